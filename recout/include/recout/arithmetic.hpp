@@ -1,0 +1,51 @@
+// The arithmetic every program follows: named quantities are single-precision
+// reals, expressions are evaluated in the extended type, and each assignment to
+// a named quantity rounds once. A fault (invalid operation, division by zero,
+// overflow) stops the program before a value that is not finite is stored.
+#pragma once
+
+#include <cstdint>
+
+namespace recout {
+
+// The evaluation type. The 80-bit extended format where the host has it;
+// building with RECOUT_EVALUATE_IN_DOUBLE selects double precision instead.
+#if defined(RECOUT_EVALUATE_IN_DOUBLE)
+using extended = double;
+#else
+using extended = long double;
+#endif
+
+enum class fault { invalid = 1, divide_by_zero = 3, overflow = 4 };
+
+// Writes the run-time error message for `kind` to standard error and ends
+// the program with exit status 128 + the fault's number. The report channel
+// is not closed.
+[[noreturn]] void stop_on_fault(fault kind);
+
+// Returns `value` when it is finite; otherwise stops with the fault that
+// produced it: a NaN is an invalid operation, an infinity a division by zero
+// when that exception has been raised, an overflow otherwise.
+float checked(float value);
+
+// A named quantity: stores a single-precision real and reads as the
+// extended type, so that an expression of named quantities is evaluated in
+// extended precision and rounded once, when it is assigned.
+class real {
+ public:
+  constexpr real() = default;
+  real(extended value) : stored_(checked(static_cast<float>(value))) {}  // NOLINT: implicit by design
+
+  operator extended() const { return stored_; }  // NOLINT: implicit by design
+  float value() const { return stored_; }
+
+ private:
+  float stored_ = 0.0F;
+};
+
+// The number of passes of a counted loop over real values:
+// trunc(((stop - first) + increment) / increment) at extended precision.
+// Zero or a negative count means the loop makes no pass.
+std::int32_t trip_count(extended first, extended stop, extended increment);
+
+}  // namespace recout

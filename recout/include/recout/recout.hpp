@@ -1,0 +1,102 @@
+// recout: the report channel and its records.
+//
+// A program writes one report to the report channel, unit 1. The channel is
+// connected by the first record: to the destination named by the first
+// command-line argument or, when there is none, by the answer to a question
+// on the console. A reserved device name (CON, USER, ERR, PRN, LPT1, NUL,
+// COM1, AUX, LINE, with or without an extension) selects a device; any other
+// name is a disk file, created or cut to zero length. A disk file receives
+// every record followed by CR LF; a device drops each record's first column
+// (the control column) and receives CR LF before every record but the first
+// and once more at the end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "recout/arithmetic.hpp"
+#include "recout/cp866.hpp"
+
+namespace recout {
+
+// Called first in main: keeps the command line for the channel's
+// destination, clears the floating-point exception flags, and makes sure an
+// open channel is finished when the program returns from main.
+void start(int argc, char** argv);
+
+// One item of a free-form record: a text of code page 866 bytes, written
+// byte for byte, or a single-precision real.
+class item {
+ public:
+  item(const char* text) : item(std::string_view(text)) {}  // NOLINT: implicit by design
+  item(std::string_view text) : text_(text), is_real_(false) {}  // NOLINT
+  template <std::size_t Capacity>
+  item(const cp866_text<Capacity>& text) : item(text.view()) {}  // NOLINT
+  item(float value) : value_(value), is_real_(true) {}  // NOLINT
+  item(real value) : item(value.value()) {}               // NOLINT
+
+  bool is_real() const { return is_real_; }
+  std::string_view text() const { return text_; }
+  float value() const { return value_; }
+
+ private:
+  std::string_view text_;
+  float value_ = 0.0F;
+  bool is_real_;
+};
+
+// Writes one free-form record; {} writes a blank record.
+void write_free_form(std::initializer_list<item> items);
+
+// A layout for laid-out records: blank fields and fixed-point fields.
+struct layout_element {
+  enum class kind { blanks, fixed };
+  kind what;
+  int width;
+  int decimals;
+};
+
+constexpr layout_element blanks(int columns) { return {layout_element::kind::blanks, columns, 0}; }
+constexpr layout_element fixed(int width, int decimals) {
+  return {layout_element::kind::fixed, width, decimals};
+}
+
+class layout {
+ public:
+  static constexpr std::size_t capacity = 16;
+
+  constexpr layout(std::initializer_list<layout_element> elements) {
+    if (elements.size() > capacity) throw "a layout holds at most 16 elements";
+    for (const layout_element& element : elements) elements_[size_++] = element;
+  }
+
+  constexpr const layout_element* begin() const { return elements_; }
+  constexpr const layout_element* end() const { return elements_ + size_; }
+
+ private:
+  layout_element elements_[capacity]{};
+  std::size_t size_ = 0;
+};
+
+// Writes one laid-out record: one value per fixed-point field, in order.
+// Throws std::invalid_argument when the counts differ.
+void write_laid_out(const layout& fields, std::initializer_list<float> values);
+
+// Finishes the report: a device that received a record gets a final CR LF,
+// a disk file is written out and closed. Without a record, nothing happens.
+void close_report();
+
+// The text of a free-form real before it is right-justified in its field:
+// seven significant digits, fixed form for 1 <= magnitude < 10^7, exponent
+// form otherwise ("1.000000", "0.000000E+00").
+std::string render_free_form(float value);
+
+// The contents of a fixed-point field exactly `width` characters wide with
+// `decimals` digits after the period, or `width` asterisks when the value
+// does not fit.
+std::string render_fixed(float value, int width, int decimals);
+
+}  // namespace recout

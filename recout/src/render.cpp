@@ -1,0 +1,107 @@
+// Rendering of single-precision reals: the free-form text and the
+// fixed-point field. Both start from the leading 16 digits rounded half up
+// and show at most seven significant digits, again rounded half up.
+#include <stdexcept>
+#include <string>
+
+#include "digits.hpp"
+#include "recout/recout.hpp"
+
+namespace recout {
+namespace {
+
+using detail::power_of_ten;
+using detail::round_half_up;
+
+constexpr int significant = 7;
+
+// `count` decimal digits of `n`, with leading zeros.
+void append_digits(std::string& out, std::uint64_t n, int count) {
+  const std::size_t at = out.size();
+  out.append(static_cast<std::size_t>(count), '0');
+  for (int i = count - 1; i >= 0; --i) {
+    out[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+}
+
+}  // namespace
+
+std::string render_free_form(float value) {
+  checked(value);
+  const detail::decimal_digits d = detail::leading_digits(value);
+  if (d.digits == 0) return "0.000000E+00";
+
+  const bool fixed_form = d.exponent >= 1 && d.exponent <= significant;
+  std::uint64_t shown = round_half_up(d.digits, significant);
+  int exponent = d.exponent;
+  if (shown == power_of_ten(significant)) {
+    shown = power_of_ten(significant - 1);
+    ++exponent;
+  }
+
+  std::string text;
+  text.reserve(15);
+  if (d.negative) text += '-';
+  if (fixed_form) {
+    // exponent integer digits and six fraction digits; positions beyond
+    // the seventh significant digit print as zeros.
+    std::string digits;
+    append_digits(digits, shown, significant);
+    digits.resize(static_cast<std::size_t>(exponent + 6), '0');
+    text.append(digits, 0, static_cast<std::size_t>(exponent));
+    text += '.';
+    text.append(digits, static_cast<std::size_t>(exponent), std::string::npos);
+  } else {
+    const int power = exponent - 1;
+    std::string digits;
+    append_digits(digits, shown, significant);
+    text += digits[0];
+    text += '.';
+    text.append(digits, 1, std::string::npos);
+    text += 'E';
+    text += power < 0 ? '-' : '+';
+    append_digits(text, static_cast<std::uint64_t>(power < 0 ? -power : power), 2);
+  }
+  return text;
+}
+
+std::string render_fixed(float value, int width, int decimals) {
+  if (width < 0 || decimals < 0) throw std::invalid_argument("negative field width or decimals");
+  checked(value);
+  const detail::decimal_digits d = detail::leading_digits(value);
+
+  std::string text;
+  if (d.digits == 0 || d.exponent < -decimals) {
+    // Too small to show any digit: no sign, no leading zero.
+    text = '.';
+    text.append(static_cast<std::size_t>(decimals), '0');
+  } else {
+    int exponent = d.exponent;
+    int shown_count = exponent + decimals;
+    const int kept = shown_count < significant ? shown_count : significant;
+    const std::uint64_t kept_digits = round_half_up(d.digits, kept);
+    int kept_count = kept;
+    if (kept_digits == power_of_ten(kept)) {
+      // The rounding carried out of the first digit: one more integer digit.
+      ++exponent;
+      ++shown_count;
+      ++kept_count;
+    }
+    std::string digits;
+    append_digits(digits, kept_digits, kept_count);
+    digits.resize(static_cast<std::size_t>(shown_count), '0');
+
+    if (d.negative && kept_digits != 0) text += '-';
+    if (exponent > 0) text.append(digits, 0, static_cast<std::size_t>(exponent));
+    text += '.';
+    if (exponent < 0) text.append(static_cast<std::size_t>(-exponent), '0');
+    text.append(digits, static_cast<std::size_t>(exponent > 0 ? exponent : 0), std::string::npos);
+  }
+
+  const auto w = static_cast<std::size_t>(width);
+  if (text.size() > w) return std::string(w, '*');
+  return std::string(w - text.size(), ' ') + text;
+}
+
+}  // namespace recout

@@ -1,0 +1,68 @@
+// Named quantities, rounding points and counted loops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <type_traits>
+
+#include "recout/arithmetic.hpp"
+
+namespace {
+
+using recout::extended;
+using recout::real;
+using recout::trip_count;
+
+TEST(TripCount, CountsThePassesOfTheTimeLoops) {
+  const real zero = 0.0F;
+  EXPECT_EQ(trip_count(zero, real(0.02F), real(0.0001F)), 201);
+  EXPECT_EQ(trip_count(zero, real(0.01F), real(0.0001F)), 101);
+  EXPECT_EQ(trip_count(real(0.01F), real(0.02F), real(0.0001F)), 101);
+  EXPECT_EQ(trip_count(zero, real(0.02F), real(0.00005F)), 401);
+}
+
+TEST(TripCount, AStopBelowTheFirstValueGivesNoPass) {
+  EXPECT_EQ(trip_count(1.0F, 0.5F, 0.1F), -3);
+  EXPECT_EQ(trip_count(1.0F, 0.0F, 0.5F), -1);
+  EXPECT_EQ(trip_count(1.0F, 0.95F, 0.1F), 0);
+}
+
+TEST(TripCount, TruncatesTowardZero) {
+  EXPECT_EQ(trip_count(0.0F, 0.99F, 0.5F), 2);
+  EXPECT_EQ(trip_count(0.0F, 1.0F, 0.5F), 3);
+  EXPECT_EQ(trip_count(0.0F, -0.99F, -0.5F), 2);
+}
+
+TEST(Real, AnExpressionIsRoundedOnceWhenAssigned) {
+  const real third = 1.0F / real(3.0F);
+  // Evaluated in the extended type, then rounded to single precision once.
+  EXPECT_EQ(third.value(), 1.0F / 3.0F);
+  const real a = 16777216.0F;  // 2^24: a + 1 is not a float, a + 1 + 1 is.
+  const real sum = a + 1.0F + 1.0F;
+  EXPECT_EQ(sum.value(), 16777218.0F);
+  real stepwise = a + 1.0F;
+  stepwise = stepwise + 1.0F;
+  EXPECT_EQ(stepwise.value(), 16777216.0F);
+}
+
+TEST(Real, ARunningSumIsRoundedAfterEveryAddition) {
+  real sum;
+  const real tenth = 0.1F;
+  for (int k = 0; k < 10; ++k) sum = sum + tenth;
+  EXPECT_NE(sum.value(), 1.0F);
+  EXPECT_EQ(sum.value(), 1.00000012F);
+}
+
+TEST(Real, StartsAtZero) {
+  static real never_assigned;
+  EXPECT_EQ(never_assigned.value(), 0.0F);
+  EXPECT_FALSE(std::signbit(never_assigned.value()));
+}
+
+TEST(Real, ReadsAsTheExtendedType) {
+  const real x = 0.1F;
+  const extended y = x;
+  EXPECT_EQ(y, static_cast<extended>(0.1F));
+  static_assert(std::is_same_v<decltype(x * x), extended>);
+}
+
+}  // namespace

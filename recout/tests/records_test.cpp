@@ -1,0 +1,95 @@
+// The bytes of free-form and laid-out records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "records.hpp"
+
+namespace {
+
+using recout::detail::free_form_records;
+using recout::detail::laid_out_record;
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+TEST(FreeFormRecord, BlankRecordIsTheControlBlankAlone) {
+  EXPECT_EQ(free_form_records({}), std::vector<std::string>{" "});
+}
+
+TEST(FreeFormRecord, TextIsWrittenByteForByteAfterTheControlBlank) {
+  EXPECT_EQ(free_form_records({"\t\t0<t<t1 "}), std::vector<std::string>{" \t\t0<t<t1 "});
+}
+
+TEST(FreeFormRecord, LabelAndTwoRealsMakeFiftyNineColumns) {
+  const auto label = recout::cp866_padded<27>("левых пр-ов");
+  const auto records = free_form_records({label, 12.5F, 0.003125F});
+  ASSERT_EQ(records.size(), 1U);
+  EXPECT_EQ(records[0], " " + std::string(label.view()) + blanks(6) + "12.500000" + blanks(4) + "3.125000E-03");
+  EXPECT_EQ(records[0].size(), 59U);
+}
+
+TEST(FreeFormRecord, RealsAreSeparatedByOneBlankBesidesTheirJustification) {
+  const auto records = free_form_records({0.0F, 1.0F, -2.25F});
+  ASSERT_EQ(records.size(), 1U);
+  EXPECT_EQ(records[0], blanks(4) + "0.000000E+00" + blanks(8) + "1.000000" + blanks(7) + "-2.250000");
+  EXPECT_EQ(records[0].size(), 48U);
+}
+
+TEST(FreeFormRecord, TextsAreJoinedWithoutBlanks) {
+  const auto records = free_form_records({"        t        ", "        I        ", "         U"});
+  EXPECT_EQ(records, std::vector<std::string>{"         t                I                 U"});
+  EXPECT_EQ(records[0].size(), 45U);
+}
+
+TEST(FreeFormRecord, TextAfterARealGetsNoBlank) {
+  EXPECT_EQ(free_form_records({1.0F, "x", 1.0F}),
+            std::vector<std::string>{blanks(8) + "1.000000" + "x" + blanks(7) + "1.000000"});
+}
+
+TEST(FreeFormRecord, ARealThatDoesNotFitStartsANewRecord) {
+  // Five reals need 15 + 4 * 16 = 79 columns, but an item fits only when it
+  // needs fewer columns than are left. The fifth starts the next record with
+  // its separator and justifying blanks.
+  const auto records = free_form_records({1.0F, 2.0F, 3.0F, 4.0F, 5.0F});
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_EQ(records[0], blanks(8) + "1.000000" + blanks(8) + "2.000000" + blanks(8) + "3.000000" + blanks(8) +
+                            "4.000000");
+  EXPECT_EQ(records[1], blanks(8) + "5.000000");
+}
+
+TEST(FreeFormRecord, ATextThatDoesNotFitIsCutAndContinued) {
+  const std::string long_text(100, 'a');
+  const auto records = free_form_records({long_text.c_str()});
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_EQ(records[0], " " + std::string(78, 'a'));
+  EXPECT_EQ(records[1], " " + std::string(22, 'a'));
+}
+
+TEST(LaidOutRecord, PlacesFieldsAfterTheirBlanks) {
+  constexpr recout::layout row{recout::blanks(10), recout::fixed(7, 3), recout::blanks(6),
+                               recout::fixed(10, 6), recout::blanks(6), recout::fixed(10, 6)};
+  const std::string record = laid_out_record(row, {0.01F, 0.0123456F, -1.5F});
+  EXPECT_EQ(record, blanks(10) + "   .010" + blanks(6) + "   .012346" + blanks(6) + " -1.500000");
+  EXPECT_EQ(record.size(), 49U);
+}
+
+TEST(LaidOutRecord, TrailingBlanksAreNeverWritten) {
+  constexpr recout::layout row{recout::fixed(4, 1), recout::blanks(5)};
+  EXPECT_EQ(laid_out_record(row, {1.25F}), " 1.3");
+}
+
+TEST(LaidOutRecord, NeedsOneValuePerField) {
+  constexpr recout::layout row{recout::blanks(1), recout::fixed(4, 1)};
+  EXPECT_THROW(laid_out_record(row, {1.0F, 2.0F}), std::invalid_argument);
+  EXPECT_THROW(laid_out_record(row, {}), std::invalid_argument);
+}
+
+TEST(Cp866, ConvertsCyrillicWhileCompiling) {
+  constexpr auto heat = recout::cp866("ТЕПЛОТА ёЁ ая");
+  EXPECT_EQ(heat.view(), "\x92\x85\x8F\x8B\x8E\x92\x80 \xF1\xF0 \xA0\xEF");
+  constexpr auto padded = recout::cp866_padded<12>("Симпсона");
+  EXPECT_EQ(padded.view(), "\x91\xA8\xAC\xAF\xE1\xAE\xAD\xA0    ");
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// Runs a program as a user would: arguments, a working directory, text
+// typed on standard input, and everything it writes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+struct outcome {
+  std::string out;  // standard output, byte for byte
+  std::string err;  // standard error, byte for byte
+  int status;       // the exit status, or 128 + the signal that ended it
+};
+
+// Runs `program` with `arguments` in `directory` (the current one when
+// empty), with `input` as its whole standard input.
+outcome run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+            const std::string& input = {}, const std::filesystem::path& directory = {});
+
+// The whole contents of a file.
+std::string read_file(const std::filesystem::path& path);
+
+// The records of a report stream whose records each end in CR LF. Throws
+// std::runtime_error when the bytes do not end in CR LF.
+std::vector<std::string> split_records(const std::string& bytes);
+
+// A fresh empty directory, removed when the object goes away.
+class scratch_directory {
+ public:
+  scratch_directory();
+  ~scratch_directory();
+  scratch_directory(const scratch_directory&) = delete;
+  scratch_directory& operator=(const scratch_directory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace testkit
