@@ -92,7 +92,7 @@ std::vector<std::string> free_form_records(std::initializer_list<item> items) {
   return records;
 }
 
-std::string laid_out_record(const layout& fields, std::initializer_list<float> values) {
+std::string laid_out_record(const layout& fields, std::span<const float> values) {
   std::size_t wanted = 0;
   for (const layout_element& element : fields) {
     if (element.what == layout_element::kind::fixed) ++wanted;
@@ -102,7 +102,7 @@ std::string laid_out_record(const layout& fields, std::initializer_list<float> v
   }
   std::string record;
   std::size_t pending = 0;
-  const float* value = values.begin();
+  auto value = values.begin();
   for (const layout_element& element : fields) {
     if (element.what == layout_element::kind::blanks) {
       pending += static_cast<std::size_t>(element.width);
@@ -122,7 +122,14 @@ void write_free_form(std::initializer_list<item> items) {
 }
 
 void write_laid_out(const layout& fields, std::initializer_list<float> values) {
-  detail::send_record(detail::laid_out_record(fields, values));
+  detail::send_record(detail::laid_out_record(fields, {values.begin(), values.size()}));
+}
+
+void write_laid_out(const layout& fields, std::initializer_list<real> values) {
+  std::vector<float> stored;
+  stored.reserve(values.size());
+  for (const real value : values) stored.push_back(value.value());
+  detail::send_record(detail::laid_out_record(fields, stored));
 }
 
 }  // namespace recout

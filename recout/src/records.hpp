@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,6 @@ std::vector<std::string> free_form_records(std::initializer_list<item> items);
 
 // The bytes of one laid-out record; its first byte is whatever the layout
 // places there.
-std::string laid_out_record(const layout& fields, std::initializer_list<float> values);
+std::string laid_out_record(const layout& fields, std::span<const float> values);
 
 }  // namespace recout::detail

@@ -1,6 +1,8 @@
 // The bytes of free-form and laid-out records.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,20 +71,20 @@ TEST(FreeFormRecord, ATextThatDoesNotFitIsCutAndContinued) {
 TEST(LaidOutRecord, PlacesFieldsAfterTheirBlanks) {
   constexpr recout::layout row{recout::blanks(10), recout::fixed(7, 3), recout::blanks(6),
                                recout::fixed(10, 6), recout::blanks(6), recout::fixed(10, 6)};
-  const std::string record = laid_out_record(row, {0.01F, 0.0123456F, -1.5F});
+  const std::string record = laid_out_record(row, std::array{0.01F, 0.0123456F, -1.5F});
   EXPECT_EQ(record, blanks(10) + "   .010" + blanks(6) + "   .012346" + blanks(6) + " -1.500000");
   EXPECT_EQ(record.size(), 49U);
 }
 
 TEST(LaidOutRecord, TrailingBlanksAreNeverWritten) {
   constexpr recout::layout row{recout::fixed(4, 1), recout::blanks(5)};
-  EXPECT_EQ(laid_out_record(row, {1.25F}), " 1.3");
+  EXPECT_EQ(laid_out_record(row, std::array{1.25F}), " 1.3");
 }
 
 TEST(LaidOutRecord, NeedsOneValuePerField) {
   constexpr recout::layout row{recout::blanks(1), recout::fixed(4, 1)};
-  EXPECT_THROW(laid_out_record(row, {1.0F, 2.0F}), std::invalid_argument);
-  EXPECT_THROW(laid_out_record(row, {}), std::invalid_argument);
+  EXPECT_THROW(laid_out_record(row, std::array{1.0F, 2.0F}), std::invalid_argument);
+  EXPECT_THROW(laid_out_record(row, std::span<const float>{}), std::invalid_argument);
 }
 
 TEST(Cp866, ConvertsCyrillicWhileCompiling) {

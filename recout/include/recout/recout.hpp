@@ -84,6 +84,7 @@ class layout {
 // Writes one laid-out record: one value per fixed-point field, in order.
 // Throws std::invalid_argument when the counts differ.
 void write_laid_out(const layout& fields, std::initializer_list<float> values);
+void write_laid_out(const layout& fields, std::initializer_list<real> values);
 
 // Finishes the report: a device that received a record gets a final CR LF,
 // a disk file is written out and closed. Without a record, nothing happens.
