@@ -1,0 +1,100 @@
+#include "quadrature.hpp"
+
+#include <cstdint>
+
+namespace heatquad {
+namespace {
+
+enum class sampled_at { grid_time, midpoint };
+
+// One sampling loop: trip_count(first, stop, increment) passes over the grid
+// times first + k * increment, never rounded while the loop runs. The piece
+// is chosen by the grid time even where the midpoint is sampled.
+real sampling_loop(const grid& g, const current_pulse& pulse, extended first, extended stop,
+                   extended increment, sampled_at where) {
+  real sum;
+  const std::int32_t passes = recout::trip_count(first, stop, increment);
+  const real first_time = first;
+  for (std::int32_t k = 0; k < passes; ++k) {
+    const extended t = first_time + k * increment;
+    real i_squared;
+    if (where == sampled_at::grid_time) {
+      const extended i = pulse.late_piece_at(t) ? pulse.current_late(t) : pulse.current_early(t);
+      i_squared = i * i;
+    } else {
+      const extended t_mid = ((t - g.step) + t) / 2;
+      auto* const late = pulse.current_late_central != nullptr ? pulse.current_late_central : pulse.current_late;
+      const extended i = pulse.late_piece_at(t) ? late(t_mid) : pulse.current_early(t_mid);
+      i_squared = i * i;
+    }
+    sum = sum + i_squared;
+  }
+  return sum;
+}
+
+}  // namespace
+
+grid make_grid(real resistance, real t_start, real t_end, real n_steps) {
+  return {resistance, t_start, t_end, n_steps, (t_end - t_start) / n_steps};
+}
+
+sums sample(const grid& g, const current_pulse& pulse) {
+  const extended step = g.step;
+  const extended two_steps = 2 * step;
+  sums s;
+  s.left = sampling_loop(g, pulse, g.t_start, g.t_end - step, step, sampled_at::grid_time);
+  s.right = sampling_loop(g, pulse, g.t_start + step, g.t_end, step, sampled_at::grid_time);
+  s.central = sampling_loop(g, pulse, g.t_start + step, g.t_end, step, sampled_at::midpoint);
+  s.inner = sampling_loop(g, pulse, g.t_start + step, g.t_end - step, step, sampled_at::grid_time);
+  s.odd = sampling_loop(g, pulse, g.t_start + step, g.t_end - step, two_steps, sampled_at::grid_time);
+  s.even = sampling_loop(g, pulse, g.t_start + two_steps, g.t_end - two_steps, two_steps, sampled_at::grid_time);
+  return s;
+}
+
+integrals rectangle_rules(const grid& g, const sums& s) {
+  integrals in;
+  in.left = g.step * s.left;
+  in.right = g.step * s.right;
+  in.central = g.step * s.central;
+  return in;
+}
+
+real trapezoid_rule(const grid& g, const sums& s, extended f_start, extended f_end) {
+  return ((f_start + f_end) / 2 + s.inner) * g.step;
+}
+
+real simpson_rule(const grid& g, const sums& s, extended f_start, extended f_end) {
+  return ((((f_end + f_start) + 4 * s.odd) + 2 * s.even) * g.step) / 3;
+}
+
+void write_report(const grid& g, const integrals& in) {
+  const real heat_left = g.resistance * in.left;
+  const real heat_right = g.resistance * in.right;
+  const real heat_central = g.resistance * in.central;
+  const real heat_trapezoid = g.resistance * in.trapezoid;
+  const real heat_simpson = g.resistance * in.simpson;
+
+  // The titles of the heat column and the integral column.
+  static constexpr auto heading = recout::cp866("\t\t\t  \t ТЕПЛОТА         ИНТЕГРАЛ");
+  recout::write_free_form({heading});
+  recout::write_free_form({recout::cp866_padded<27>("левых пр-ов"), heat_left, in.left});
+  recout::write_free_form({recout::cp866_padded<27>("правых пр-ов"), heat_right, in.right});
+  recout::write_free_form({recout::cp866_padded<27>("центральных пр-ов"), heat_central, in.central});
+  recout::write_free_form({recout::cp866_padded<27>("трапеций"), heat_trapezoid, in.trapezoid});
+  recout::write_free_form({recout::cp866_padded<27>("Симпсона"), heat_simpson, in.simpson});
+}
+
+void run_report(const grid& g, const current_pulse& pulse) {
+  const sums s = sample(g, pulse);
+  const extended early_at_start = pulse.current_early(g.t_start);
+  const extended late_at_end = pulse.current_late(g.t_end);
+  const extended f_start = early_at_start * early_at_start;
+  const extended f_end = late_at_end * late_at_end;
+  integrals in = rectangle_rules(g, s);
+  in.trapezoid = trapezoid_rule(g, s, f_start, f_end);
+  in.simpson = simpson_rule(g, s, f_start, f_end);
+  write_report(g, in);
+  recout::close_report();
+}
+
+}  // namespace heatquad

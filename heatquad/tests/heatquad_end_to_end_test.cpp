@@ -1,0 +1,141 @@
+// The heat programs run as a user runs them; their six records are compared
+// byte for byte.
+#include <gtest/gtest.h>
+
+#include <recout/cp866.hpp>
+
+#include <string>
+#include <vector>
+
+#include "process.hpp"
+#include "report.hpp"
+
+namespace {
+
+using testkit::read_file;
+using testkit::run;
+using testkit::scratch_directory;
+
+const std::string question = "File name missing or blank - please enter file name\r\nUNIT 1? ";
+
+const std::string heading = " " + std::string(recout::cp866("\t\t\t  \t ТЕПЛОТА         ИНТЕГРАЛ").view());
+const std::vector<std::string> labels{
+    std::string(recout::cp866_padded<27>("левых пр-ов").view()),
+    std::string(recout::cp866_padded<27>("правых пр-ов").view()),
+    std::string(recout::cp866_padded<27>("центральных пр-ов").view()),
+    std::string(recout::cp866_padded<27>("трапеций").view()),
+    std::string(recout::cp866_padded<27>("Симпсона").view()),
+};
+
+std::vector<std::string> report_file(const std::string& program) {
+  scratch_directory dir;
+  const auto result = run(program, {"heat.txt"}, "", dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  return testkit::split_records(read_file(dir / "heat.txt"));
+}
+
+// A result record: the control blank, the label, the heat in 15 columns, the
+// integral in 16.
+std::string result_record(std::size_t rule, const std::string& heat, const std::string& integral) {
+  return " " + labels[rule] + std::string(15 - heat.size(), ' ') + heat + std::string(16 - integral.size(), ' ') +
+         integral;
+}
+
+// An exponent-form text rounded half up to six significant digits.
+std::string six_digits(const std::string& text) {
+  const std::string mantissa = text.substr(0, 1) + text.substr(2, 6);
+  const long rounded = (std::stol(mantissa) + 5) / 10;
+  const std::string digits = std::to_string(rounded);
+  return digits.substr(0, 1) + "." + digits.substr(1) + text.substr(8);
+}
+
+struct six_digit_results {
+  const char* program;
+  // heat and integral of each rule, to six significant digits
+  std::vector<std::pair<std::string, std::string>> values;
+};
+
+class SixDigits : public testing::TestWithParam<six_digit_results> {};
+
+TEST_P(SixDigits, ReportsEveryRule) {
+  const auto records = report_file(GetParam().program);
+  ASSERT_EQ(records.size(), 6U);
+  EXPECT_EQ(records[0], heading);
+  for (std::size_t rule = 0; rule < 5; ++rule) {
+    const std::string& record = records[rule + 1];
+    ASSERT_EQ(record.size(), 59U) << record;
+    EXPECT_EQ(record.substr(0, 28), " " + labels[rule]);
+    const std::string heat = record.substr(31, 12);
+    const std::string integral = record.substr(47, 12);
+    EXPECT_EQ(record, result_record(rule, heat, integral));
+    EXPECT_EQ(six_digits(heat), GetParam().values[rule].first) << "rule " << rule;
+    EXPECT_EQ(six_digits(integral), GetParam().values[rule].second) << "rule " << rule;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, SixDigits,
+    testing::Values(six_digit_results{HEATQUAD1,
+                                      {{"6.05485E-05", "3.22066E-05"},
+                                       {"6.10250E-05", "3.24601E-05"},
+                                       {"6.08810E-05", "3.23835E-05"},
+                                       {"6.07868E-05", "3.23334E-05"},
+                                       {"6.08230E-05", "3.23527E-05"}}},
+                    six_digit_results{HEATQUAD4,
+                                      {{"5.68531E-05", "3.02410E-05"},
+                                       {"5.76902E-05", "3.06863E-05"},
+                                       {"5.73144E-05", "3.04864E-05"},
+                                       {"5.72716E-05", "3.04636E-05"},
+                                       {"5.72888E-05", "3.04728E-05"}}}));
+
+TEST(Heatquad2, ReportsTheFiveRulesToSevenDigits) {
+  const auto records = report_file(HEATQUAD2);
+  const std::vector<std::string> expected{
+      heading,
+      result_record(0, "5.154853E-05", "2.741943E-05"),
+      result_record(1, "5.156375E-05", "2.742753E-05"),
+      result_record(2, "5.180067E-05", "2.755355E-05"),
+      result_record(3, "5.155614E-05", "2.742348E-05"),
+      result_record(4, "5.165402E-05", "2.747554E-05"),
+  };
+  EXPECT_EQ(records, expected);
+}
+
+TEST(Heatquad3, ReportsTheFiveRulesToSevenDigits) {
+  const auto records = report_file(HEATQUAD3);
+  const std::vector<std::string> expected{
+      heading,
+      result_record(0, "2.507491E-06", "1.333772E-06"),
+      result_record(1, "2.431269E-06", "1.293228E-06"),
+      result_record(2, "2.500514E-06", "1.330061E-06"),
+      result_record(3, "2.469379E-06", "1.313500E-06"),
+      result_record(4, "2.477297E-06", "1.317711E-06"),
+  };
+  EXPECT_EQ(records, expected);
+}
+
+TEST(Heading, IsThirtyOneBytesWithItsTabs) {
+  EXPECT_EQ(heading.size(), 32U);
+  EXPECT_EQ(heading.substr(0, 8), " \t\t\t  \t ");
+}
+
+class OnTheConsole : public testing::TestWithParam<const char*> {};
+
+TEST_P(OnTheConsole, ShowsTheRecordsAfterTheQuestion) {
+  const std::string shown = testkit::as_device(report_file(GetParam()));
+
+  const auto named = run(GetParam(), {"CON"});
+  EXPECT_EQ(named.status, 0);
+  EXPECT_EQ(named.out, shown);
+
+  const auto asked = run(GetParam(), {}, " \nCON.LST\n");
+  EXPECT_EQ(asked.status, 0);
+  EXPECT_EQ(asked.out, question + question + shown);
+  EXPECT_EQ(asked.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, OnTheConsole, testing::Values(HEATQUAD1, HEATQUAD2, HEATQUAD3, HEATQUAD4));
+
+}  // namespace
