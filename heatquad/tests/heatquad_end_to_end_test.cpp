@@ -4,6 +4,7 @@
 
 #include <recout/cp866.hpp>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -137,5 +138,29 @@ TEST_P(OnTheConsole, ShowsTheRecordsAfterTheQuestion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, OnTheConsole, testing::Values(HEATQUAD1, HEATQUAD2, HEATQUAD3, HEATQUAD4));
+
+}  // namespace
+
+namespace {
+
+// heatquad1 takes the cube of each late sample, and of t_end, with the power
+// function: 89 + 90 + 90 + 89 + 45 + 44 + 1 calls, never with a base below
+// 10.5 steps.
+TEST(Heatquad1, CallsThePowerFunctionOncePerLateSample) {
+  scratch_directory dir;
+  const auto count_file = dir / "calls.txt";
+  const auto result = run("/usr/bin/env",
+                          {"LD_PRELOAD=" + std::string(POWL_COUNTER), "POWL_COUNT_FILE=" + count_file.string(),
+                           "ASAN_OPTIONS=verify_asan_link_order=0", HEATQUAD1, "NUL"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  long calls = 0;
+  long double smallest = 0;
+  ASSERT_EQ(std::sscanf(read_file(count_file).c_str(), "%ld %Le", &calls, &smallest), 2);
+  if (calls == 0) GTEST_SKIP() << "this build does not call the library's power function";
+  EXPECT_EQ(calls, 448);
+  const long double step = 0.00005F;
+  EXPECT_GE(smallest, 10.5L * step);
+  EXPECT_LT(smallest, 11 * step);
+}
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace detail {
 
 // The code page 866 byte of a Unicode code point: ASCII as it is, and the
 // Cyrillic letters. Anything else cannot be written and fails compilation.
-consteval char cp866_byte(char32_t code) {
+constexpr char cp866_byte(char32_t code) {
   if (code < 0x80) return static_cast<char>(code);
   if (code >= 0x410 && code <= 0x43F) return static_cast<char>(0x80 + (code - 0x410));  // А..п
   if (code >= 0x440 && code <= 0x44F) return static_cast<char>(0xE0 + (code - 0x440));  // р..я
@@ -32,7 +32,7 @@ consteval char cp866_byte(char32_t code) {
 }
 
 template <std::size_t Capacity, std::size_t N>
-consteval cp866_text<Capacity> convert(const char (&utf8)[N]) {
+constexpr cp866_text<Capacity> convert(const char (&utf8)[N]) {
   cp866_text<Capacity> text;
   for (std::size_t at = 0; at + 1 < N;) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
