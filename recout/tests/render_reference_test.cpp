@@ -1,0 +1,93 @@
+// Both renderers against the independent reference on the values where a
+// digit is hardest to get right, and on a few million random ones.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "recout/recout.hpp"
+#include "reference/reference_render.hpp"
+
+namespace {
+
+// The fields checked besides the free-form text: the two of the reports and
+// a few others.
+constexpr int fields[][2] = {{7, 3}, {10, 6}, {5, 0}, {12, 2}, {15, 10}, {20, 12}, {3, 1}};
+
+float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+
+// The value and its neighbours, `spread` floats on either side, both signs.
+void add_around(std::vector<float>& values, float value, int spread = 3) {
+  const auto bits = std::bit_cast<std::uint32_t>(std::fabs(value));
+  for (int k = -spread; k <= spread; ++k) {
+    const std::uint32_t b = bits + static_cast<std::uint32_t>(k);
+    if (static_cast<std::int64_t>(bits) + k < 0 || (b & 0x7F800000U) == 0x7F800000U) continue;
+    values.push_back(from_bits(b));
+    values.push_back(-from_bits(b));
+  }
+}
+
+std::vector<float> hard_values() {
+  std::vector<float> values{0.0F, -0.0F};
+  for (int e = -149; e <= 127; ++e) add_around(values, std::ldexp(1.0F, e));
+  for (int e = -45; e <= 38; ++e) {
+    // Powers of ten, and the points where a rounding to 1 to 7 digits, or
+    // to a field's last decimal, changes: 5, 95, 995, ... times a power.
+    add_around(values, std::pow(10.0F, static_cast<float>(e)));
+    add_around(values, 5.0F * std::pow(10.0F, static_cast<float>(e)));
+    float nines = 0.95F;
+    for (int digits = 2; digits <= 8; ++digits, nines = nines * 10.0F - 4.5F) {
+      add_around(values, nines * std::pow(10.0F, static_cast<float>(e)));
+    }
+  }
+  // The form switches: below 1 and from 10^7 on the exponent form is used.
+  for (float v : {0.99999994F, 1.0F, 9999999.0F, 10000000.0F, 9999999.5F}) add_around(values, v, 8);
+  // Subnormals, the smallest and largest finite values.
+  for (std::uint32_t b = 1; b < 2000; ++b) values.push_back(from_bits(b));
+  add_around(values, std::numeric_limits<float>::denorm_min(), 0);
+  add_around(values, from_bits(0x007FFFFF), 3);
+  add_around(values, std::numeric_limits<float>::min(), 3);
+  add_around(values, std::numeric_limits<float>::max(), 3);
+  return values;
+}
+
+void expect_matches_reference(float value) {
+  const reference::expansion e = reference::exact_expansion(value);
+  ASSERT_EQ(recout::render_free_form(value), reference::free_form(e))
+      << "bits " << std::hex << std::bit_cast<std::uint32_t>(value);
+  for (const auto& field : fields) {
+    ASSERT_EQ(recout::render_fixed(value, field[0], field[1]), reference::fixed(e, field[0], field[1]))
+        << field[0] << "." << field[1] << " bits " << std::hex << std::bit_cast<std::uint32_t>(value);
+  }
+}
+
+TEST(RenderAgainstReference, HardValues) {
+  for (float value : hard_values()) expect_matches_reference(value);
+}
+
+TEST(RenderAgainstReference, RandomBitPatterns) {
+  std::mt19937 random(20261221);
+  std::uniform_int_distribution<std::uint32_t> any;
+  for (int n = 0; n < 2'000'000; ++n) {
+    const float value = from_bits(any(random));
+    if (!std::isfinite(value)) continue;
+    expect_matches_reference(value);
+  }
+}
+
+TEST(RenderAgainstReference, RandomValuesOfReportSizes) {
+  // Magnitudes from 1e-9 to 1e5, where the fields show digits.
+  std::mt19937 random(866);
+  std::uniform_real_distribution<double> exponent(-9.0, 5.0);
+  std::bernoulli_distribution negative;
+  for (int n = 0; n < 1'000'000; ++n) {
+    const auto value = static_cast<float>(std::pow(10.0, exponent(random)));
+    expect_matches_reference(negative(random) ? -value : value);
+  }
+}
+
+}  // namespace
