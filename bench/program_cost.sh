@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The cost of each program's whole run (report to NUL) against an empty
+# program: mean wall time over many runs, and peak memory.
+# Usage: bench/program_cost.sh BUILD_DIR [RUNS]
+set -euo pipefail
+build=${1:?build directory}
+runs=${2:-500}
+
+mean_ms() {  # mean wall time of one run of "$@", in milliseconds
+  local start end
+  start=$(date +%s%N)
+  for ((k = 0; k < runs; ++k)); do "$@" >/dev/null; done
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }' 
+}
+
+peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+
+empty="$build/bench/empty_program"
+base=$(mean_ms "$empty")
+printf '%-12s %9s %7s %9s\n' program "ms/run" ratio "peak KiB"
+printf '%-12s %9s %7s %9s\n' empty "$base" 1.00 "$(peak_kib "$empty")"
+for p in heatquad1 heatquad2 heatquad3 heatquad4 transient1 transient2 transient3 transient4; do
+  dir=heatquad
+  [[ $p == transient* ]] && dir=transient
+  exe="$build/$dir/$p"
+  t=$(mean_ms "$exe" NUL)
+  printf '%-12s %9s %7s %9s\n' "$p" "$t" "$(awk -v t="$t" -v b="$base" 'BEGIN { printf "%.2f", t / b }')" "$(peak_kib "$exe" NUL)"
+done
