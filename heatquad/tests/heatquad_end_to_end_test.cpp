@@ -164,3 +164,18 @@ TEST(Heatquad1, CallsThePowerFunctionOncePerLateSample) {
 }
 
 }  // namespace
+
+namespace {
+
+// Read on a UTF-8 terminal through iconv, the report shows its Russian words.
+TEST(Heatquad2, ReadsAsUtf8ThroughIconv) {
+  const auto result = run("/bin/sh", {"-c", "\"$0\" CON | iconv -f CP866 -t UTF-8", HEATQUAD2});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> lines = testkit::split_records(result.out);
+  ASSERT_EQ(lines.size(), 6U);
+  EXPECT_EQ(lines[0], "\t\t\t  \t ТЕПЛОТА         ИНТЕГРАЛ");
+  EXPECT_EQ(lines[1].substr(0, 36), "левых пр-ов" + std::string(16, ' '));
+  EXPECT_EQ(lines[5].substr(0, 35), "Симпсона" + std::string(19, ' '));
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// recout-plot on the reports of the real programs: the numbers it reads are
+// the numbers the reports print, and it draws pictures of the right size.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "process.hpp"
+
+namespace {
+
+using testkit::read_file;
+using testkit::run;
+using testkit::scratch_directory;
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+    const std::size_t end = line.find_first_of(" \t", at);
+    out.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
+bool is_number(const std::string& word) {
+  char* end = nullptr;
+  std::strtod(word.c_str(), &end);
+  return !word.empty() && *end == '\0' && word.find_first_of("0123456789") != std::string::npos;
+}
+
+// The numbers of every row of a report, row by row, as the report prints
+// them: the trailing numeric words of each record.
+std::vector<std::vector<double>> printed_rows(const std::vector<std::string>& records) {
+  std::vector<std::vector<double>> rows;
+  for (const std::string& record : records) {
+    std::vector<double> numbers;
+    const auto w = words(record);
+    for (auto it = w.rbegin(); it != w.rend() && is_number(*it); ++it) {
+      numbers.insert(numbers.begin(), std::strtod(it->c_str(), nullptr));
+    }
+    if (!numbers.empty()) rows.push_back(numbers);
+  }
+  return rows;
+}
+
+// The numeric columns of recout-plot --data, row by row; `skip` leading
+// columns (a row number or a label) are left out.
+std::vector<std::vector<double>> data_rows(const std::string& columns, std::size_t skip,
+                                           std::vector<std::string>* skipped = nullptr) {
+  std::vector<std::vector<double>> rows;
+  std::size_t at = 0;
+  while (at < columns.size()) {
+    const std::size_t end = columns.find('\n', at);
+    const std::string line = columns.substr(at, end - at);
+    at = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> cells;
+    std::size_t from = 0;
+    for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) {
+      cells.push_back(line.substr(from, tab - from));
+    }
+    cells.push_back(line.substr(from));
+    std::vector<double> numbers;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      if (k < skip) {
+        if (skipped != nullptr) skipped->push_back(cells[k]);
+        continue;
+      }
+      numbers.push_back(std::strtod(cells[k].c_str(), nullptr));
+    }
+    rows.push_back(numbers);
+  }
+  return rows;
+}
+
+struct program_case {
+  const char* program;
+  std::size_t skip;  // columns before the numbers of the report
+  std::size_t rows;
+};
+
+class ReadsEveryReport : public testing::TestWithParam<program_case> {};
+
+TEST_P(ReadsEveryReport, AsTheReportPrintsIt) {
+  scratch_directory dir;
+  ASSERT_EQ(run(GetParam().program, {"report.txt"}, "", dir.path()).status, 0);
+  const auto records = testkit::split_records(read_file(dir / "report.txt"));
+
+  const auto result = run(RECOUT_PLOT, {"--data", (dir / "report.txt").string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::vector<std::string> skipped;
+  const auto read = data_rows(result.out, GetParam().skip, &skipped);
+  EXPECT_EQ(read.size(), GetParam().rows);
+  EXPECT_EQ(read, printed_rows(records));
+  if (GetParam().skip == 1 && GetParam().rows == 26) {
+    for (std::size_t k = 0; k < skipped.size(); ++k) EXPECT_EQ(skipped[k], std::to_string(k + 1));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ReadsEveryReport,
+    testing::Values(program_case{TRANSIENT1, 0, 21}, program_case{TRANSIENT2, 0, 202},
+                    program_case{TRANSIENT3, 0, 21}, program_case{TRANSIENT4, 1, 26},
+                    program_case{HEATQUAD1, 1, 5}, program_case{HEATQUAD2, 1, 5}, program_case{HEATQUAD3, 1, 5},
+                    program_case{HEATQUAD4, 1, 5}));
+
+TEST(ReadsEveryReport, NamesTheHeatRulesInUtf8) {
+  scratch_directory dir;
+  ASSERT_EQ(run(HEATQUAD2, {"heat.txt"}, "", dir.path()).status, 0);
+  const auto result = run(RECOUT_PLOT, {"--data", (dir / "heat.txt").string()});
+  std::vector<std::string> labels;
+  data_rows(result.out, 1, &labels);
+  EXPECT_EQ(labels, (std::vector<std::string>{"левых пр-ов", "правых пр-ов", "центральных пр-ов", "трапеций",
+                                              "Симпсона"}));
+}
+
+TEST(ReadsEveryReport, AlsoAsTheConsoleShowsIt) {
+  scratch_directory dir;
+  const auto shown = run(TRANSIENT3, {"CON"});
+  ASSERT_EQ(shown.status, 0);
+  {
+    std::ofstream(dir / "console.txt", std::ios::binary) << shown.out;
+  }
+  ASSERT_EQ(run(TRANSIENT3, {"file.txt"}, "", dir.path()).status, 0);
+  const auto from_console = run(RECOUT_PLOT, {"--data", (dir / "console.txt").string()});
+  const auto from_file = run(RECOUT_PLOT, {"--data", (dir / "file.txt").string()});
+  EXPECT_EQ(from_console.status, 0);
+  EXPECT_EQ(from_console.out, from_file.out);
+}
+
+std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
+  std::uint32_t n = 0;
+  for (std::size_t k = 0; k < 4; ++k) n = n << 8 | static_cast<unsigned char>(bytes[at + k]);
+  return n;
+}
+
+class Draws : public testing::TestWithParam<const char*> {};
+
+TEST_P(Draws, APngOfNineHundredByFiveHundredFortyPixels) {
+  scratch_directory dir;
+  ASSERT_EQ(run(GetParam(), {"report.txt"}, "", dir.path()).status, 0);
+  const auto result = run(RECOUT_PLOT, {"report.txt", "picture.png"}, "", dir.path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string png = read_file(dir / "picture.png");
+  ASSERT_GT(png.size(), 24U);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(big_endian(png, 16), 900U);
+  EXPECT_EQ(big_endian(png, 20), 540U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Draws, testing::Values(TRANSIENT1, TRANSIENT2, TRANSIENT4, HEATQUAD3));
+
+TEST(Draws, AnSvgBesideTheReportByDefaultName) {
+  scratch_directory dir;
+  ASSERT_EQ(run(TRANSIENT3, {"t3.txt"}, "", dir.path()).status, 0);
+  ASSERT_EQ(run(RECOUT_PLOT, {"t3.txt", "t3.svg"}, "", dir.path()).status, 0);
+  EXPECT_NE(read_file(dir / "t3.svg").find("<svg"), std::string::npos);
+  ASSERT_EQ(run(RECOUT_PLOT, {"t3.txt"}, "", dir.path()).status, 0);
+  EXPECT_EQ(read_file(dir / "t3.txt.png").substr(1, 3), "PNG");
+}
+
+TEST(Rejects, AFileThatIsNotAReportNamingItsLine) {
+  scratch_directory dir;
+  {
+    std::ofstream(dir / "notes.txt") << "              t            I(t)             U(t)\n"
+                                        "   0.000000E+00    0.000000E+00    0.000000E+00\n"
+                                        "   some words of a letter\n";
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--data", "notes.txt"}, std::vector<std::string>{"notes.txt", "notes.png"}}) {
+    const auto result = run(RECOUT_PLOT, args, "", dir.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "recout-plot: notes.txt: line 3: not a heading or a row of a report: \"   some words of a letter\"\n");
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "notes.png"));
+}
+
+TEST(Rejects, AMissingFileAndAWrongCommandLine) {
+  const auto missing = run(RECOUT_PLOT, {"--data", "/nonexistent/report.txt"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "recout-plot: /nonexistent/report.txt: cannot open: No such file or directory\n");
+  EXPECT_EQ(run(RECOUT_PLOT, {}).status, 2);
+  EXPECT_EQ(run(RECOUT_PLOT, {"a", "b", "c"}).status, 2);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Reading reports back: the kinds of rows, the forms a report reaches a
+// file or the console in, and lines that belong to no report.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "report_data.hpp"
+
+namespace {
+
+using plot::read_report;
+using plot::report_data;
+
+TEST(ReadReport, TakesFreeFormAndFixedColumnRows) {
+  const report_data d = read_report(
+      "               t            I(t)             U(t)\r\n"
+      "    0.000000E+00    0.000000E+00    0.000000E+00\r\n"
+      "             .001        -.099552       -1.994464\r\n");
+  ASSERT_EQ(d.what, report_data::kind::time_table);
+  ASSERT_EQ(d.tables.size(), 1U);
+  ASSERT_EQ(d.tables[0].size(), 2U);
+  EXPECT_EQ(d.tables[0][1][0], 0.001);
+  EXPECT_EQ(d.tables[0][1][1], -0.099552);
+  EXPECT_EQ(d.tables[0][1][2], -1.994464);
+}
+
+TEST(ReadReport, SplitsTablesAtHeadings) {
+  const report_data d = read_report(
+      "\t\t0<t<t1 \n\n\tt\t\tI\t\tU\n   1.0 2.0 3.0\n   2.0 3.0 4.0\n"
+      "\t\tt1<t<t2\n\n\tt\t\tI\t\tU\n   5.0 6.0 7.0\n");
+  ASSERT_EQ(d.tables.size(), 2U);
+  EXPECT_EQ(d.tables[0].size(), 2U);
+  EXPECT_EQ(d.tables[1].size(), 1U);
+  EXPECT_EQ(plot::as_columns(d), "# t\tI\tU\n1\t2\t3\n2\t3\t4\n\n5\t6\t7\n");
+}
+
+TEST(ReadReport, TakesVoltageRowsAndHeatRules) {
+  const report_data u = read_report("        t                I                 U\r\n       2.019488\r\n  -9.871403E-04\r\n");
+  ASSERT_EQ(u.what, report_data::kind::voltage_rows);
+  EXPECT_EQ(plot::as_columns(u), "# row\tU\n1\t2.019488\n2\t-0.0009871403\n");
+
+  // "ТЕПЛОТА ИНТЕГРАЛ" and "трапеций" in code page 866.
+  const report_data h = read_report(
+      " \t\t\t  \t \x92\x85\x8F\x8B\x8E\x92\x80         \x88\x8D\x92\x85\x83\x90\x80\x8B\r\n"
+      " \xE2\xE0\xA0\xAF\xA5\xE6\xA8\xA9                      5.155614E-05    2.742348E-05\r\n");
+  ASSERT_EQ(h.what, report_data::kind::heat_rules);
+  ASSERT_EQ(h.rules.size(), 1U);
+  EXPECT_EQ(h.rules[0].label, "трапеций");
+  EXPECT_EQ(h.rules[0].heat, 5.155614E-05);
+  EXPECT_EQ(h.rules[0].integral, 2.742348E-05);
+}
+
+TEST(ReadReport, ReadsAsterisksAsAValueThatDidNotFit) {
+  const report_data d = read_report("   .001  ********** 1.000000\n");
+  EXPECT_TRUE(std::isnan(d.tables[0][0][1]));
+  EXPECT_EQ(plot::as_columns(d), "# t\tI\tU\n0.001\tnan\t1\n");
+}
+
+struct bad_case {
+  const char* bytes;
+  int line;
+};
+
+class Unreadable : public testing::TestWithParam<bad_case> {};
+
+TEST_P(Unreadable, NamesTheLine) {
+  try {
+    read_report(GetParam().bytes);
+    FAIL() << "read a report from " << GetParam().bytes;
+  } catch (const plot::unreadable_line& e) {
+    EXPECT_EQ(e.line(), GetParam().line) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Unreadable,
+    testing::Values(bad_case{"hello world\n", 1}, bad_case{"t I U\n 1.0 2.0 3.0\n 1.0 2.0\n", 3},
+                    bad_case{" 1.0 2.0 3.0\n 4.0\n", 2}, bad_case{" 1.0 2.0 3.0\n 1.0 2.0 3.0x\n", 2},
+                    bad_case{" 1.0 2.0 3.0 4.0\n", 1}, bad_case{" 1,5 2.0 3.0\n", 1},
+                    bad_case{" 1e5 2.0 3.0\n", 1}, bad_case{"\n\n", 2}, bad_case{"", 0},
+                    bad_case{"label 1.0 2.0\n", 1}));
+
+}  // namespace
