@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # The cost of each program's whole run (report to NUL) against an empty
-# program: mean wall time over many runs, and peak memory.
+# program: mean wall time over many runs (hyperfine when installed), and
+# peak memory.
 # Usage: bench/program_cost.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=${1:?build directory}
 runs=${2:-500}
 
 mean_ms() {  # mean wall time of one run of "$@", in milliseconds
-  local start end
-  start=$(date +%s%N)
-  for ((k = 0; k < runs; ++k)); do "$@" >/dev/null; done
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }' 
+  if command -v hyperfine >/dev/null; then
+    local csv
+    csv=$(mktemp)
+    hyperfine -N --style none --warmup 20 --runs "$runs" --export-csv "$csv" "$*" >/dev/null 2>&1
+    awk -F, 'NR == 2 { printf "%.3f", $2 * 1000 }' "$csv"
+    rm -f "$csv"
+  else
+    local start end
+    start=$(date +%s%N)
+    for ((k = 0; k < runs; ++k)); do "$@" >/dev/null; done
+    end=$(date +%s%N)
+    awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }'
+  fi
 }
 
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }

@@ -65,26 +65,6 @@ int floor_log10_pow2(int e) { return (e * 78913) >> 18; }
 
 }  // namespace
 
-std::uint64_t power_of_ten(int n) {
-  static constexpr auto table = [] {
-    std::array<std::uint64_t, 20> t{};
-    std::uint64_t p = 1;
-    for (auto& entry : t) {
-      entry = p;
-      p *= 10;
-    }
-    return t;
-  }();
-  return table[static_cast<std::size_t>(n)];
-}
-
-std::uint64_t round_half_up(std::uint64_t digits16, int kept) {
-  const std::uint64_t unit = power_of_ten(16 - kept);
-  std::uint64_t rounded = digits16 / unit;
-  if (digits16 % unit >= unit / 2 && unit > 1) ++rounded;
-  return rounded;
-}
-
 decimal_digits leading_digits(float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31) != 0;

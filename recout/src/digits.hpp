@@ -18,11 +18,19 @@ struct decimal_digits {
 decimal_digits leading_digits(float value);
 
 // 10^n for 0 <= n <= 19.
-std::uint64_t power_of_ten(int n);
+constexpr std::uint64_t power_of_ten(int n) {
+  std::uint64_t p = 1;
+  for (int k = 0; k < n; ++k) p *= 10;
+  return p;
+}
 
 // Rounds a 16-digit string half up to its first `kept` digits (0 to 16):
 // the result has `kept` digits, or is 10^kept when the rounding carried out
 // of the first digit.
-std::uint64_t round_half_up(std::uint64_t digits16, int kept);
+constexpr std::uint64_t round_half_up(std::uint64_t digits16, int kept) {
+  if (kept >= 16) return digits16;
+  const std::uint64_t unit = power_of_ten(16 - kept);
+  return digits16 / unit + (digits16 % unit >= unit / 2 ? 1 : 0);
+}
 
 }  // namespace recout::detail

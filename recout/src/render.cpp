@@ -15,14 +15,19 @@ using detail::round_half_up;
 
 constexpr int significant = 7;
 
-// `count` decimal digits of `n`, with leading zeros.
-void append_digits(std::string& out, std::uint64_t n, int count) {
-  const std::size_t at = out.size();
-  out.append(static_cast<std::size_t>(count), '0');
+// Writes `count` decimal digits of `n`, with leading zeros, at `out`.
+char* put_digits(char* out, std::uint64_t n, int count) {
   for (int i = count - 1; i >= 0; --i) {
-    out[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+    out[i] = static_cast<char>('0' + n % 10);
     n /= 10;
   }
+  return out + count;
+}
+
+void append_digits(std::string& out, std::uint64_t n, int count) {
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(count));
+  put_digits(out.data() + at, n, count);
 }
 
 }  // namespace
@@ -40,30 +45,29 @@ std::string render_free_form(float value) {
     ++exponent;
   }
 
-  std::string text;
-  text.reserve(15);
-  if (d.negative) text += '-';
+  // At most 15 characters: "-9999999.000000", "-1.234567E-45".
+  char text[16];
+  char* end = text;
+  if (d.negative) *end++ = '-';
+  char digits[significant];
+  put_digits(digits, shown, significant);
   if (fixed_form) {
-    // exponent integer digits and six fraction digits; positions beyond
+    // `exponent` integer digits and six fraction digits; positions beyond
     // the seventh significant digit print as zeros.
-    std::string digits;
-    append_digits(digits, shown, significant);
-    digits.resize(static_cast<std::size_t>(exponent + 6), '0');
-    text.append(digits, 0, static_cast<std::size_t>(exponent));
-    text += '.';
-    text.append(digits, static_cast<std::size_t>(exponent), std::string::npos);
+    for (int k = 0; k < exponent + 6; ++k) {
+      if (k == exponent) *end++ = '.';
+      *end++ = k < significant ? digits[k] : '0';
+    }
   } else {
     const int power = exponent - 1;
-    std::string digits;
-    append_digits(digits, shown, significant);
-    text += digits[0];
-    text += '.';
-    text.append(digits, 1, std::string::npos);
-    text += 'E';
-    text += power < 0 ? '-' : '+';
-    append_digits(text, static_cast<std::uint64_t>(power < 0 ? -power : power), 2);
+    *end++ = digits[0];
+    *end++ = '.';
+    for (int k = 1; k < significant; ++k) *end++ = digits[k];
+    *end++ = 'E';
+    *end++ = power < 0 ? '-' : '+';
+    end = put_digits(end, static_cast<std::uint64_t>(power < 0 ? -power : power), 2);
   }
-  return text;
+  return std::string(text, end);
 }
 
 std::string render_fixed(float value, int width, int decimals) {

@@ -1,0 +1,15 @@
+# add_report_program(NAME LIBRARY): a program of a family, built from
+# NAME.cpp, linked with the family's LIBRARY and installed under bin/.
+#
+# The C++ run-time is linked statically by default: loading the shared
+# libstdc++ costs more than the whole calculation of a program.
+option(RECOUT_STATIC_CXX_RUNTIME "Link the programs with the static C++ run-time" ON)
+
+function(add_report_program name library)
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${library})
+  if(RECOUT_STATIC_CXX_RUNTIME)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
