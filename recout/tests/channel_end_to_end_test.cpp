@@ -149,6 +149,20 @@ TEST(ChannelFailure, NamesADirectory) {
   EXPECT_EQ(result.err, "report_probe: unit 1 \"folder\": cannot open for writing: Is a directory\n");
 }
 
+TEST(ChannelFailure, NamesThePrinterAndSerialDevices) {
+  const struct {
+    const char* name;
+    const char* device;
+  } devices[] = {{"PRN", "/dev/lp0"}, {"lpt1.txt", "/dev/lp0"}, {"COM1", "/dev/ttyS0"}, {"aux", "/dev/ttyS0"}};
+  for (const auto& d : devices) {
+    if (std::filesystem::exists(d.device)) continue;  // a machine with the device would print on it
+    const auto result = run(probe, {d.name});
+    EXPECT_EQ(result.status, 1) << d.name;
+    EXPECT_EQ(result.err, std::string("report_probe: unit 1 \"") + d.name + " (" + d.device +
+                              ")\": cannot open for writing: No such file or directory\n");
+  }
+}
+
 TEST(ChannelFailure, ReportsAFullDisk) {
   const auto result = run(probe, {"/dev/full"});
   EXPECT_EQ(result.status, 1);

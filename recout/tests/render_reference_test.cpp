@@ -52,6 +52,14 @@ std::vector<float> hard_values() {
   add_around(values, from_bits(0x007FFFFF), 3);
   add_around(values, std::numeric_limits<float>::min(), 3);
   add_around(values, std::numeric_limits<float>::max(), 3);
+  // The floats whose eighth to fifteenth digits come closest to 4 followed
+  // by nines (1.9491924999999910586e38: a 4 and seven nines), where rounding
+  // the leading 16 digits before the seventh would decide if it carried. No
+  // float has a 4 and eight nines there.
+  for (std::uint32_t bits : {0x7F12A415U, 0x7B1A39BAU, 0x73F00765U, 0x6D54D7E7U, 0x69F8410BU, 0x651F8DB3U,
+                             0x6376E3B3U, 0x614DE861U, 0x5F1255D2U, 0x3413B4FDU, 0x1FFCDAFFU, 0x03C19406U}) {
+    add_around(values, from_bits(bits), 1);
+  }
   return values;
 }
 
