@@ -91,31 +91,36 @@ INSTANTIATE_TEST_SUITE_P(
                                        {"5.72716E-05", "3.04636E-05"},
                                        {"5.72888E-05", "3.04728E-05"}}}));
 
-TEST(Heatquad2, ReportsTheFiveRulesToSevenDigits) {
-  const auto records = report_file(HEATQUAD2);
-  const std::vector<std::string> expected{
-      heading,
-      result_record(0, "5.154853E-05", "2.741943E-05"),
-      result_record(1, "5.156375E-05", "2.742753E-05"),
-      result_record(2, "5.180067E-05", "2.755355E-05"),
-      result_record(3, "5.155614E-05", "2.742348E-05"),
-      result_record(4, "5.165402E-05", "2.747554E-05"),
-  };
-  EXPECT_EQ(records, expected);
+struct seven_digit_results {
+  const char* program;
+  // heat and integral of each rule, as printed
+  std::vector<std::pair<std::string, std::string>> values;
+};
+
+class SevenDigits : public testing::TestWithParam<seven_digit_results> {};
+
+TEST_P(SevenDigits, ReportsTheFiveRulesExactly) {
+  std::vector<std::string> expected{heading};
+  for (std::size_t rule = 0; rule < 5; ++rule) {
+    expected.push_back(result_record(rule, GetParam().values[rule].first, GetParam().values[rule].second));
+  }
+  EXPECT_EQ(report_file(GetParam().program), expected);
 }
 
-TEST(Heatquad3, ReportsTheFiveRulesToSevenDigits) {
-  const auto records = report_file(HEATQUAD3);
-  const std::vector<std::string> expected{
-      heading,
-      result_record(0, "2.507491E-06", "1.333772E-06"),
-      result_record(1, "2.431269E-06", "1.293228E-06"),
-      result_record(2, "2.500514E-06", "1.330061E-06"),
-      result_record(3, "2.469379E-06", "1.313500E-06"),
-      result_record(4, "2.477297E-06", "1.317711E-06"),
-  };
-  EXPECT_EQ(records, expected);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Programs, SevenDigits,
+    testing::Values(seven_digit_results{HEATQUAD2,
+                                        {{"5.154853E-05", "2.741943E-05"},
+                                         {"5.156375E-05", "2.742753E-05"},
+                                         {"5.180067E-05", "2.755355E-05"},
+                                         {"5.155614E-05", "2.742348E-05"},
+                                         {"5.165402E-05", "2.747554E-05"}}},
+                    seven_digit_results{HEATQUAD3,
+                                        {{"2.507491E-06", "1.333772E-06"},
+                                         {"2.431269E-06", "1.293228E-06"},
+                                         {"2.500514E-06", "1.330061E-06"},
+                                         {"2.469379E-06", "1.313500E-06"},
+                                         {"2.477297E-06", "1.317711E-06"}}}));
 
 TEST(Heading, IsThirtyOneBytesWithItsTabs) {
   EXPECT_EQ(heading.size(), 32U);
