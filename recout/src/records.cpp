@@ -58,7 +58,7 @@ class free_form_builder {
       // (if any) and its justifying blanks.
       new_record();
       pending_ = needed - static_cast<int>(text.size());
-      room_ = record_room + 1;
+      room_ = record_room + 1;  // its first owed blank stands in the control column
     }
     append(text);
     room_ -= needed;
