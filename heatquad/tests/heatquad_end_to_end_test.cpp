@@ -17,7 +17,7 @@ using testkit::read_file;
 using testkit::run;
 using testkit::scratch_directory;
 
-const std::string question = "File name missing or blank - please enter file name\r\nUNIT 1? ";
+using testkit::destination_question;
 
 const std::string heading = " " + std::string(recout::cp866("\t\t\t  \t ТЕПЛОТА         ИНТЕГРАЛ").view());
 const std::vector<std::string> labels{
@@ -27,15 +27,6 @@ const std::vector<std::string> labels{
     std::string(recout::cp866_padded<27>("трапеций").view()),
     std::string(recout::cp866_padded<27>("Симпсона").view()),
 };
-
-std::vector<std::string> report_file(const std::string& program) {
-  scratch_directory dir;
-  const auto result = run(program, {"heat.txt"}, "", dir.path());
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
-  return testkit::split_records(read_file(dir / "heat.txt"));
-}
 
 // A result record: the control blank, the label, the heat in 15 columns, the
 // integral in 16.
@@ -61,7 +52,7 @@ struct six_digit_results {
 class SixDigits : public testing::TestWithParam<six_digit_results> {};
 
 TEST_P(SixDigits, ReportsEveryRule) {
-  const auto records = report_file(GetParam().program);
+  const auto records = testkit::report_in_file(GetParam().program);
   ASSERT_EQ(records.size(), 6U);
   EXPECT_EQ(records[0], heading);
   for (std::size_t rule = 0; rule < 5; ++rule) {
@@ -104,7 +95,7 @@ TEST_P(SevenDigits, ReportsTheFiveRulesExactly) {
   for (std::size_t rule = 0; rule < 5; ++rule) {
     expected.push_back(result_record(rule, GetParam().values[rule].first, GetParam().values[rule].second));
   }
-  EXPECT_EQ(report_file(GetParam().program), expected);
+  EXPECT_EQ(testkit::report_in_file(GetParam().program), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +121,7 @@ TEST(Heading, IsThirtyOneBytesWithItsTabs) {
 class OnTheConsole : public testing::TestWithParam<const char*> {};
 
 TEST_P(OnTheConsole, ShowsTheRecordsAfterTheQuestion) {
-  const std::string shown = testkit::as_device(report_file(GetParam()));
+  const std::string shown = testkit::as_device(testkit::report_in_file(GetParam()));
 
   const auto named = run(GetParam(), {"CON"});
   EXPECT_EQ(named.status, 0);
@@ -138,7 +129,7 @@ TEST_P(OnTheConsole, ShowsTheRecordsAfterTheQuestion) {
 
   const auto asked = run(GetParam(), {}, " \nCON.LST\n");
   EXPECT_EQ(asked.status, 0);
-  EXPECT_EQ(asked.out, question + question + shown);
+  EXPECT_EQ(asked.out, destination_question + destination_question + shown);
   EXPECT_EQ(asked.err, "");
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "process.hpp"
+#include "report.hpp"
 
 namespace {
 
@@ -14,7 +15,7 @@ using testkit::run;
 using testkit::scratch_directory;
 
 const std::string probe = REPORT_PROBE;
-const std::string question = "File name missing or blank - please enter file name\r\nUNIT 1? ";
+const std::string& question = testkit::destination_question;
 
 // The probe's four records as a disk file holds them.
 const std::string file_report =

@@ -11,21 +11,10 @@
 namespace {
 
 using testkit::free_form_row;
-using testkit::read_file;
 using testkit::run;
-using testkit::scratch_directory;
 
-const std::string question = "File name missing or blank - please enter file name\r\nUNIT 1? ";
+using testkit::destination_question;
 const std::string heading = "               t            I(t)             U(t)";
-
-std::vector<std::string> report_file(const std::string& program) {
-  scratch_directory dir;
-  const auto result = run(program, {"report.txt"}, "", dir.path());
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
-  return testkit::split_records(read_file(dir / "report.txt"));
-}
 
 // A laid-out row of transient1 from its three field texts.
 std::string fixed_row(const std::string& t, const std::string& i, const std::string& u) {
@@ -33,7 +22,7 @@ std::string fixed_row(const std::string& t, const std::string& i, const std::str
 }
 
 TEST(Transient1, PrintsTwentyOneRowsInFixedColumns) {
-  const auto records = report_file(TRANSIENT1);
+  const auto records = testkit::report_in_file(TRANSIENT1);
   ASSERT_EQ(records.size(), 22U);
   EXPECT_EQ(records[0], heading);
   for (const std::string& row : records) EXPECT_EQ(row.size(), 49U) << row;
@@ -45,7 +34,7 @@ TEST(Transient1, PrintsTwentyOneRowsInFixedColumns) {
 }
 
 TEST(Transient2, PrintsTwoTablesOfAHundredAndOneRows) {
-  const auto records = report_file(TRANSIENT2);
+  const auto records = testkit::report_in_file(TRANSIENT2);
   ASSERT_EQ(records.size(), 208U);
   EXPECT_EQ(records[0], " \t\t0<t<t1 ");
   EXPECT_EQ(records[1], " ");
@@ -62,7 +51,7 @@ TEST(Transient2, PrintsTwoTablesOfAHundredAndOneRows) {
 }
 
 TEST(Transient3, PrintsTwentyOneFreeFormRows) {
-  const auto records = report_file(TRANSIENT3);
+  const auto records = testkit::report_in_file(TRANSIENT3);
   ASSERT_EQ(records.size(), 22U);
   EXPECT_EQ(records[0], heading);
   EXPECT_EQ(records[1], free_form_row({"0.000000E+00", "0.000000E+00", "0.000000E+00"}));
@@ -74,7 +63,7 @@ TEST(Transient3, PrintsTwentyOneFreeFormRows) {
 }
 
 TEST(Transient4, PrintsTheVoltageOfEveryFifteenthStep) {
-  const auto records = report_file(TRANSIENT4);
+  const auto records = testkit::report_in_file(TRANSIENT4);
   ASSERT_EQ(records.size(), 27U);
   EXPECT_EQ(records[0], "         t                I                 U");
   for (std::size_t k = 1; k < records.size(); ++k) EXPECT_EQ(records[k].size(), 16U) << records[k];
@@ -90,7 +79,7 @@ TEST(Transient4, PrintsTheVoltageOfEveryFifteenthStep) {
 class OnTheConsole : public testing::TestWithParam<const char*> {};
 
 TEST_P(OnTheConsole, ShowsTheRecordsWithoutTheirControlColumn) {
-  const std::string shown = testkit::as_device(report_file(GetParam()));
+  const std::string shown = testkit::as_device(testkit::report_in_file(GetParam()));
 
   const auto named = run(GetParam(), {"CON"});
   EXPECT_EQ(named.status, 0);
@@ -98,7 +87,7 @@ TEST_P(OnTheConsole, ShowsTheRecordsWithoutTheirControlColumn) {
 
   const auto asked = run(GetParam(), {}, "con\n");
   EXPECT_EQ(asked.status, 0);
-  EXPECT_EQ(asked.out, question + shown);
+  EXPECT_EQ(asked.out, destination_question + shown);
   EXPECT_EQ(asked.err, "");
 }
 
