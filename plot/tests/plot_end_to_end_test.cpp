@@ -139,7 +139,15 @@ std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
   return n;
 }
 
-class Draws : public testing::TestWithParam<const char*> {};
+// Drawing needs gnuplot; CI installs it and refuses skipped tests.
+bool gnuplot_installed() { return run("/bin/sh", {"-c", "command -v gnuplot"}).status == 0; }
+
+class Draws : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!gnuplot_installed()) GTEST_SKIP() << "gnuplot is not installed";
+  }
+};
 
 TEST_P(Draws, APngOfNineHundredByFiveHundredFortyPixels) {
   scratch_directory dir;
@@ -156,7 +164,8 @@ TEST_P(Draws, APngOfNineHundredByFiveHundredFortyPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, Draws, testing::Values(TRANSIENT1, TRANSIENT2, TRANSIENT4, HEATQUAD3));
 
-TEST(Draws, AnSvgBesideTheReportByDefaultName) {
+TEST(Draws, AnSvgAndAPngBesideTheReportByDefault) {
+  if (!gnuplot_installed()) GTEST_SKIP() << "gnuplot is not installed";
   scratch_directory dir;
   ASSERT_EQ(run(TRANSIENT3, {"t3.txt"}, "", dir.path()).status, 0);
   ASSERT_EQ(run(RECOUT_PLOT, {"t3.txt", "t3.svg"}, "", dir.path()).status, 0);
