@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -69,7 +70,7 @@ class layout {
   static constexpr std::size_t capacity = 16;
 
   constexpr layout(std::initializer_list<layout_element> elements) {
-    if (elements.size() > capacity) throw "a layout holds at most 16 elements";
+    if (elements.size() > capacity) throw std::length_error("a layout holds at most 16 elements");
     for (const layout_element& element : elements) elements_[size_++] = element;
   }
 
