@@ -15,18 +15,18 @@ real sampling_loop(const grid& g, const current_pulse& pulse, extended first, ex
   real sum;
   const std::int32_t passes = recout::trip_count(first, stop, increment);
   const real first_time = first;
+  auto* const late_central = pulse.current_late_central != nullptr ? pulse.current_late_central : pulse.current_late;
   for (std::int32_t k = 0; k < passes; ++k) {
     const extended t = first_time + k * increment;
-    real i_squared;
+    const bool late = pulse.late_piece_at(t);
+    extended i = 0;
     if (where == sampled_at::grid_time) {
-      const extended i = pulse.late_piece_at(t) ? pulse.current_late(t) : pulse.current_early(t);
-      i_squared = i * i;
+      i = late ? pulse.current_late(t) : pulse.current_early(t);
     } else {
       const extended t_mid = ((t - g.step) + t) / 2;
-      auto* const late = pulse.current_late_central != nullptr ? pulse.current_late_central : pulse.current_late;
-      const extended i = pulse.late_piece_at(t) ? late(t_mid) : pulse.current_early(t_mid);
-      i_squared = i * i;
+      i = late ? late_central(t_mid) : pulse.current_early(t_mid);
     }
+    const real i_squared = i * i;
     sum = sum + i_squared;
   }
   return sum;
