@@ -13,3 +13,15 @@ function(add_report_program name library)
   endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
+
+# program_paths(TARGET PROGRAM...): compiles TARGET with the path of each
+# PROGRAM as a macro named like it in upper case (recout-plot: RECOUT_PLOT)
+# and builds the programs first, for tests that run them.
+function(program_paths target)
+  foreach(program ${ARGN})
+    string(TOUPPER ${program} macro)
+    string(REPLACE "-" "_" macro ${macro})
+    target_compile_definitions(${target} PRIVATE ${macro}="$<TARGET_FILE:${program}>")
+  endforeach()
+  add_dependencies(${target} ${ARGN})
+endfunction()
