@@ -1,30 +1,25 @@
 // Arithmetic faults and counted loops.
-#include <unistd.h>
-
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "faults.hpp"
+#include "platform.hpp"
 #include "recout/arithmetic.hpp"
 
 namespace recout {
-namespace {
 
-void write_to_stderr(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+void detail::clear_fault_flags() { std::feclearexcept(FE_ALL_EXCEPT); }
 
-}  // namespace
-
-// A NaN comes from an invalid operation; an infinity from a division by zero
-// when that exception has been raised, from an overflow otherwise.
-[[noreturn]] static void stop_on_non_finite(bool is_nan) {
-  if (is_nan) stop_on_fault(fault::invalid);
+// A NaN comes from an invalid operation. A value that is finite in the
+// extended type overflowed when it was rounded to single precision. An
+// infinity of the extended type comes from a division by zero when that
+// exception was raised, from an overflow otherwise.
+void stop_on_non_finite(extended value) {
+  if (std::isnan(value)) stop_on_fault(fault::invalid);
+  if (std::isfinite(value)) stop_on_fault(fault::overflow);
   stop_on_fault(std::fetestexcept(FE_DIVBYZERO) != 0 ? fault::divide_by_zero : fault::overflow);
 }
 
@@ -43,23 +38,25 @@ void stop_on_fault(fault kind) {
       reason = "overflow";
       break;
   }
-  write_to_stderr("\r\nrun-time error M61");
-  write_to_stderr(code);
-  write_to_stderr(": MATH\r\n- floating-point error: ");
-  write_to_stderr(reason);
-  write_to_stderr("\r\n");
-  // The report channel is left as it is: no buffered record is written.
+  std::string message = "\r\nrun-time error M61";
+  message += code;
+  message += ": MATH\r\n- floating-point error: ";
+  message += reason;
+  message += "\r\n";
+  // Nothing more can be reported if this write fails. The report channel is
+  // left as it is: no buffered record is written.
+  (void)detail::platform::write_all(detail::platform::standard_error(), message);
   std::_Exit(128 + static_cast<int>(kind));
 }
 
 float checked(float value) {
-  if (!std::isfinite(value)) stop_on_non_finite(std::isnan(value));
+  if (!std::isfinite(value)) stop_on_non_finite(value);
   return value;
 }
 
 std::int32_t trip_count(extended first, extended stop, extended increment) {
   const extended quotient = ((stop - first) + increment) / increment;
-  if (!std::isfinite(quotient)) stop_on_non_finite(std::isnan(quotient));
+  if (!std::isfinite(quotient)) stop_on_non_finite(quotient);
   const extended count = std::trunc(quotient);
   // A count outside the 32-bit range cannot be converted.
   if (count > extended{INT32_MAX} || count < extended{INT32_MIN}) stop_on_fault(fault::invalid);

@@ -1,5 +1,6 @@
 #include "records.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "channel.hpp"
@@ -50,18 +51,23 @@ class free_form_builder {
   }
 
   void add_real(const std::string& text) {
+    const int size = static_cast<int>(text.size());
     const int needed = after_real_ ? real_field + 1 : real_field;
-    pending_ += needed - static_cast<int>(text.size());
     after_real_ = true;
-    if (needed >= room_) {
-      // The real starts a new record with its owed blanks: its separator
-      // (if any) and its justifying blanks.
-      new_record();
-      pending_ = needed - static_cast<int>(text.size());
-      room_ = record_room + 1;  // its first owed blank stands in the control column
+    if (needed < room_) {
+      pending_ += needed - size;
+      append(text);
+      room_ -= needed;
+      return;
     }
+    // The real starts a new record with its owed blanks: its separator (if
+    // any) and its justifying blanks. The first of them stands in the
+    // control column, which holds a blank even when none is owed, so the
+    // real keeps all its characters.
+    new_record();
+    pending_ = std::max(needed - size, 1);
     append(text);
-    room_ -= needed;
+    room_ = record_room + 1 - pending_ - size;
   }
 
   void append(std::string_view text) {

@@ -71,7 +71,9 @@ std::string render_free_form(float value) {
 }
 
 std::string render_fixed(float value, int width, int decimals) {
-  if (width < 0 || decimals < 0) throw std::invalid_argument("negative field width or decimals");
+  if (width < 0 || width > max_columns || decimals < 0 || decimals > max_columns) {
+    throw std::invalid_argument("a fixed-point field takes 0 to 132 columns and 0 to 132 decimals");
+  }
   checked(value);
   const detail::decimal_digits d = detail::leading_digits(value);
 

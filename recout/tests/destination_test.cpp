@@ -1,7 +1,7 @@
 // Which destination a name selects.
 #include <gtest/gtest.h>
 
-#include "channel.hpp"
+#include "destination.hpp"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // overflow) stops the program before a value that is not finite is stored.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace recout {
@@ -23,10 +24,23 @@ enum class fault { invalid = 1, divide_by_zero = 3, overflow = 4 };
 // is not closed.
 [[noreturn]] void stop_on_fault(fault kind);
 
-// Returns `value` when it is finite; otherwise stops with the fault that
-// produced it: a NaN is an invalid operation, an infinity a division by zero
-// when that exception has been raised, an overflow otherwise.
+// Stops with the fault that produced a value that is not finite, or whose
+// rounding to single precision is not: a NaN is an invalid operation; a
+// finite value too large for single precision an overflow; an infinity a
+// division by zero when that exception has been raised, an overflow
+// otherwise.
+[[noreturn]] void stop_on_non_finite(extended value);
+
+// Returns `value` when it is finite; otherwise stops with its fault.
 float checked(float value);
+
+// `value` rounded once to single precision, when the result is finite;
+// otherwise stops with the fault that produced it.
+inline float stored(extended value) {
+  const auto rounded = static_cast<float>(value);
+  if (!std::isfinite(rounded)) [[unlikely]] stop_on_non_finite(value);
+  return rounded;
+}
 
 // A named quantity: stores a single-precision real and reads as the
 // extended type, so that an expression of named quantities is evaluated in
@@ -34,7 +48,7 @@ float checked(float value);
 class real {
  public:
   constexpr real() = default;
-  real(extended value) : stored_(checked(static_cast<float>(value))) {}  // NOLINT: implicit by design
+  real(extended value) : stored_(stored(value)) {}  // NOLINT: implicit by design
 
   operator extended() const { return stored_; }  // NOLINT: implicit by design
   float value() const { return stored_; }

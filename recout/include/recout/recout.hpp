@@ -4,8 +4,9 @@
 // connected by the first record: to the destination named by the first
 // command-line argument or, when there is none, by the answer to a question
 // on the console. A reserved device name (CON, USER, ERR, PRN, LPT1, NUL,
-// COM1, AUX, LINE, with or without an extension) selects a device; any other
-// name is a disk file, created or cut to zero length. A disk file receives
+// COM1, AUX, LINE, with or without an extension) as the last component of
+// the name selects a device; any other name is a disk file, created or cut
+// to zero length. A disk file receives
 // every record followed by CR LF; a device drops each record's first column
 // (the control column) and receives CR LF before every record but the first
 // and once more at the end.
@@ -25,7 +26,8 @@ namespace recout {
 
 // Called first in main: keeps the command line for the channel's
 // destination, clears the floating-point exception flags, and makes sure an
-// open channel is finished when the program returns from main.
+// open channel is finished when the program returns from main or ends with
+// an uncaught exception.
 void start(int argc, char** argv);
 
 // One item of a free-form record: a text of code page 866 bytes, written
@@ -52,6 +54,11 @@ class item {
 // Writes one free-form record; {} writes a blank record.
 void write_free_form(std::initializer_list<item> items);
 
+// The longest run of blanks, the widest fixed-point field and the most
+// decimals a layout or render_fixed takes: the 132 columns of the longest
+// record a device takes.
+inline constexpr int max_columns = 132;
+
 // A layout for laid-out records: blank fields and fixed-point fields.
 struct layout_element {
   enum class kind { blanks, fixed };
@@ -60,8 +67,15 @@ struct layout_element {
   int decimals;
 };
 
-constexpr layout_element blanks(int columns) { return {layout_element::kind::blanks, columns, 0}; }
+// Throw std::invalid_argument for a count outside 0 to max_columns.
+constexpr layout_element blanks(int columns) {
+  if (columns < 0 || columns > max_columns) throw std::invalid_argument("a run of blanks takes 0 to 132 columns");
+  return {layout_element::kind::blanks, columns, 0};
+}
 constexpr layout_element fixed(int width, int decimals) {
+  if (width < 0 || width > max_columns || decimals < 0 || decimals > max_columns) {
+    throw std::invalid_argument("a fixed-point field takes 0 to 132 columns and 0 to 132 decimals");
+  }
   return {layout_element::kind::fixed, width, decimals};
 }
 
@@ -69,6 +83,7 @@ class layout {
  public:
   static constexpr std::size_t capacity = 16;
 
+  // Throws std::length_error for more than `capacity` elements.
   constexpr layout(std::initializer_list<layout_element> elements) {
     if (elements.size() > capacity) throw std::length_error("a layout holds at most 16 elements");
     for (const layout_element& element : elements) elements_[size_++] = element;
@@ -83,12 +98,16 @@ class layout {
 };
 
 // Writes one laid-out record: one value per fixed-point field, in order.
-// Throws std::invalid_argument when the counts differ.
+// Throws std::invalid_argument when the counts differ; nothing is written
+// then. Should the exception end the program, the records written before it
+// still reach the destination.
 void write_laid_out(const layout& fields, std::initializer_list<float> values);
 void write_laid_out(const layout& fields, std::initializer_list<real> values);
 
 // Finishes the report: a device that received a record gets a final CR LF,
-// a disk file is written out and closed. Without a record, nothing happens.
+// a disk file is written out, made durable and closed. Without a record,
+// nothing happens; a second call does nothing. A record written after it
+// ends the run with a message and exit status 1.
 void close_report();
 
 // The text of a free-form real before it is right-justified in its field:
@@ -98,7 +117,8 @@ std::string render_free_form(float value);
 
 // The contents of a fixed-point field exactly `width` characters wide with
 // `decimals` digits after the period, or `width` asterisks when the value
-// does not fit.
+// does not fit. Throws std::invalid_argument for a width or a count of
+// decimals outside 0 to max_columns.
 std::string render_fixed(float value, int width, int decimals);
 
 }  // namespace recout

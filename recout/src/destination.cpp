@@ -1,0 +1,139 @@
+#include "destination.hpp"
+
+#include <array>
+
+#include "failure.hpp"
+#include "platform.hpp"
+
+namespace recout::detail {
+namespace {
+
+constexpr std::size_t name_limit = 80;    // characters of the argument used
+constexpr std::size_t answer_limit = 79;  // characters of a typed answer used
+
+constexpr std::string_view question =
+    "File name missing or blank - please enter file name\r\nUNIT 1? ";
+
+struct reserved_name {
+  std::string_view name;
+  destination_kind kind;
+};
+
+constexpr std::array<reserved_name, 9> reserved_names{{
+    {"CON", destination_kind::console},
+    {"USER", destination_kind::console},
+    {"ERR", destination_kind::error_stream},
+    {"PRN", destination_kind::printer},
+    {"LPT1", destination_kind::printer},
+    {"NUL", destination_kind::discard},
+    {"COM1", destination_kind::serial_line},
+    {"AUX", destination_kind::serial_line},
+    {"LINE", destination_kind::serial_line},
+}};
+
+// The host's printer and first serial line.
+constexpr const char* printer_path = "/dev/lp0";
+constexpr const char* serial_path = "/dev/ttyS0";
+
+struct command_line {
+  bool has_argument = false;
+  std::string argument;
+};
+
+command_line& invocation() {
+  static command_line line;
+  return line;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (upper(a[k]) != upper(b[k])) return false;
+  }
+  return true;
+}
+
+// One line of standard input, read a byte at a time so that nothing after
+// its line end is taken from a pipe or a terminal. Keeps its first
+// answer_limit characters (a CR before the line end is dropped) and reads
+// past the rest. Returns false at the end of the input before any byte.
+bool read_answer(std::string& line) {
+  line.clear();
+  std::size_t length = 0;
+  for (;;) {
+    char c = 0;
+    const int got = platform::read_byte(platform::standard_input(), c);
+    if (got < 0) fail_on("standard input", "cannot read the file name", -got);
+    if (got == 0) {
+      if (length == 0) return false;
+      break;
+    }
+    if (c == '\n') break;
+    ++length;
+    if (line.size() <= answer_limit) line += c;  // one more, for a CR
+  }
+  if (length == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > answer_limit) line.resize(answer_limit);
+  return true;
+}
+
+std::string ask_for_name() {
+  std::string line;
+  for (;;) {
+    if (const int error = platform::write_all(platform::standard_output(), question); error != 0) {
+      fail_on("standard output", "cannot ask for the file name", error);
+    }
+    if (!read_answer(line)) fail(": standard input ended while asking for the file name");
+    const std::string_view answer = trim_blanks(line);
+    if (!answer.empty()) return std::string(answer);
+  }
+}
+
+}  // namespace
+
+void keep_command_line(int argc, char** argv) {
+  command_line& line = invocation();
+  line.has_argument = argc > 1 && argv[1] != nullptr;
+  if (line.has_argument) line.argument = argv[1];
+}
+
+std::string_view trim_blanks(std::string_view name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = name.find_last_not_of(' ');
+  return name.substr(first, last - first + 1);
+}
+
+destination_kind classify_destination(std::string_view name) {
+  std::size_t start = name.size();
+  while (start > 0 && !platform::is_path_separator(name[start - 1])) --start;
+  const std::string_view component = name.substr(start);
+  const std::size_t period = component.rfind('.');
+  const std::string_view stem = period == std::string_view::npos ? component : component.substr(0, period);
+  for (const reserved_name& reserved : reserved_names) {
+    if (same_ignoring_case(stem, reserved.name)) return reserved.kind;
+  }
+  return destination_kind::disk_file;
+}
+
+destination choose_destination() {
+  const command_line& line = invocation();
+  std::string name;
+  if (line.has_argument) name = trim_blanks(std::string_view(line.argument).substr(0, name_limit));
+  if (name.empty()) name = ask_for_name();
+  // The system would see only the part before a NUL byte.
+  if (name.find('\0') != std::string::npos) fail_about(name, "a file name cannot contain a NUL byte");
+
+  const destination_kind kind = classify_destination(name);
+  switch (kind) {
+    case destination_kind::printer:
+      return {kind, name + " (" + printer_path + ")", printer_path};
+    case destination_kind::serial_line:
+      return {kind, name + " (" + serial_path + ")", serial_path};
+    default:
+      return {kind, name, name};
+  }
+}
+
+}  // namespace recout::detail

@@ -1,0 +1,36 @@
+// Where the report goes: the name from the command line or the console
+// question, and the destination that name selects.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace recout::detail {
+
+// Keeps the first command-line argument, if there is one, for the
+// destination's name.
+void keep_command_line(int argc, char** argv);
+
+// Where a destination name sends the report.
+enum class destination_kind { disk_file, console, error_stream, printer, discard, serial_line };
+
+struct destination {
+  destination_kind kind;
+  std::string name;  // as the messages show it
+  std::string path;  // what is opened: the file, or the host device
+};
+
+// The destination of this run: the first argument's first 80 characters
+// without the blanks around them or, when that is empty, the answer to the
+// question on the console, asked until it is not blank. Ends the run when
+// the answer cannot be read or the name holds a NUL byte.
+destination choose_destination();
+
+// The device that a name selects by the part of its last path component
+// before the last period, or disk_file.
+destination_kind classify_destination(std::string_view name);
+
+// `name` without leading and trailing blanks (tabs stay).
+std::string_view trim_blanks(std::string_view name);
+
+}  // namespace recout::detail

@@ -1,0 +1,29 @@
+// How the library ends a run that a user or the machine made fail: one line
+// on standard error, naming the program, unit 1 and what failed, and exit
+// status 1.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace recout::detail {
+
+// The name the messages begin with: the last component of the program's
+// path.
+void set_program_name(std::string_view path);
+
+// `name` in double quotes, its control characters escaped (\n, \t, \x1b), so
+// that a message stays one line and nothing in a name reaches the terminal
+// as a control sequence.
+std::string quoted(std::string_view name);
+
+// "PROGRAM: unit 1" followed by `what`, on one line, then exit status 1.
+[[noreturn]] void fail(std::string_view what);
+
+// "PROGRAM: unit 1 "DESTINATION": OPERATION: REASON", then exit status 1.
+[[noreturn]] void fail_on(std::string_view destination, std::string_view operation, int error);
+
+// "PROGRAM: unit 1 "DESTINATION": PROBLEM", then exit status 1.
+[[noreturn]] void fail_about(std::string_view destination, std::string_view problem);
+
+}  // namespace recout::detail

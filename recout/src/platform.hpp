@@ -1,0 +1,53 @@
+// The little the library needs from the operating system, in one place:
+// opening a destination for writing, writing all of a buffer, making it
+// durable, closing it, and reading the typed answer one byte at a time.
+// Every function reports a failure as an error number (errno's values) and
+// never stops the program itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace recout::detail::platform {
+
+using handle = int;
+
+handle standard_input();
+handle standard_output();
+handle standard_error();
+
+struct opened {
+  handle file = -1;
+  int error = 0;         // 0 when `file` is open
+  bool regular = false;  // a regular disk file, not a device, pipe or terminal
+};
+
+// Opens `path` for writing. With `create`, a missing file is created and an
+// existing one cut to length zero; without it, the path must exist (a device)
+// and nothing is truncated.
+opened open_for_writing(const std::string& path, bool create);
+
+// Writes all of `bytes`, retrying after interruptions; returns 0 or the error
+// number. A write that takes no byte is reported as ENOSPC: the destination
+// accepts nothing more.
+int write_all(handle file, std::string_view bytes);
+
+// Makes what was written durable; returns 0 or the error number. Where the
+// destination cannot be synchronised (a pipe, a terminal, a device that is
+// not a regular file) there is nothing to make durable and 0 is returned.
+int sync(handle file, bool regular);
+
+// Closes `file`; returns 0 or the error number.
+int close(handle file);
+
+// Reads one byte: returns 1 with the byte, 0 at the end of the input, or the
+// negated error number. Interruptions are retried.
+int read_byte(handle file, char& byte);
+
+// The system's text for an error number.
+std::string reason(int error);
+
+// True for a character that separates the components of a path.
+bool is_path_separator(char c);
+
+}  // namespace recout::detail::platform

@@ -1,0 +1,75 @@
+// The operating-system unit on POSIX systems.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform.hpp"
+
+namespace recout::detail::platform {
+
+handle standard_input() { return STDIN_FILENO; }
+handle standard_output() { return STDOUT_FILENO; }
+handle standard_error() { return STDERR_FILENO; }
+
+opened open_for_writing(const std::string& path, bool create) {
+  const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
+  opened result;
+  result.file = ::open(path.c_str(), flags, 0666);
+  if (result.file < 0) {
+    result.error = errno;
+    return result;
+  }
+  struct stat status {};
+  result.regular = ::fstat(result.file, &status) == 0 && S_ISREG(status.st_mode);
+  return result;
+}
+
+int write_all(handle file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(file, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+int sync(handle file, bool regular) {
+  while (::fsync(file) != 0) {
+    if (errno == EINTR) continue;
+    // Pipes, FIFOs, terminals and character devices cannot be synchronised.
+    if (errno == EINVAL || errno == ENOTSUP) return 0;
+#if EOPNOTSUPP != ENOTSUP
+    if (errno == EOPNOTSUPP) return 0;
+#endif
+    if (errno == EROFS && !regular) return 0;
+    return errno;
+  }
+  return 0;
+}
+
+int close(handle file) {
+  // On Linux the descriptor is closed even when close is interrupted.
+  if (::close(file) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+int read_byte(handle file, char& byte) {
+  for (;;) {
+    const ssize_t got = ::read(file, &byte, 1);
+    if (got >= 0) return static_cast<int>(got);
+    if (errno != EINTR) return -errno;
+  }
+}
+
+std::string reason(int error) { return std::strerror(error); }
+
+bool is_path_separator(char c) { return c == '/'; }
+
+}  // namespace recout::detail::platform

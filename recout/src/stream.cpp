@@ -1,0 +1,99 @@
+#include "stream.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "failure.hpp"
+
+namespace recout::detail {
+
+std::string_view device_prefix(char control, bool line_open) {
+  switch (control) {
+    case '0':
+      return line_open ? "\r\n\r\n" : "\r\n";
+    case '1':
+      return "\r\n\f\b \r";
+    case '+':
+      return "\r";
+    default:
+      return line_open ? "\r\n" : "";
+  }
+}
+
+void report_stream::open(const destination& where) {
+  kind_ = where.kind;
+  name_ = where.name;
+  switch (kind_) {
+    case destination_kind::console:
+      file_ = platform::standard_output();
+      return;
+    case destination_kind::error_stream:
+      file_ = platform::standard_error();
+      return;
+    case destination_kind::discard:
+      return;
+    case destination_kind::disk_file:
+    case destination_kind::printer:
+    case destination_kind::serial_line:
+      break;
+  }
+  // A disk file is created or cut to zero length; a host device must exist
+  // and is neither created nor truncated.
+  const platform::opened opened = platform::open_for_writing(where.path, kind_ == destination_kind::disk_file);
+  if (opened.error != 0) fail_on(name_, "cannot open for writing", opened.error);
+  file_ = opened.file;
+  owns_file_ = true;
+  regular_ = opened.regular;
+}
+
+void report_stream::send(std::string_view record) {
+  if (kind_ == destination_kind::disk_file) {
+    store(record);
+    store("\r\n");
+    return;
+  }
+  const char control = record.empty() ? ' ' : record.front();
+  std::string bytes(device_prefix(control, line_open_));
+  if (!record.empty()) bytes.append(record.substr(1));
+  line_open_ = true;
+  to_device(bytes);
+}
+
+void report_stream::close() {
+  if (kind_ == destination_kind::disk_file) {
+    flush();
+    // A file system may report a failed write only now.
+    if (const int error = platform::sync(file_, regular_); error != 0) fail_on(name_, "write failed", error);
+  } else if (line_open_) {
+    to_device("\r\n");
+  }
+  if (owns_file_) {
+    owns_file_ = false;
+    if (const int error = platform::close(file_); error != 0) fail_on(name_, "close failed", error);
+  }
+}
+
+void report_stream::to_device(std::string_view bytes) {
+  if (kind_ == destination_kind::discard) return;
+  if (const int error = platform::write_all(file_, bytes); error != 0) fail_on(name_, "write failed", error);
+}
+
+void report_stream::store(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t take = std::min(bytes.size(), file_buffer_size - used_);
+    std::memcpy(buffer_.data() + used_, bytes.data(), take);
+    used_ += take;
+    bytes.remove_prefix(take);
+    if (used_ == file_buffer_size) flush();
+  }
+}
+
+void report_stream::flush() {
+  const std::size_t count = used_;
+  used_ = 0;
+  if (const int error = platform::write_all(file_, std::string_view(buffer_.data(), count)); error != 0) {
+    fail_on(name_, "write failed", error);
+  }
+}
+
+}  // namespace recout::detail
