@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,31 @@ void make_pipe(int fds[2]) {
 
 outcome run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
             const std::string& input, const std::filesystem::path& directory) {
+  return run_with_environment(program, arguments, {}, input, directory);
+}
+
+std::vector<std::string> with_fault(const std::vector<std::string>& plan) {
+  // AddressSanitizer builds must not insist on being loaded first.
+  std::vector<std::string> settings{"LD_PRELOAD=" FAULT_SHIM, "ASAN_OPTIONS=verify_asan_link_order=0"};
+  settings.insert(settings.end(), plan.begin(), plan.end());
+  return settings;
+}
+
+std::string test_name(const std::string& text) {
+  std::string name;
+  for (const char c : text) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    name += alnum ? c : '_';
+  }
+  return name.empty() ? "empty" : name;
+}
+
+outcome run_with_environment(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& settings, const std::string& input,
+                             const std::filesystem::path& directory) {
+  // A child that stops reading its input must not end the test process.
+  static const bool sigpipe_ignored = [] { return ::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
+  (void)sigpipe_ignored;
   int in[2];
   int out[2];
   int err[2];
@@ -44,6 +70,11 @@ outcome run(const std::filesystem::path& program, const std::vector<std::string>
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
+    ::signal(SIGPIPE, SIG_DFL);
+    for (const std::string& setting : settings) {
+      const std::size_t equals = setting.find('=');
+      ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+    }
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);
     ::execv(argv[0], argv.data());
     ::_exit(127);

@@ -15,9 +15,23 @@ struct outcome {
 };
 
 // Runs `program` with `arguments` in `directory` (the current one when
-// empty), with `input` as its whole standard input.
+// empty), with `input` as its whole standard input. The program starts with
+// the default action for SIGPIPE, whatever the test process does with it.
 outcome run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
             const std::string& input = {}, const std::filesystem::path& directory = {});
+
+// The same with NAME=VALUE settings added to the program's environment.
+outcome run_with_environment(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& settings, const std::string& input = {},
+                             const std::filesystem::path& directory = {});
+
+// The settings that preload the fault shim (fault_shim.cpp) into a program,
+// followed by `plan`: FAULT_CALL=..., FAULT_ERRNO=... and so on.
+std::vector<std::string> with_fault(const std::vector<std::string>& plan);
+
+// A test name made of a text: letters and digits stay, anything else
+// becomes an underscore.
+std::string test_name(const std::string& text);
 
 // The whole contents of a file.
 std::string read_file(const std::filesystem::path& path);

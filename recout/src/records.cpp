@@ -66,8 +66,8 @@ class free_form_builder {
     // real keeps all its characters.
     new_record();
     pending_ = std::max(needed - size, 1);
-    append(text);
     room_ = record_room + 1 - pending_ - size;
+    append(text);
   }
 
   void append(std::string_view text) {

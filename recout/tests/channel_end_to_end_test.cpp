@@ -1,6 +1,12 @@
 // The report channel as a user meets it: the probe program run with a file
-// name, a device name, or no argument and the name typed on standard input.
+// name, a device name, or no argument and the name typed on standard input;
+// and as a failing machine treats it: full devices, failing system calls,
+// hostile names and input.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <string>
@@ -12,7 +18,9 @@ namespace {
 
 using testkit::read_file;
 using testkit::run;
+using testkit::run_with_environment;
 using testkit::scratch_directory;
+using testkit::with_fault;
 
 const std::string probe = REPORT_PROBE;
 const std::string& question = testkit::destination_question;
@@ -59,34 +67,69 @@ TEST(Channel, TrimsBlanksAroundTheArgumentAndUsesAtMostEightyCharacters) {
   EXPECT_EQ(read_file(dir / eighty), file_report);
 }
 
+TEST(Channel, FinishesTheReportWhenMainReturnsWithoutClosing) {
+  // A name too long for a short-string buffer: a destroyed channel would be
+  // seen by the sanitizers.
+  scratch_directory dir;
+  const auto result = run(probe, {"a-rather-long-report-name.txt", "no-close"}, "", dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(read_file(dir / "a-rather-long-report-name.txt"), file_report);
+}
+
+TEST(Channel, ARecordAfterCloseEndsTheRunAndKeepsTheReport) {
+  scratch_directory dir;
+  const auto result = run(probe, {"report.txt", "after-close"}, "", dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "report_probe: unit 1: a record was written after the report was closed\n");
+  EXPECT_EQ(read_file(dir / "report.txt"), file_report);
+}
+
+TEST(Channel, AnUncaughtExceptionKeepsTheRecordsWrittenBeforeIt) {
+  scratch_directory dir;
+  const auto result = run(probe, {"report.txt", "throw"}, "", dir.path());
+  EXPECT_EQ(result.status, 128 + SIGABRT);
+  EXPECT_NE(result.err.find("one value per fixed-point field"), std::string::npos) << result.err;
+  EXPECT_EQ(read_file(dir / "report.txt"), file_report);
+}
+
 struct device_case {
   const char* name;
-  bool on_standard_output;
+  enum { standard_output, standard_error, nowhere } stream;
 };
 
 class DeviceName : public testing::TestWithParam<device_case> {};
 
 TEST_P(DeviceName, SendsTheReportToItsStream) {
   scratch_directory dir;
+  std::filesystem::create_directory(dir / "reports");
   const auto result = run(probe, {GetParam().name}, "", dir.path());
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, GetParam().on_standard_output ? device_report : "");
-  EXPECT_EQ(result.err, GetParam().on_standard_output ? "" : device_report);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no file is made for a device";
+  EXPECT_EQ(result.out, GetParam().stream == device_case::standard_output ? device_report : "");
+  EXPECT_EQ(result.err, GetParam().stream == device_case::standard_error ? device_report : "");
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "reports")) << "no file is made for a device";
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, DeviceName,
-                         testing::Values(device_case{"CON", true}, device_case{"con", true},
-                                         device_case{"con.txt", true}, device_case{"USER", true},
-                                         device_case{"ERR", false}, device_case{"err.log", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, DeviceName,
+    testing::Values(device_case{"CON", device_case::standard_output}, device_case{"con", device_case::standard_output},
+                    device_case{"con.txt", device_case::standard_output},
+                    device_case{"USER", device_case::standard_output},
+                    device_case{"reports/Con.lst", device_case::standard_output},
+                    device_case{"ERR", device_case::standard_error}, device_case{"err.log", device_case::standard_error},
+                    device_case{"NUL", device_case::nowhere}, device_case{"reports/NUL", device_case::nowhere}),
+    [](const testing::TestParamInfo<device_case>& info) { return testkit::test_name(info.param.name); });
 
-TEST(Channel, DiscardsEverythingSentToNul) {
-  scratch_directory dir;
-  const auto result = run(probe, {"NUL"}, "", dir.path());
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+// A device name in a directory part names a directory, not the device.
+TEST(Channel, ADeviceNameOnlyCountsAsTheLastComponent) {
+  for (const std::string directory : {"nul.d", "con.d", "CON"}) {
+    scratch_directory dir;
+    std::filesystem::create_directory(dir / directory);
+    const auto result = run(probe, {directory + "/report"}, "", dir.path());
+    EXPECT_EQ(result.status, 0) << directory;
+    EXPECT_EQ(result.out, "") << directory;
+    EXPECT_EQ(read_file(dir / directory / "report"), file_report) << directory;
+  }
 }
 
 TEST(Question, IsAskedAgainAfterABlankAnswer) {
@@ -113,13 +156,30 @@ TEST(Question, TakesAFileNameTypedWithCrLf) {
 TEST(Question, UsesAtMostSeventyNineCharactersOfTheAnswer) {
   scratch_directory dir;
   const std::string name = std::string(75, 'a') + ".txt";
-  const auto result = run(probe, {}, name + "bcd\n", dir.path());
+  const auto result = run(probe, {}, name + "bcd\r\n", dir.path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(read_file(dir / name), file_report);
 }
 
+TEST(Question, ReadsPastAnEndlessAnswerKeepingItsStart) {
+  // A megabyte with no line end: the first 79 characters name the file.
+  scratch_directory dir;
+  const std::string name = std::string(79, 'b');
+  const auto result = run(probe, {}, std::string(1 << 20, 'b'), dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read_file(dir / name), file_report);
+}
+
+TEST(Question, LeavesTheNextLineForTheNextProgram) {
+  scratch_directory dir;
+  const auto result = run("/bin/sh", {"-c", "\"$0\" && \"$0\"", probe}, "first.txt\nsecond.txt\n", dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read_file(dir / "first.txt"), file_report);
+  EXPECT_EQ(read_file(dir / "second.txt"), file_report);
+}
+
 TEST(Question, StopsWhenStandardInputEnds) {
-  for (const std::string input : {"", "  \n", "\n\n"}) {
+  for (const std::string input : {"", "  \n", "\n\n", "  "}) {
     const auto result = run(probe, {}, input);
     EXPECT_EQ(result.status, 1) << input;
     EXPECT_EQ(result.err, "report_probe: unit 1: standard input ended while asking for the file name\n");
@@ -131,6 +191,32 @@ TEST(Question, AcceptsALastLineWithoutLineEnd) {
   const auto result = run(probe, {}, "con");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, question + device_report);
+}
+
+TEST(Question, RefusesANameWithANulByte) {
+  for (const std::string& answer : {std::string("CON\0.txt\n", 9), std::string("out.txt\0junk\n", 13)}) {
+    scratch_directory dir;
+    const auto result = run(probe, {}, answer, dir.path());
+    EXPECT_EQ(result.status, 1);
+    const std::string shown = answer.substr(0, answer.find('\0')) + "\\x00" + answer.substr(answer.find('\0') + 1);
+    EXPECT_EQ(result.err, "report_probe: unit 1 \"" + shown.substr(0, shown.size() - 1) +
+                              "\": a file name cannot contain a NUL byte\n");
+    EXPECT_EQ(result.out, question);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
+TEST(Question, ReportsAReadErrorWithItsReason) {
+  const auto result = run("/bin/sh", {"-c", "exec \"$0\" < /", probe});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "report_probe: unit 1 \"standard input\": cannot read the file name: Is a directory\n");
+}
+
+TEST(Question, ReportsAFailedQuestion) {
+  const auto result = run("/bin/sh", {"-c", "exec \"$0\" > /dev/full", probe}, "con\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "report_probe: unit 1 \"standard output\": cannot ask for the file name: No space left on device\n");
 }
 
 TEST(ChannelFailure, NamesAMissingDirectory) {
@@ -150,18 +236,12 @@ TEST(ChannelFailure, NamesADirectory) {
   EXPECT_EQ(result.err, "report_probe: unit 1 \"folder\": cannot open for writing: Is a directory\n");
 }
 
-TEST(ChannelFailure, NamesThePrinterAndSerialDevices) {
-  const struct {
-    const char* name;
-    const char* device;
-  } devices[] = {{"PRN", "/dev/lp0"}, {"lpt1.txt", "/dev/lp0"}, {"COM1", "/dev/ttyS0"}, {"aux", "/dev/ttyS0"}};
-  for (const auto& d : devices) {
-    if (std::filesystem::exists(d.device)) continue;  // a machine with the device would print on it
-    const auto result = run(probe, {d.name});
-    EXPECT_EQ(result.status, 1) << d.name;
-    EXPECT_EQ(result.err, std::string("report_probe: unit 1 \"") + d.name + " (" + d.device +
-                              ")\": cannot open for writing: No such file or directory\n");
-  }
+TEST(ChannelFailure, EscapesControlCharactersInTheName) {
+  const auto result = run(probe, {"nodir/a\nfake: unit 1 \"x\": ok\t\x1b[31m"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "report_probe: unit 1 \"nodir/a\\nfake: unit 1 \"x\": ok\\t\\x1b[31m\": cannot open for writing: "
+            "No such file or directory\n");
 }
 
 TEST(ChannelFailure, ReportsAFullDisk) {
@@ -175,6 +255,109 @@ TEST(ChannelFailure, ReportsAFullConsole) {
   const auto result = run("/bin/sh", {"-c", "exec \"$0\" CON > /dev/full", probe});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "report_probe: unit 1 \"CON\": write failed: No space left on device\n");
+}
+
+TEST(ChannelFailure, ANamedFifoIsWrittenAndNeedsNoSync) {
+  scratch_directory dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const auto result = run("/bin/sh", {"-c", "cat fifo > copy & \"$0\" fifo; status=$?; wait; exit $status", probe}, "",
+                          dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read_file(dir / "copy"), file_report);
+}
+
+// A system call that fails, made to fail by the fault shim.
+struct system_fault {
+  const char* what;
+  std::vector<std::string> plan;  // the shim's settings
+  std::vector<std::string> arguments;
+  std::string input;
+  int status;
+  std::string message;  // after "report_probe: unit 1"
+};
+
+class SystemFault : public testing::TestWithParam<system_fault> {};
+
+TEST_P(SystemFault, IsReportedOnOneLine) {
+  const system_fault& c = GetParam();
+  scratch_directory dir;
+  const auto result = run_with_environment(probe, c.arguments, with_fault(c.plan), c.input, dir.path());
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(result.err, c.status == 0 ? "" : "report_probe: unit 1" + c.message + "\n");
+  if (c.status == 0) {
+    EXPECT_EQ(read_file(dir / "r.txt"), file_report);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SystemFault,
+    testing::Values(
+        system_fault{"WriteTakesNothing", {"FAULT_CALL=write", "FAULT_ERRNO=0"}, {"r.txt"}, "", 1,
+                     " \"r.txt\": write failed: No space left on device"},
+        system_fault{"WriteFailsAfterTheFirstBuffer",
+                     {"FAULT_CALL=write", "FAULT_ERRNO=28", "FAULT_AFTER=1"},
+                     {"r.txt", "many"},
+                     "",
+                     1,
+                     " \"r.txt\": write failed: No space left on device"},
+        system_fault{"ConsoleWriteTakesNothing", {"FAULT_CALL=write", "FAULT_ERRNO=0", "FAULT_FD=1"}, {"CON"}, "", 1,
+                     " \"CON\": write failed: No space left on device"},
+        system_fault{"SyncFails", {"FAULT_CALL=fsync", "FAULT_ERRNO=5"}, {"r.txt"}, "", 1,
+                     " \"r.txt\": write failed: Input/output error"},
+        system_fault{"SyncFindsTheDiskFull", {"FAULT_CALL=fsync", "FAULT_ERRNO=28"}, {"r.txt"}, "", 1,
+                     " \"r.txt\": write failed: No space left on device"},
+        system_fault{"SyncIsNotSupported", {"FAULT_CALL=fsync", "FAULT_ERRNO=22"}, {"r.txt"}, "", 0, ""},
+        system_fault{"CloseFails", {"FAULT_CALL=close", "FAULT_ERRNO=5"}, {"r.txt"}, "", 1,
+                     " \"r.txt\": close failed: Input/output error"},
+        system_fault{"ReadFails", {"FAULT_CALL=read", "FAULT_ERRNO=5", "FAULT_FD=0"}, {}, "r.txt\n", 1,
+                     " \"standard input\": cannot read the file name: Input/output error"},
+        system_fault{"ReadIsInterrupted", {"FAULT_CALL=read", "FAULT_ERRNO=4", "FAULT_FD=0", "FAULT_TIMES=3"}, {},
+                     "r.txt\n", 0, ""}),
+    [](const testing::TestParamInfo<system_fault>& info) { return std::string(info.param.what); });
+
+// The printer and the serial line, in a mount namespace of the test's own
+// with a private /dev: the host's devices are never touched.
+class HostDevice : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto probe_namespace = run("/usr/bin/unshare", {"--mount", "--propagation", "private", "/bin/true"});
+    if (probe_namespace.status != 0) GTEST_SKIP() << "no private mount namespace here (needs root): " << probe_namespace.err;
+  }
+
+  // Runs the probe with `name` where /dev holds only the files `devices`;
+  // standard output is what the devices received.
+  static testkit::outcome in_private_dev(const std::string& name, const std::string& devices) {
+    const std::string script =
+        "mount -t tmpfs tmpfs /dev && for d in $2; do : > /dev/$d; done && \"$0\" \"$1\" || exit $?; "
+        "for d in $2; do cat /dev/$d; done";
+    return run("/usr/bin/unshare", {"--mount", "--propagation", "private", "/bin/sh", "-c", script, probe, name, devices});
+  }
+};
+
+TEST_F(HostDevice, PrinterAndSerialLineReceiveTheDeviceForm) {
+  for (const std::string name : {"PRN", "lpt1.txt"}) {
+    const auto result = in_private_dev(name, "lp0");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, device_report) << name;
+  }
+  for (const std::string name : {"COM1", "aux", "Line.out"}) {
+    const auto result = in_private_dev(name, "ttyS0");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, device_report) << name;
+  }
+}
+
+TEST_F(HostDevice, AMissingDeviceIsNamedAndNotCreated) {
+  const struct {
+    const char* name;
+    const char* device;
+  } devices[] = {{"PRN", "/dev/lp0"}, {"lpt1.txt", "/dev/lp0"}, {"COM1", "/dev/ttyS0"}, {"aux", "/dev/ttyS0"}};
+  for (const auto& d : devices) {
+    const auto result = in_private_dev(d.name, "");
+    EXPECT_EQ(result.status, 1) << d.name;
+    EXPECT_EQ(result.err, std::string("report_probe: unit 1 \"") + d.name + " (" + d.device +
+                              ")\": cannot open for writing: No such file or directory\n");
+  }
 }
 
 }  // namespace

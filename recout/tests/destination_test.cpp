@@ -1,12 +1,16 @@
-// Which destination a name selects.
+// Which destination a name selects, and how the framing of a device's
+// records follows their control column.
 #include <gtest/gtest.h>
 
 #include "destination.hpp"
+#include "process.hpp"
+#include "stream.hpp"
 
 namespace {
 
 using recout::detail::classify_destination;
 using recout::detail::destination_kind;
+using recout::detail::device_prefix;
 using recout::detail::trim_blanks;
 
 struct name_case {
@@ -16,7 +20,7 @@ struct name_case {
 
 class Destination : public testing::TestWithParam<name_case> {};
 
-TEST_P(Destination, IsChosenByThePartBeforeTheLastPeriod) {
+TEST_P(Destination, IsChosenByTheLastComponentBeforeItsLastPeriod) {
   EXPECT_EQ(classify_destination(GetParam().name), GetParam().kind) << GetParam().name;
 }
 
@@ -30,9 +34,16 @@ INSTANTIATE_TEST_SUITE_P(
                     name_case{"COM1", destination_kind::serial_line}, name_case{"AUX", destination_kind::serial_line},
                     name_case{"LINE", destination_kind::serial_line},
                     name_case{"console", destination_kind::disk_file}, name_case{"CON1", destination_kind::disk_file},
-                    name_case{"a.con.txt", destination_kind::disk_file}, name_case{"dir/CON", destination_kind::disk_file},
-                    name_case{"CO", destination_kind::disk_file}, name_case{".con", destination_kind::disk_file},
-                    name_case{"report.txt", destination_kind::disk_file}));
+                    name_case{"a.con.txt", destination_kind::disk_file}, name_case{"CO", destination_kind::disk_file},
+                    name_case{".con", destination_kind::disk_file}, name_case{"report.txt", destination_kind::disk_file},
+                    // Only the last path component counts.
+                    name_case{"dir/CON", destination_kind::console},
+                    name_case{"reports/NUL", destination_kind::discard},
+                    name_case{"/tmp/x/err.log", destination_kind::error_stream},
+                    name_case{"nul.d/report", destination_kind::disk_file},
+                    name_case{"con.d/x", destination_kind::disk_file},
+                    name_case{"NUL/", destination_kind::disk_file}),
+    [](const testing::TestParamInfo<name_case>& info) { return testkit::test_name(info.param.name); });
 
 TEST(TrimBlanks, RemovesBlanksButNotTabs) {
   EXPECT_EQ(trim_blanks("  a b  "), "a b");
@@ -40,5 +51,27 @@ TEST(TrimBlanks, RemovesBlanksButNotTabs) {
   EXPECT_EQ(trim_blanks("    "), "");
   EXPECT_EQ(trim_blanks(""), "");
 }
+
+struct prefix_case {
+  const char* what;
+  char control;
+  bool line_open;
+  const char* prefix;
+};
+
+class DevicePrefix : public testing::TestWithParam<prefix_case> {};
+
+TEST_P(DevicePrefix, FollowsTheControlColumn) {
+  EXPECT_EQ(device_prefix(GetParam().control, GetParam().line_open), GetParam().prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, DevicePrefix,
+    testing::Values(prefix_case{"BlankFirst", ' ', false, ""}, prefix_case{"BlankLater", ' ', true, "\r\n"},
+                    prefix_case{"ZeroFirst", '0', false, "\r\n"}, prefix_case{"ZeroLater", '0', true, "\r\n\r\n"},
+                    prefix_case{"OneFirst", '1', false, "\r\n\f\b \r"}, prefix_case{"OneLater", '1', true, "\r\n\f\b \r"},
+                    prefix_case{"PlusFirst", '+', false, "\r"}, prefix_case{"PlusLater", '+', true, "\r"},
+                    prefix_case{"OtherFirst", 'x', false, ""}, prefix_case{"OtherLater", '-', true, "\r\n"}),
+    [](const testing::TestParamInfo<prefix_case>& info) { return std::string(info.param.what); });
 
 }  // namespace

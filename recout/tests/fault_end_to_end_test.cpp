@@ -9,7 +9,7 @@
 namespace {
 
 struct fault_case {
-  const char* provoke;
+  const char* provoke;  // the probe's argument
   const char* message;
   int status;
 };
@@ -29,7 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"invalid", "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n", 129},
         fault_case{"divide", "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n", 131},
         fault_case{"overflow", "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n", 132},
+        fault_case{"stale-flag", "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n", 132},
         fault_case{"count", "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n", 131},
-        fault_case{"none", "", 0}));
+        fault_case{"huge-count", "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n", 129},
+        fault_case{"none", "", 0}),
+    [](const testing::TestParamInfo<fault_case>& info) { return testkit::test_name(info.param.provoke); });
 
 }  // namespace

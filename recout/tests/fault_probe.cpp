@@ -1,6 +1,11 @@
-// Provokes the arithmetic fault named by its argument (invalid, divide or
-// overflow) in an assignment to a named quantity; any other argument
-// computes a finite value and ends normally.
+// Provokes the arithmetic fault named by its argument in an assignment to a
+// named quantity or in a loop count:
+//   invalid, divide, overflow   0/0, x/0, 3e38 * 2
+//   stale-flag                  an overflow after a division by zero whose
+//                               infinity was never stored
+//   count                       a loop count with a zero increment
+//   huge-count                  a loop count beyond the 32-bit range
+// Any other argument computes a finite value and ends normally.
 #include <recout/recout.hpp>
 
 #include <string_view>
@@ -17,6 +22,12 @@ int main(int argc, char** argv) {
   if (kind == "invalid") result = a / a;
   if (kind == "divide") result = b / a;
   if (kind == "overflow") result = b * 2;
+  if (kind == "stale-flag") {
+    volatile recout::extended unused = 1 / recout::extended{a};
+    (void)unused;
+    result = b * 2;
+  }
   if (kind == "count") result = static_cast<float>(recout::trip_count(0, 1, a));
+  if (kind == "huge-count") result = static_cast<float>(recout::trip_count(0, 1.0e10F, 1));
   return result.value() == 0.0F ? 0 : 2;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +61,21 @@ TEST(FreeFormRecord, ARealThatDoesNotFitStartsANewRecord) {
   EXPECT_EQ(records[1], blanks(8) + "5.000000");
 }
 
+TEST(FreeFormRecord, AWrappedRealWithNoOwedBlanksKeepsTheControlBlank) {
+  // A 65-byte text leaves 14 columns; the real needs its 15 and no blank is
+  // owed, so the new record starts with the control blank and keeps the sign.
+  const std::string text(65, 't');
+  const auto records = free_form_records({text.c_str(), -9999999.0F});
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_EQ(records[0], " " + text);
+  EXPECT_EQ(records[1], " -9999999.000000");
+  // The record goes on after the wrapped real as after any other.
+  const auto more = free_form_records({text.c_str(), -9999999.0F, 1.0F, 2.0F, 3.0F, 4.0F});
+  ASSERT_EQ(more.size(), 3U);
+  EXPECT_EQ(more[1], " -9999999.000000" + blanks(8) + "1.000000" + blanks(8) + "2.000000" + blanks(8) + "3.000000");
+  EXPECT_EQ(more[2], blanks(8) + "4.000000");
+}
+
 TEST(FreeFormRecord, ATextThatDoesNotFitIsCutAndContinued) {
   const std::string long_text(100, 'a');
   const auto records = free_form_records({long_text.c_str()});
@@ -85,6 +101,21 @@ TEST(LaidOutRecord, NeedsOneValuePerField) {
   constexpr recout::layout row{recout::blanks(1), recout::fixed(4, 1)};
   EXPECT_THROW(laid_out_record(row, std::array{1.0F, 2.0F}), std::invalid_argument);
   EXPECT_THROW(laid_out_record(row, std::span<const float>{}), std::invalid_argument);
+}
+
+TEST(Layout, RefusesCountsOutsideItsBounds) {
+  EXPECT_THROW(recout::blanks(-1), std::invalid_argument);
+  EXPECT_THROW(recout::blanks(recout::max_columns + 1), std::invalid_argument);
+  EXPECT_THROW(recout::fixed(-1, 2), std::invalid_argument);
+  EXPECT_THROW(recout::fixed(10, -1), std::invalid_argument);
+  EXPECT_THROW(recout::fixed(recout::max_columns + 1, 2), std::invalid_argument);
+  EXPECT_THROW(recout::fixed(10, recout::max_columns + 1), std::invalid_argument);
+  EXPECT_THROW(recout::render_fixed(1.0F, 10, INT_MAX), std::invalid_argument);
+  EXPECT_THROW(recout::render_fixed(1.0F, INT_MAX, 2), std::invalid_argument);
+  EXPECT_THROW(recout::render_fixed(1.0F, 10, -1), std::invalid_argument);
+  EXPECT_EQ(recout::blanks(recout::max_columns).width, recout::max_columns);
+  EXPECT_EQ(recout::render_fixed(1.0F, recout::max_columns, recout::max_columns - 3),
+            " 1." + std::string(recout::max_columns - 3, '0'));
 }
 
 TEST(Cp866, ConvertsCyrillicWhileCompiling) {

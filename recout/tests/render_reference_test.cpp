@@ -2,6 +2,7 @@
 // digit is hardest to get right, and on a few million random ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -21,7 +22,9 @@ constexpr int fields[][2] = {{7, 3}, {10, 6}, {5, 0}, {12, 2}, {15, 10}, {20, 12
 float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
 // The value and its neighbours, `spread` floats on either side, both signs.
+// A value that overflowed to infinity adds nothing.
 void add_around(std::vector<float>& values, float value, int spread = 3) {
+  if (!std::isfinite(value)) return;
   const auto bits = std::bit_cast<std::uint32_t>(std::fabs(value));
   for (int k = -spread; k <= spread; ++k) {
     const std::uint32_t b = bits + static_cast<std::uint32_t>(k);
@@ -34,14 +37,16 @@ void add_around(std::vector<float>& values, float value, int spread = 3) {
 std::vector<float> hard_values() {
   std::vector<float> values{0.0F, -0.0F};
   for (int e = -149; e <= 127; ++e) add_around(values, std::ldexp(1.0F, e));
-  for (int e = -45; e <= 38; ++e) {
-    // Powers of ten, and the points where a rounding to 1 to 7 digits, or
-    // to a field's last decimal, changes: 5, 95, 995, ... times a power.
-    add_around(values, std::pow(10.0F, static_cast<float>(e)));
-    add_around(values, 5.0F * std::pow(10.0F, static_cast<float>(e)));
-    float nines = 0.95F;
-    for (int digits = 2; digits <= 8; ++digits, nines = nines * 10.0F - 4.5F) {
-      add_around(values, nines * std::pow(10.0F, static_cast<float>(e)));
+  for (int e = -45; e <= 39; ++e) {
+    // Powers of ten, halves, and the carry boundaries 0.95, 0.995, ...,
+    // 0.999999995 times a power of ten, where a rounding to 1 to 8 digits
+    // (the seventh significant digit, or a field's last decimal) carries.
+    const long double scale = std::pow(10.0L, e);
+    add_around(values, static_cast<float>(scale));
+    add_around(values, static_cast<float>(5 * scale / 10));
+    for (int digits = 1; digits <= 8; ++digits) {
+      const long double boundary = 1 - 5 * std::pow(10.0L, -digits - 1);
+      add_around(values, static_cast<float>(boundary * scale));
     }
   }
   // The form switches: below 1 and from 10^7 on the exponent form is used.
@@ -74,7 +79,12 @@ void expect_matches_reference(float value) {
 }
 
 TEST(RenderAgainstReference, HardValues) {
-  for (float value : hard_values()) expect_matches_reference(value);
+  const std::vector<float> values = hard_values();
+  // The generator reaches the carry boundaries it promises.
+  for (float boundary : {0.95F, 0.995F, 0.9999995F, 9.5F, 999999.5F, 9999999.5e-10F}) {
+    EXPECT_NE(std::find(values.begin(), values.end(), boundary), values.end()) << boundary;
+  }
+  for (float value : values) expect_matches_reference(value);
 }
 
 TEST(RenderAgainstReference, RandomBitPatterns) {

@@ -1,15 +1,29 @@
 // Writes a four-record report: a text with a tab and trailing blanks, a
-// blank record, three free-form reals, and a laid-out row.
+// blank record, three free-form reals, and a laid-out row. The second
+// argument, when given, changes how the run ends:
+//   no-close     returns from main without close_report
+//   after-close  writes one more record after close_report
+//   throw        ends with an uncaught exception from write_laid_out
+//   many         writes 100 more rows first, more than the file buffer
 #include <recout/recout.hpp>
+
+#include <string_view>
 
 int main(int argc, char** argv) {
   recout::start(argc, argv);
+  const std::string_view ending = argc > 2 ? argv[2] : "";
   constexpr recout::layout row{recout::blanks(10), recout::fixed(7, 3), recout::blanks(6),
                                recout::fixed(10, 6), recout::blanks(6), recout::fixed(10, 6)};
+  if (ending == "many") {
+    for (int k = 0; k < 100; ++k) recout::write_free_form({static_cast<float>(k)});
+  }
   recout::write_free_form({"probe\treport  "});
   recout::write_free_form({});
   recout::write_free_form({0.0F, 1.0F, -2.25F});
   recout::write_laid_out(row, {0.01F, 0.0123456F, -1.5F});
+  if (ending == "no-close") return 0;
+  if (ending == "throw") recout::write_laid_out(row, {1.0F});
   recout::close_report();
+  if (ending == "after-close") recout::write_free_form({"too late"});
   return 0;
 }
