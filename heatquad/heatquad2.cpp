@@ -24,6 +24,8 @@ bool late_piece_at(extended t) { return !(t < t_break); }
 int main(int argc, char** argv) {
   recout::start(argc, argv);
   const heatquad::grid g = heatquad::make_grid(1.88F, 0.0F, 0.005F, 100.0F);
-  heatquad::run_report(g, {late_piece_at, current_early, current_late});
+  const heatquad::integrals in = heatquad::integrate(g, {late_piece_at, current_early, current_late});
+  heatquad::write_report(heatquad::heats_of(g, in), in);
+  recout::close_report();
   return 0;
 }

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
   recout::start(argc, argv);
   // The step is formed from the stored ends: 4.0000006e-05, not 0.00004.
   const heatquad::grid g = heatquad::make_grid(1.88F, 0.01F, 0.014F, 100.0F);
-  heatquad::run_report(g, {late_piece_at, current_early, current_late});
+  const heatquad::integrals in = heatquad::integrate(g, {late_piece_at, current_early, current_late});
+  heatquad::write_report(heatquad::heats_of(g, in), in);
+  recout::close_report();
   return 0;
 }

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   in.trapezoid = (f_end / 2 + s.inner) * g.step;
   in.simpson = (((4 * s.odd + 2 * s.even) + f_end) * g.step) / 3;
 
-  heatquad::write_report(g, in);
+  heatquad::write_report(heatquad::heats_of(g, in), in);
   recout::close_report();
   return 0;
 }

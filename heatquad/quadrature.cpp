@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "texts.hpp"
+
 namespace heatquad {
 namespace {
 
@@ -67,24 +69,7 @@ real simpson_rule(const grid& g, const sums& s, extended f_start, extended f_end
   return ((((f_end + f_start) + 4 * s.odd) + 2 * s.even) * g.step) / 3;
 }
 
-void write_report(const grid& g, const integrals& in) {
-  const real heat_left = g.resistance * in.left;
-  const real heat_right = g.resistance * in.right;
-  const real heat_central = g.resistance * in.central;
-  const real heat_trapezoid = g.resistance * in.trapezoid;
-  const real heat_simpson = g.resistance * in.simpson;
-
-  // The titles of the heat column and the integral column.
-  static constexpr auto heading = recout::cp866("\t\t\t  \t ТЕПЛОТА         ИНТЕГРАЛ");
-  recout::write_free_form({heading});
-  recout::write_free_form({recout::cp866_padded<27>("левых пр-ов"), heat_left, in.left});
-  recout::write_free_form({recout::cp866_padded<27>("правых пр-ов"), heat_right, in.right});
-  recout::write_free_form({recout::cp866_padded<27>("центральных пр-ов"), heat_central, in.central});
-  recout::write_free_form({recout::cp866_padded<27>("трапеций"), heat_trapezoid, in.trapezoid});
-  recout::write_free_form({recout::cp866_padded<27>("Симпсона"), heat_simpson, in.simpson});
-}
-
-void run_report(const grid& g, const current_pulse& pulse) {
+integrals integrate(const grid& g, const current_pulse& pulse) {
   const sums s = sample(g, pulse);
   const extended early_at_start = pulse.current_early(g.t_start);
   const extended late_at_end = pulse.current_late(g.t_end);
@@ -93,8 +78,27 @@ void run_report(const grid& g, const current_pulse& pulse) {
   integrals in = rectangle_rules(g, s);
   in.trapezoid = trapezoid_rule(g, s, f_start, f_end);
   in.simpson = simpson_rule(g, s, f_start, f_end);
-  write_report(g, in);
-  recout::close_report();
+  return in;
+}
+
+heats heats_of(const grid& g, const integrals& in) {
+  heats q;
+  q.left = g.resistance * in.left;
+  q.right = g.resistance * in.right;
+  q.central = g.resistance * in.central;
+  q.trapezoid = g.resistance * in.trapezoid;
+  q.simpson = g.resistance * in.simpson;
+  return q;
+}
+
+void write_report(const heats& q, const integrals& in) {
+  using texts::rule_labels;
+  recout::write_free_form({texts::heading});
+  recout::write_free_form({rule_labels[0], q.left, in.left});
+  recout::write_free_form({rule_labels[1], q.right, in.right});
+  recout::write_free_form({rule_labels[2], q.central, in.central});
+  recout::write_free_form({rule_labels[3], q.trapezoid, in.trapezoid});
+  recout::write_free_form({rule_labels[4], q.simpson, in.simpson});
 }
 
 }  // namespace heatquad

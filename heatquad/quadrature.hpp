@@ -62,12 +62,22 @@ integrals rectangle_rules(const grid& g, const sums& s);
 real trapezoid_rule(const grid& g, const sums& s, extended f_start, extended f_end);
 real simpson_rule(const grid& g, const sums& s, extended f_start, extended f_end);
 
-// Turns the integrals into heats and writes the heading and one record per
-// rule.
-void write_report(const grid& g, const integrals& in);
-
-// The whole report of a program whose end values are the early piece at
+// The five integrals of a pulse whose end values are the early piece at
 // t_start and the late piece at t_end, squared.
-void run_report(const grid& g, const current_pulse& pulse);
+integrals integrate(const grid& g, const current_pulse& pulse);
+
+struct heats {
+  real left;
+  real right;
+  real central;
+  real trapezoid;
+  real simpson;
+};
+
+// resistance * integral for each rule.
+heats heats_of(const grid& g, const integrals& in);
+
+// The heading and one record per rule with its heat and its integral.
+void write_report(const heats& q, const integrals& in);
 
 }  // namespace heatquad

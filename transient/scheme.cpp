@@ -11,9 +11,11 @@ coefficients circuit_coefficients(const elements& e) {
   return k;
 }
 
-extended slope_i(const circuit& x, extended s, extended i, extended u) {
-  return (s - x.k.a_ii * i - x.k.b_cpl * u) / x.e.l;
+extended coil_voltage(const circuit& x, extended s, extended i, extended u) {
+  return s - x.k.a_ii * i - x.k.b_cpl * u;
 }
+
+extended slope_i(const circuit& x, extended s, extended i, extended u) { return coil_voltage(x, s, i, u) / x.e.l; }
 
 extended slope_q(const circuit& x, extended i, extended u) { return x.k.b_cpl * i - x.k.d_uu * u; }
 
@@ -31,12 +33,9 @@ void trapezoid_step(state& s, const circuit& x, real h, extended s0, extended s_
 }
 
 void midpoint_step(state& s, const circuit& x, real h, extended s0, extended s_half, const reciprocals& r) {
-  auto slope_i_times = [&](extended source, extended i, extended u) {
-    return (source - x.k.a_ii * i - x.k.b_cpl * u) * r.of_l;
-  };
-  s.i1 = s.i + (h / 2) * slope_i_times(s0, s.i, s.u);
+  s.i1 = s.i + (h / 2) * (coil_voltage(x, s0, s.i, s.u) * r.of_l);
   s.u1 = s.u + (h / 2) * slope_q(x, s.i, s.u) * r.of_c;
-  s.i2 = s.i + h * slope_i_times(s_half, s.i1, s.u1);
+  s.i2 = s.i + h * (coil_voltage(x, s_half, s.i1, s.u1) * r.of_l);
   s.u2 = s.u + h * slope_q(x, s.i1, s.u1) * r.of_c;
   s.i = s.i2;
   s.u = s.u2;

@@ -48,7 +48,8 @@ struct circuit {
   coefficients k;
 };
 
-// di/dt for the source term s, and q = c * du/dt.
+// l * di/dt for the source term s; di/dt; and q = c * du/dt.
+extended coil_voltage(const circuit& x, extended s, extended i, extended u);
 extended slope_i(const circuit& x, extended s, extended i, extended u);
 extended slope_q(const circuit& x, extended i, extended u);
 
@@ -79,6 +80,30 @@ void midpoint_step(state& s, const circuit& x, real h, extended s0, extended s_h
 // old state with the predicted state's slope; s0 serves both stages.
 void reslope_step(state& s, const circuit& x, real h, extended s0);
 
+// The source's switch for the pass at time t: 1 before the switch-off time
+// t1, 0 from it on.
+inline real switch_value(real t, real t1) { return t < t1 ? 1.0F : 0.0F; }
+
+// Which passes print a row: a counter held as a real starts at `every`, so
+// the first pass prints; a pass that finds it at `every` prints and restarts
+// it at 0, and every pass adds 1.
+class row_cadence {
+ public:
+  explicit row_cadence(real every) : every_(every), count_(every) {}
+
+  // True when this pass prints its row.
+  bool row_due() {
+    if (count_ != every_) return false;
+    count_ = 0.0F;
+    return true;
+  }
+  void pass_done() { count_ = count_ + 1; }
+
+ private:
+  real every_;
+  real count_;
+};
+
 // Runs `pass(t)` trip_count(start, stop, h) times. The time starts at
 // `start` and accumulates h in single precision after every pass; it is
 // never recomputed from the pass number.
@@ -91,9 +116,5 @@ void time_loop(real start, real stop, real h, Pass&& pass) {
     t = t + h;
   }
 }
-
-// The heading of the tables of time, current and voltage.
-inline constexpr auto time_current_voltage_heading =
-    recout::cp866("              t            I(t)             U(t)");
 
 }  // namespace transient

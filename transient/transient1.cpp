@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "scheme.hpp"
+#include "texts.hpp"
 
 int main(int argc, char** argv) {
   using namespace transient;
@@ -22,21 +23,18 @@ int main(int argc, char** argv) {
   constexpr recout::layout row{recout::blanks(10), recout::fixed(7, 3), recout::blanks(6),
                                recout::fixed(10, 6), recout::blanks(6), recout::fixed(10, 6)};
 
-  recout::write_free_form({time_current_voltage_heading});
+  recout::write_free_form({texts::time_current_voltage});
 
-  real k = 10.0F;
+  row_cadence rows(10.0F);
   time_loop(start, t2, h, [&](real t) {
-    const real sw = t < t1 ? 1.0F : 0.0F;
-    if (k == 10) {
-      k = 0.0F;
-      recout::write_laid_out(row, {t, s.i, s.u});
-    }
+    const real sw = switch_value(t, t1);
+    if (rows.row_due()) recout::write_laid_out(row, {t, s.i, s.u});
     // Both source terms take this pass's switch value, so the last pass with
     // the source on still takes s_next from the source.
     const extended s0 = sw * x.k.g_src * x.e.em * std::sin(omega * t + psi);
     const extended s_next = sw * x.k.g_src * x.e.em * std::sin(omega * (t + h) + psi);
     trapezoid_step(s, x, h, s0, s_next);
-    k = k + 1;
+    rows.pass_done();
   });
 
   recout::close_report();

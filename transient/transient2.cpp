@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "scheme.hpp"
+#include "texts.hpp"
 
 int main(int argc, char** argv) {
   using namespace transient;
@@ -15,15 +16,11 @@ int main(int argc, char** argv) {
   const circuit x{elements{}, circuit_coefficients(elements{})};
   state s;
 
-  constexpr auto first_label = recout::cp866("\t\t0<t<t1 ");
-  constexpr auto second_label = recout::cp866("\t\tt1<t<t2");
-  constexpr auto column_heading = recout::cp866("\tt\t\tI\t\tU");
-
   // Each row shows the time at the start of the pass beside the state at
   // its end.
-  recout::write_free_form({first_label});
+  recout::write_free_form({texts::source_on_label});
   recout::write_free_form({});
-  recout::write_free_form({column_heading});
+  recout::write_free_form({texts::tabbed_heading});
   const reciprocals unrounded{1 / x.e.l, 1 / x.e.c};
   time_loop(0.0F, 0.01F, h, [&](real t) {
     const real e0 = x.e.em * std::sin(omega * t + psi);
@@ -34,9 +31,9 @@ int main(int argc, char** argv) {
 
   // The source is removed; the state carries on, the time restarts at t1.
   // This interval divides by l and c through single-precision reciprocals.
-  recout::write_free_form({second_label});
+  recout::write_free_form({texts::source_off_label});
   recout::write_free_form({});
-  recout::write_free_form({column_heading});
+  recout::write_free_form({texts::tabbed_heading});
   const reciprocals rounded{real(1 / x.e.l), real(1 / x.e.c)};
   time_loop(0.01F, 0.02F, h, [&](real t) {
     midpoint_step(s, x, h, 0, 0, rounded);

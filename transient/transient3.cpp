@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "scheme.hpp"
+#include "texts.hpp"
 
 int main(int argc, char** argv) {
   using namespace transient;
@@ -18,18 +19,15 @@ int main(int argc, char** argv) {
   const real t2 = 0.02F;  // end time
   const real h = 0.0001F;
 
-  recout::write_free_form({time_current_voltage_heading});
+  recout::write_free_form({texts::time_current_voltage});
 
-  real k = 10.0F;
+  row_cadence rows(10.0F);
   time_loop(start, t2, h, [&](real t) {
-    const real sw = t < t1 ? 1.0F : 0.0F;
-    if (k == 10) {
-      k = 0.0F;
-      recout::write_free_form({t, s.i, s.u});
-    }
+    const real sw = switch_value(t, t1);
+    if (rows.row_due()) recout::write_free_form({t, s.i, s.u});
     const extended s0 = sw * x.k.g_src * x.e.em * std::sin(omega * t + psi);
     reslope_step(s, x, h, s0);
-    k = k + 1;
+    rows.pass_done();
   });
 
   recout::close_report();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "scheme.hpp"
+#include "texts.hpp"
 
 int main(int argc, char** argv) {
   using namespace transient;
@@ -23,8 +24,7 @@ int main(int argc, char** argv) {
   const circuit x{e, circuit_coefficients(e)};
   state s;
 
-  recout::write_free_form({recout::cp866("        t        "), recout::cp866("        I        "),
-                           recout::cp866("         U")});
+  recout::write_free_form({texts::voltage_heading_t, texts::voltage_heading_i, texts::voltage_heading_u});
 
   std::int32_t count = 0;
   time_loop(start, t2, h, [&](real t) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace recout {
@@ -29,6 +30,17 @@ constexpr char cp866_byte(char32_t code) {
   if (code == 0x401) return static_cast<char>(0xF0);                                    // Ё
   if (code == 0x451) return static_cast<char>(0xF1);                                    // ё
   throw "character has no code page 866 byte";
+}
+
+// The Unicode code point of a code page 866 byte: the inverse of
+// cp866_byte, and U+FFFD for the bytes it never makes.
+constexpr char32_t cp866_code_point(unsigned char byte) {
+  if (byte < 0x80) return byte;
+  if (byte <= 0xAF) return 0x410 + (byte - 0x80);
+  if (byte >= 0xE0 && byte <= 0xEF) return 0x440 + (byte - 0xE0);
+  if (byte == 0xF0) return 0x401;
+  if (byte == 0xF1) return 0x451;
+  return 0xFFFD;
 }
 
 template <std::size_t Capacity, std::size_t N>
@@ -76,6 +88,25 @@ consteval cp866_text<Width> cp866_padded(const char (&utf8)[N]) {
   auto text = detail::convert<Width>(utf8);
   while (text.length < Width) text.bytes[text.length++] = ' ';
   return text;
+}
+
+// A code page 866 text in UTF-8, for reading a report back.
+inline std::string utf8_from_cp866(std::string_view text) {
+  std::string out;
+  for (const char byte : text) {
+    const char32_t code = detail::cp866_code_point(static_cast<unsigned char>(byte));
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
 }
 
 }  // namespace recout
