@@ -1,35 +1,47 @@
 #include "report_data.hpp"
 
+#include <recout/cp866.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+
+#include "heatquad/texts.hpp"
+#include "transient/texts.hpp"
 
 namespace plot {
 namespace {
 
 struct word {
   std::size_t at;
-  std::string text;
+  std::string_view text;
 };
 
-std::vector<word> words(const std::string& line) {
+std::vector<word> words(std::string_view line) {
   std::vector<word> out;
   std::size_t at = 0;
-  while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
-    const std::size_t end = line.find_first_of(" \t", at);
+  while ((at = line.find_first_not_of(" \t", at)) != std::string_view::npos) {
+    const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
     out.push_back({at, line.substr(at, end - at)});
     at = end;
   }
   return out;
 }
 
+// The outcome of reading one word as a printed real.
+enum class number { none, value, out_of_range };
+
 // A printed real: [-]digits.digits[E(+|-)digits] with at least one digit,
-// or a field of asterisks, which stands for a value too wide for it.
-bool read_number(const std::string& word, double& value) {
-  if (word.find_first_not_of('*') == std::string::npos) {
+// or a field of asterisks, which stands for a value too wide for it. No
+// report prints a value beyond the single-precision range.
+number read_number(std::string_view word, double& value) {
+  if (word.find_first_not_of('*') == std::string_view::npos) {
     value = std::nan("");
-    return true;
+    return number::value;
   }
   std::size_t k = word[0] == '-' ? 1 : 0;
   std::size_t digits = 0;
@@ -44,34 +56,77 @@ bool read_number(const std::string& word, double& value) {
       break;
     }
   }
-  if (digits == 0 || !period) return false;
+  if (digits == 0 || !period) return number::none;
   if (k < word.size()) {
-    if (word[k] != 'E' || k + 2 >= word.size() || (word[k + 1] != '+' && word[k + 1] != '-')) return false;
-    if (word.find_first_not_of("0123456789", k + 2) != std::string::npos) return false;
+    if (word[k] != 'E' || k + 2 >= word.size() || (word[k + 1] != '+' && word[k + 1] != '-')) return number::none;
+    if (word.find_first_not_of("0123456789", k + 2) != std::string_view::npos) return number::none;
   }
-  value = std::strtod(word.c_str(), nullptr);
-  return true;
+  const std::string text(word);
+  value = std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return number::out_of_range;
+  return number::value;
+}
+
+// The words of the given report texts, in UTF-8.
+template <class... Texts>
+std::set<std::string> words_of(const Texts&... texts) {
+  std::set<std::string> out;
+  for (const std::string_view text : {texts.view()...}) {
+    const std::string utf8 = recout::utf8_from_cp866(text);
+    for (const word& w : words(utf8)) out.emplace(w.text);
+  }
+  return out;
 }
 
 // The words that the programs' headings and labels are made of.
 bool heading_word(const std::string& word) {
-  static const std::set<std::string> known{"t",       "I(t)",    "U(t)", "I", "U", "0<t<t1", "t1<t<t2",
-                                           "ТЕПЛОТА", "ИНТЕГРАЛ"};
+  namespace tt = transient::texts;
+  static const std::set<std::string> known =
+      words_of(tt::time_current_voltage, tt::source_on_label, tt::source_off_label, tt::tabbed_heading,
+               tt::voltage_heading_t, tt::voltage_heading_i, tt::voltage_heading_u, heatquad::texts::heading);
   return known.count(word) != 0;
 }
 
-// The words before word `count` as one UTF-8 text, blanks around it removed.
-std::string text_before(const std::string& line, const std::vector<word>& w, std::size_t count) {
-  if (count == 0) return {};
-  const word& last = w[count - 1];
-  return utf8_from_cp866(line.substr(w[0].at, last.at + last.text.size() - w[0].at));
+// The labels of the quadrature rules, blanks around them removed.
+bool rule_label(const std::string& label) {
+  static const std::set<std::string> known = [] {
+    std::set<std::string> out;
+    for (const auto& text : heatquad::texts::rule_labels) {
+      const std::string utf8 = recout::utf8_from_cp866(text.view());
+      out.insert(utf8.substr(0, utf8.find_last_not_of(' ') + 1));
+    }
+    return out;
+  }();
+  return known.count(label) != 0;
 }
 
-// The labels of the quadrature rules.
-bool rule_label(const std::string& label) {
-  static const std::set<std::string> known{"левых пр-ов", "правых пр-ов", "центральных пр-ов", "трапеций",
-                                           "Симпсона"};
-  return known.count(label) != 0;
+// The words before word `count` as one UTF-8 text, blanks around it removed.
+std::string text_before(std::string_view line, const std::vector<word>& w, std::size_t count) {
+  if (count == 0) return {};
+  const word& last = w[count - 1];
+  return recout::utf8_from_cp866(line.substr(w[0].at, last.at + last.text.size() - w[0].at));
+}
+
+// At most the first 60 characters of a line, in UTF-8, with its control
+// bytes escaped, for a message.
+std::string excerpt(std::string_view line) {
+  constexpr std::size_t shown = 60;
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : line.substr(0, shown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      out += "\\x";
+      out += hex[byte >> 4];
+      out += hex[byte & 0xF];
+    } else {
+      out += recout::utf8_from_cp866(std::string_view(&c, 1));
+    }
+  }
+  if (line.size() > shown) out += "...";
+  return '"' + out + '"';
 }
 
 std::string number_text(double value) {
@@ -83,92 +138,84 @@ std::string number_text(double value) {
 
 }  // namespace
 
-std::string utf8_from_cp866(const std::string& text) {
-  std::string out;
-  for (const char byte : text) {
-    const auto c = static_cast<unsigned char>(byte);
-    unsigned code = c;
-    if (c >= 0x80 && c <= 0xAF) {
-      code = 0x410 + (c - 0x80);
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      code = 0x440 + (c - 0xE0);
-    } else if (c == 0xF0) {
-      code = 0x401;
-    } else if (c == 0xF1) {
-      code = 0x451;
-    } else if (c >= 0x80) {
-      code = 0xFFFD;
+void report_reader::feed(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    const std::string_view piece = bytes.substr(0, end);
+    if (line_.size() + piece.size() > max_line_length + 1) {  // one more for a CR
+      throw unreadable_line(line_number_ + 1, "longer than any line of a report: " + excerpt(line_ + std::string(piece.substr(0, 60))));
     }
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    line_ += piece;
+    if (end == std::string_view::npos) return;
+    bytes.remove_prefix(end + 1);
+    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    take_line(line_);
+    line_.clear();
   }
-  return out;
 }
 
-report_data read_report(const std::string& bytes) {
-  report_data data;
-  bool any_row = false;
-  bool table_open = false;
-  int line_number = 0;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t end = bytes.find('\n', at);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(at, end - at);
-    at = end + 1;
-    ++line_number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+void report_reader::take_line(std::string_view line) {
+  if (++line_number_ > max_lines) throw unreadable_line(line_number_, "more lines than any report has");
+  const std::vector<word> w = words(line);
+  if (w.empty()) return;  // blank records
 
-    const std::vector<word> w = words(line);
-    if (w.empty()) continue;  // blank records
-
-    std::vector<double> numbers;
-    std::size_t first_number = w.size();
-    while (first_number > 0) {
-      double value = 0;
-      if (!read_number(w[first_number - 1].text, value)) break;
-      numbers.insert(numbers.begin(), value);
-      --first_number;
+  // The numbers at the end of the line.
+  std::vector<double> numbers;
+  std::size_t first_number = w.size();
+  while (first_number > 0) {
+    double value = 0;
+    const number found = read_number(w[first_number - 1].text, value);
+    if (found == number::out_of_range) {
+      throw unreadable_line(line_number_, "a number beyond the range of any report: " + excerpt(line));
     }
-
-    auto kind_is = [&](report_data::kind k) {
-      if (any_row && data.what != k) throw unreadable_line(line_number, "a row of another kind than the rows before it");
-      data.what = k;
-      any_row = true;
-    };
-
-    if (first_number == 0 && numbers.size() == 3) {
-      kind_is(report_data::kind::time_table);
-      if (!table_open) data.tables.emplace_back();
-      table_open = true;
-      data.tables.back().push_back({numbers[0], numbers[1], numbers[2]});
-    } else if (first_number == 0 && numbers.size() == 1) {
-      kind_is(report_data::kind::voltage_rows);
-      data.voltages.push_back(numbers[0]);
-    } else if (numbers.size() == 2 && rule_label(text_before(line, w, first_number))) {
-      kind_is(report_data::kind::heat_rules);
-      data.rules.push_back({text_before(line, w, first_number), numbers[0], numbers[1]});
-    } else if (numbers.empty()) {
-      for (const word& each : w) {
-        if (!heading_word(utf8_from_cp866(each.text))) {
-          throw unreadable_line(line_number, "not a heading or a row of a report: \"" + utf8_from_cp866(line) + "\"");
-        }
-      }
-      table_open = false;  // a heading starts the next table
-    } else {
-      throw unreadable_line(line_number, "not a heading or a row of a report: \"" + utf8_from_cp866(line) + "\"");
-    }
+    if (found == number::none) break;
+    numbers.push_back(value);
+    --first_number;
   }
-  if (!any_row) throw unreadable_line(line_number, "the report has no rows");
-  return data;
+  std::reverse(numbers.begin(), numbers.end());
+
+  auto kind_is = [&](report_data::kind k) {
+    if (any_row_ && data_.what != k) {
+      throw unreadable_line(line_number_, "a row of another kind than the rows before it");
+    }
+    data_.what = k;
+    any_row_ = true;
+  };
+  auto refuse = [&] { throw unreadable_line(line_number_, "not a heading or a row of a report: " + excerpt(line)); };
+
+  if (first_number == 0 && numbers.size() == 3) {
+    kind_is(report_data::kind::time_table);
+    if (!table_open_) data_.tables.emplace_back();
+    table_open_ = true;
+    data_.tables.back().push_back({numbers[0], numbers[1], numbers[2]});
+  } else if (first_number == 0 && numbers.size() == 1) {
+    kind_is(report_data::kind::voltage_rows);
+    data_.voltages.push_back(numbers[0]);
+  } else if (numbers.size() == 2 && rule_label(text_before(line, w, first_number))) {
+    kind_is(report_data::kind::heat_rules);
+    data_.rules.push_back({text_before(line, w, first_number), numbers[0], numbers[1]});
+  } else if (numbers.empty()) {
+    for (const word& each : w) {
+      if (!heading_word(recout::utf8_from_cp866(each.text))) refuse();
+    }
+    table_open_ = false;  // a heading starts the next table
+  } else {
+    refuse();
+  }
+}
+
+report_data report_reader::finish() {
+  if (!line_.empty()) {
+    throw unreadable_line(line_number_ + 1, "the report is cut short: its last line has no line end");
+  }
+  if (!any_row_) throw unreadable_line(line_number_, "the report has no rows");
+  return std::move(data_);
+}
+
+report_data read_report(std::string_view bytes) {
+  report_reader reader;
+  reader.feed(bytes);
+  return reader.finish();
 }
 
 std::string as_columns(const report_data& data) {

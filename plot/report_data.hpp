@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plot {
@@ -30,24 +32,50 @@ struct report_data {
 // A line that is not part of a report.
 class unreadable_line : public std::runtime_error {
  public:
-  unreadable_line(int line, const std::string& why)
+  unreadable_line(long line, const std::string& why)
       : std::runtime_error("line " + std::to_string(line) + ": " + why), line_(line) {}
-  int line() const { return line_; }
+  long line() const { return line_; }
 
  private:
-  int line_;
+  long line_;
 };
 
-// The data of a report, from a disk file's bytes or from what the console
-// showed (records with or without their control column, CR LF or LF).
-report_data read_report(const std::string& bytes);
+// No report line is longer, and no report has more lines: longer lines and
+// longer files are refused as soon as they are seen, so that reading takes
+// bounded memory whatever the input.
+inline constexpr std::size_t max_line_length = 512;
+inline constexpr long max_lines = 100000;
+
+// Reads a report from its bytes as they arrive, in pieces of any size: a
+// disk file's bytes or what the console showed (records with or without
+// their control column, CR LF or LF). Every line ends with a line end; a
+// last line without one is a report cut short and is refused.
+class report_reader {
+ public:
+  // Takes the next piece of the bytes; throws unreadable_line at the first
+  // line that cannot be part of a report.
+  void feed(std::string_view bytes);
+
+  // The data, once all bytes were fed; throws unreadable_line for a report
+  // cut short or one without rows.
+  report_data finish();
+
+ private:
+  void take_line(std::string_view line);
+
+  std::string line_;  // the unfinished line, at most max_line_length bytes
+  long line_number_ = 0;
+  report_data data_;
+  bool any_row_ = false;
+  bool table_open_ = false;
+};
+
+// The data of a report held whole in memory.
+report_data read_report(std::string_view bytes);
 
 // The numbers as tab-separated columns: "t i u" rows with a blank line
 // between tables, "row u" rows, or "rule heat integral" rows, each under a
 // "#" line naming the columns.
 std::string as_columns(const report_data& data);
-
-// A code page 866 text in UTF-8.
-std::string utf8_from_cp866(const std::string& text);
 
 }  // namespace plot
