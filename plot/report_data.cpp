@@ -143,7 +143,7 @@ void report_reader::feed(std::string_view bytes) {
     const std::size_t end = bytes.find('\n');
     const std::string_view piece = bytes.substr(0, end);
     if (line_.size() + piece.size() > max_line_length + 1) {  // one more for a CR
-      throw unreadable_line(line_number_ + 1, "longer than any line of a report: " + excerpt(line_ + std::string(piece.substr(0, 60))));
+      throw unreadable_line(line_number_ + 1, "longer than any line of a report: " + excerpt(line_ + std::string(piece.substr(0, 61))));
     }
     line_ += piece;
     if (end == std::string_view::npos) return;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +44,22 @@ std::string test_name(const std::string& text) {
     name += alnum ? c : '_';
   }
   return name.empty() ? "empty" : name;
+}
+
+std::string value_name(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  std::string name;
+  for (const char* c = text; c != end; ++c) {
+    if (*c == '-') {
+      name += 'm';
+    } else if (*c == '.') {
+      name += 'p';
+    } else if (*c != '+') {
+      name += *c;
+    }
+  }
+  return name;
 }
 
 outcome run_with_environment(const std::filesystem::path& program, const std::vector<std::string>& arguments,

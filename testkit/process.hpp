@@ -33,6 +33,10 @@ std::vector<std::string> with_fault(const std::vector<std::string>& plan);
 // becomes an underscore.
 std::string test_name(const std::string& text);
 
+// A test name for a single-precision value: its shortest decimal, with "m"
+// for a minus sign and "p" for the period (-2.25 is m2p25, 1e-45 is 1em45).
+std::string value_name(float value);
+
 // The whole contents of a file.
 std::string read_file(const std::filesystem::path& path);
 

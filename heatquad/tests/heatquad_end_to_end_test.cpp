@@ -2,12 +2,11 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
-#include <recout/cp866.hpp>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "heatquad/texts.hpp"
 #include "process.hpp"
 #include "report.hpp"
 
@@ -17,127 +16,101 @@ using testkit::read_file;
 using testkit::run;
 using testkit::scratch_directory;
 
-using testkit::destination_question;
-
-const std::string heading = " " + std::string(recout::cp866("\t\t\t  \t ТЕПЛОТА         ИНТЕГРАЛ").view());
-const std::vector<std::string> labels{
-    std::string(recout::cp866_padded<27>("левых пр-ов").view()),
-    std::string(recout::cp866_padded<27>("правых пр-ов").view()),
-    std::string(recout::cp866_padded<27>("центральных пр-ов").view()),
-    std::string(recout::cp866_padded<27>("трапеций").view()),
-    std::string(recout::cp866_padded<27>("Симпсона").view()),
-};
-
 // A result record: the control blank, the label, the heat in 15 columns, the
 // integral in 16.
 std::string result_record(std::size_t rule, const std::string& heat, const std::string& integral) {
-  return " " + labels[rule] + std::string(15 - heat.size(), ' ') + heat + std::string(16 - integral.size(), ' ') +
-         integral;
+  return " " + std::string(heatquad::texts::rule_labels[rule].view()) + std::string(15 - heat.size(), ' ') + heat +
+         std::string(16 - integral.size(), ' ') + integral;
 }
 
-// An exponent-form text rounded half up to six significant digits.
+// An exponent-form text rounded half up to six significant digits; a carry
+// out of the first digit raises the exponent (9.999995E-06 is 1.00000E-05).
 std::string six_digits(const std::string& text) {
-  const std::string mantissa = text.substr(0, 1) + text.substr(2, 6);
-  const long rounded = (std::stol(mantissa) + 5) / 10;
-  const std::string digits = std::to_string(rounded);
-  return digits.substr(0, 1) + "." + digits.substr(1) + text.substr(8);
+  long rounded = (std::stol(text.substr(0, 1) + text.substr(2, 6)) + 5) / 10;
+  int exponent = std::stoi(text.substr(9));
+  if (rounded == 1000000) {
+    rounded = 100000;
+    ++exponent;
+  }
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "%.1s.%sE%+03d", std::to_string(rounded).c_str(),
+                std::to_string(rounded).substr(1).c_str(), exponent);
+  return shown;
 }
 
-struct six_digit_results {
+TEST(SixDigits, RoundsHalfUpAndCarries) {
+  EXPECT_EQ(six_digits("6.054854E-05"), "6.05485E-05");
+  EXPECT_EQ(six_digits("6.054855E-05"), "6.05486E-05");
+  EXPECT_EQ(six_digits("9.999995E-06"), "1.00000E-05");
+  EXPECT_EQ(six_digits("9.999994E+00"), "9.99999E+00");
+}
+
+struct heat_results {
   const char* program;
-  // heat and integral of each rule, to six significant digits
+  int digits;  // significant digits known: 7 as printed, or 6
+  // heat and integral of each rule
   std::vector<std::pair<std::string, std::string>> values;
 };
 
-class SixDigits : public testing::TestWithParam<six_digit_results> {};
+class Heats : public testing::TestWithParam<heat_results> {};
 
-TEST_P(SixDigits, ReportsEveryRule) {
+TEST_P(Heats, ReportEveryRule) {
   const auto records = testkit::report_in_file(GetParam().program);
   ASSERT_EQ(records.size(), 6U);
-  EXPECT_EQ(records[0], heading);
+  EXPECT_EQ(records[0], " " + std::string(heatquad::texts::heading.view()));
   for (std::size_t rule = 0; rule < 5; ++rule) {
     const std::string& record = records[rule + 1];
     ASSERT_EQ(record.size(), 59U) << record;
-    EXPECT_EQ(record.substr(0, 28), " " + labels[rule]);
     const std::string heat = record.substr(31, 12);
     const std::string integral = record.substr(47, 12);
     EXPECT_EQ(record, result_record(rule, heat, integral));
-    EXPECT_EQ(six_digits(heat), GetParam().values[rule].first) << "rule " << rule;
-    EXPECT_EQ(six_digits(integral), GetParam().values[rule].second) << "rule " << rule;
+    const auto& [expected_heat, expected_integral] = GetParam().values[rule];
+    EXPECT_EQ(GetParam().digits == 7 ? heat : six_digits(heat), expected_heat) << "rule " << rule;
+    EXPECT_EQ(GetParam().digits == 7 ? integral : six_digits(integral), expected_integral) << "rule " << rule;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Programs, SixDigits,
-    testing::Values(six_digit_results{HEATQUAD1,
-                                      {{"6.05485E-05", "3.22066E-05"},
-                                       {"6.10250E-05", "3.24601E-05"},
-                                       {"6.08810E-05", "3.23835E-05"},
-                                       {"6.07868E-05", "3.23334E-05"},
-                                       {"6.08230E-05", "3.23527E-05"}}},
-                    six_digit_results{HEATQUAD4,
-                                      {{"5.68531E-05", "3.02410E-05"},
-                                       {"5.76902E-05", "3.06863E-05"},
-                                       {"5.73144E-05", "3.04864E-05"},
-                                       {"5.72716E-05", "3.04636E-05"},
-                                       {"5.72888E-05", "3.04728E-05"}}}));
+    Programs, Heats,
+    testing::Values(heat_results{HEATQUAD1,
+                                 6,
+                                 {{"6.05485E-05", "3.22066E-05"},
+                                  {"6.10250E-05", "3.24601E-05"},
+                                  {"6.08810E-05", "3.23835E-05"},
+                                  {"6.07868E-05", "3.23334E-05"},
+                                  {"6.08230E-05", "3.23527E-05"}}},
+                    heat_results{HEATQUAD2,
+                                 7,
+                                 {{"5.154853E-05", "2.741943E-05"},
+                                  {"5.156375E-05", "2.742753E-05"},
+                                  {"5.180067E-05", "2.755355E-05"},
+                                  {"5.155614E-05", "2.742348E-05"},
+                                  {"5.165402E-05", "2.747554E-05"}}},
+                    heat_results{HEATQUAD3,
+                                 7,
+                                 {{"2.507491E-06", "1.333772E-06"},
+                                  {"2.431269E-06", "1.293228E-06"},
+                                  {"2.500514E-06", "1.330061E-06"},
+                                  {"2.469379E-06", "1.313500E-06"},
+                                  {"2.477297E-06", "1.317711E-06"}}},
+                    heat_results{HEATQUAD4,
+                                 6,
+                                 {{"5.68531E-05", "3.02410E-05"},
+                                  {"5.76902E-05", "3.06863E-05"},
+                                  {"5.73144E-05", "3.04864E-05"},
+                                  {"5.72716E-05", "3.04636E-05"},
+                                  {"5.72888E-05", "3.04728E-05"}}}),
+    [](const testing::TestParamInfo<heat_results>& info) {
+      return std::filesystem::path(info.param.program).filename().string();
+    });
 
-struct seven_digit_results {
-  const char* program;
-  // heat and integral of each rule, as printed
-  std::vector<std::pair<std::string, std::string>> values;
-};
-
-class SevenDigits : public testing::TestWithParam<seven_digit_results> {};
-
-TEST_P(SevenDigits, ReportsTheFiveRulesExactly) {
-  std::vector<std::string> expected{heading};
-  for (std::size_t rule = 0; rule < 5; ++rule) {
-    expected.push_back(result_record(rule, GetParam().values[rule].first, GetParam().values[rule].second));
-  }
-  EXPECT_EQ(testkit::report_in_file(GetParam().program), expected);
+TEST(Heading, IsTheTabbedTitlesInCodePage866) {
+  // "ТЕПЛОТА" and "ИНТЕГРАЛ" byte for byte, after the control blank and the
+  // tabs that place them.
+  const auto records = testkit::report_in_file(HEATQUAD2);
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records[0], " \t\t\t  \t \x92\x85\x8F\x8B\x8E\x92\x80         \x88\x8D\x92\x85\x83\x90\x80\x8B");
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Programs, SevenDigits,
-    testing::Values(seven_digit_results{HEATQUAD2,
-                                        {{"5.154853E-05", "2.741943E-05"},
-                                         {"5.156375E-05", "2.742753E-05"},
-                                         {"5.180067E-05", "2.755355E-05"},
-                                         {"5.155614E-05", "2.742348E-05"},
-                                         {"5.165402E-05", "2.747554E-05"}}},
-                    seven_digit_results{HEATQUAD3,
-                                        {{"2.507491E-06", "1.333772E-06"},
-                                         {"2.431269E-06", "1.293228E-06"},
-                                         {"2.500514E-06", "1.330061E-06"},
-                                         {"2.469379E-06", "1.313500E-06"},
-                                         {"2.477297E-06", "1.317711E-06"}}}));
-
-TEST(Heading, IsThirtyOneBytesWithItsTabs) {
-  EXPECT_EQ(heading.size(), 32U);
-  EXPECT_EQ(heading.substr(0, 8), " \t\t\t  \t ");
-}
-
-class OnTheConsole : public testing::TestWithParam<const char*> {};
-
-TEST_P(OnTheConsole, ShowsTheRecordsAfterTheQuestion) {
-  const std::string shown = testkit::as_device(testkit::report_in_file(GetParam()));
-
-  const auto named = run(GetParam(), {"CON"});
-  EXPECT_EQ(named.status, 0);
-  EXPECT_EQ(named.out, shown);
-
-  const auto asked = run(GetParam(), {}, " \nCON.LST\n");
-  EXPECT_EQ(asked.status, 0);
-  EXPECT_EQ(asked.out, destination_question + destination_question + shown);
-  EXPECT_EQ(asked.err, "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Programs, OnTheConsole, testing::Values(HEATQUAD1, HEATQUAD2, HEATQUAD3, HEATQUAD4));
-
-}  // namespace
-
-namespace {
 
 // heatquad1 takes the cube of each late sample, and of t_end, with the power
 // function: 89 + 90 + 90 + 89 + 45 + 44 + 1 calls, never with a base below
@@ -145,9 +118,10 @@ namespace {
 TEST(Heatquad1, CallsThePowerFunctionOncePerLateSample) {
   scratch_directory dir;
   const auto count_file = dir / "calls.txt";
-  const auto result = run("/usr/bin/env",
-                          {"LD_PRELOAD=" + std::string(POWL_COUNTER), "POWL_COUNT_FILE=" + count_file.string(),
-                           "ASAN_OPTIONS=verify_asan_link_order=0", HEATQUAD1, "NUL"});
+  const auto result = testkit::run_with_environment(
+      HEATQUAD1, {"NUL"},
+      {"LD_PRELOAD=" + std::string(POWL_COUNTER), "POWL_COUNT_FILE=" + count_file.string(),
+       "ASAN_OPTIONS=verify_asan_link_order=0"});
   ASSERT_EQ(result.status, 0) << result.err;
   long calls = 0;
   long double smallest = 0;
@@ -158,10 +132,6 @@ TEST(Heatquad1, CallsThePowerFunctionOncePerLateSample) {
   EXPECT_GE(smallest, 10.5L * step);
   EXPECT_LT(smallest, 11 * step);
 }
-
-}  // namespace
-
-namespace {
 
 // Read on a UTF-8 terminal through iconv, the report shows its Russian words.
 TEST(Heatquad2, ReadsAsUtf8ThroughIconv) {

@@ -82,7 +82,12 @@ struct program_case {
   const char* program;
   std::size_t skip;  // columns before the numbers of the report
   std::size_t rows;
+  bool numbered;     // the skipped column numbers the rows
 };
+
+std::string program_name(const testing::TestParamInfo<program_case>& info) {
+  return std::filesystem::path(info.param.program).filename().string();
+}
 
 class ReadsEveryReport : public testing::TestWithParam<program_case> {};
 
@@ -97,17 +102,18 @@ TEST_P(ReadsEveryReport, AsTheReportPrintsIt) {
   const auto read = data_rows(result.out, GetParam().skip, &skipped);
   EXPECT_EQ(read.size(), GetParam().rows);
   EXPECT_EQ(read, printed_rows(records));
-  if (GetParam().skip == 1 && GetParam().rows == 26) {
+  if (GetParam().numbered) {
     for (std::size_t k = 0; k < skipped.size(); ++k) EXPECT_EQ(skipped[k], std::to_string(k + 1));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, ReadsEveryReport,
-    testing::Values(program_case{TRANSIENT1, 0, 21}, program_case{TRANSIENT2, 0, 202},
-                    program_case{TRANSIENT3, 0, 21}, program_case{TRANSIENT4, 1, 26},
-                    program_case{HEATQUAD1, 1, 5}, program_case{HEATQUAD2, 1, 5}, program_case{HEATQUAD3, 1, 5},
-                    program_case{HEATQUAD4, 1, 5}));
+    testing::Values(program_case{TRANSIENT1, 0, 21, false}, program_case{TRANSIENT2, 0, 202, false},
+                    program_case{TRANSIENT3, 0, 21, false}, program_case{TRANSIENT4, 1, 26, true},
+                    program_case{HEATQUAD1, 1, 5, false}, program_case{HEATQUAD2, 1, 5, false},
+                    program_case{HEATQUAD3, 1, 5, false}, program_case{HEATQUAD4, 1, 5, false}),
+    program_name);
 
 TEST(ReadsEveryReport, NamesTheHeatRulesInUtf8) {
   scratch_directory dir;
@@ -162,7 +168,10 @@ TEST_P(Draws, APngOfNineHundredByFiveHundredFortyPixels) {
   EXPECT_EQ(big_endian(png, 20), 540U);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Draws, testing::Values(TRANSIENT1, TRANSIENT2, TRANSIENT4, HEATQUAD3));
+INSTANTIATE_TEST_SUITE_P(Programs, Draws, testing::Values(TRANSIENT1, TRANSIENT2, TRANSIENT4, HEATQUAD3),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::filesystem::path(info.param).filename().string();
+                         });
 
 TEST(Draws, AnSvgAndAPngBesideTheReportByDefault) {
   if (!gnuplot_installed()) GTEST_SKIP() << "gnuplot is not installed";
@@ -172,6 +181,19 @@ TEST(Draws, AnSvgAndAPngBesideTheReportByDefault) {
   EXPECT_NE(read_file(dir / "t3.svg").find("<svg"), std::string::npos);
   ASSERT_EQ(run(RECOUT_PLOT, {"t3.txt"}, "", dir.path()).status, 0);
   EXPECT_EQ(read_file(dir / "t3.txt.png").substr(1, 3), "PNG");
+}
+
+TEST(Draws, TakesTheExtensionInAnyLetterCase) {
+  if (!gnuplot_installed()) GTEST_SKIP() << "gnuplot is not installed";
+  scratch_directory dir;
+  ASSERT_EQ(run(TRANSIENT3, {"t3.txt"}, "", dir.path()).status, 0);
+  ASSERT_EQ(run(RECOUT_PLOT, {"t3.txt", "t3.SVG"}, "", dir.path()).status, 0);
+  EXPECT_NE(read_file(dir / "t3.SVG").find("<svg"), std::string::npos);
+  ASSERT_EQ(run(RECOUT_PLOT, {"t3.txt", "t3.Png"}, "", dir.path()).status, 0);
+  EXPECT_EQ(read_file(dir / "t3.Png").substr(1, 3), "PNG");
+  const auto other = run(RECOUT_PLOT, {"t3.txt", "t3.jpg"}, "", dir.path());
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err, "recout-plot: t3.jpg: the picture must be a .png or .svg file\n");
 }
 
 TEST(Rejects, AFileThatIsNotAReportNamingItsLine) {

@@ -56,7 +56,18 @@ TEST(ReadReport, ReadsAsterisksAsAValueThatDidNotFit) {
   EXPECT_EQ(plot::as_columns(d), "# t\tI\tU\n0.001\tnan\t1\n");
 }
 
+TEST(ReadReport, ReadsTheSameInPiecesOfAnySize) {
+  const std::string bytes = "\t\t0<t<t1 \r\n\r\n\tt\t\tI\t\tU\r\n   1.0 2.0 3.0\r\n   2.0 3.0 4.0\r\n";
+  const std::string whole = plot::as_columns(read_report(bytes));
+  for (std::size_t piece : {1U, 2U, 7U, 100U}) {
+    plot::report_reader reader;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) reader.feed(std::string_view(bytes).substr(at, piece));
+    EXPECT_EQ(plot::as_columns(reader.finish()), whole) << piece;
+  }
+}
+
 struct bad_case {
+  const char* what;
   const char* bytes;
   int line;
 };
@@ -74,10 +85,14 @@ TEST_P(Unreadable, NamesTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Unreadable,
-    testing::Values(bad_case{"hello world\n", 1}, bad_case{"t I U\n 1.0 2.0 3.0\n 1.0 2.0\n", 3},
-                    bad_case{" 1.0 2.0 3.0\n 4.0\n", 2}, bad_case{" 1.0 2.0 3.0\n 1.0 2.0 3.0x\n", 2},
-                    bad_case{" 1.0 2.0 3.0 4.0\n", 1}, bad_case{" 1,5 2.0 3.0\n", 1},
-                    bad_case{" 1e5 2.0 3.0\n", 1}, bad_case{"\n\n", 2}, bad_case{"", 0},
-                    bad_case{"label 1.0 2.0\n", 1}));
+    testing::Values(bad_case{"Words", "hello world\n", 1}, bad_case{"TwoNumbers", "t I U\n 1.0 2.0 3.0\n 1.0 2.0\n", 3},
+                    bad_case{"AnotherKind", " 1.0 2.0 3.0\n 4.0\n", 2},
+                    bad_case{"TrailingLetter", " 1.0 2.0 3.0\n 1.0 2.0 3.0x\n", 2},
+                    bad_case{"FourNumbers", " 1.0 2.0 3.0 4.0\n", 1}, bad_case{"DecimalComma", " 1,5 2.0 3.0\n", 1},
+                    bad_case{"NoPeriod", " 1e5 2.0 3.0\n", 1}, bad_case{"OnlyBlankLines", "\n\n", 2},
+                    bad_case{"Empty", "", 0}, bad_case{"UnknownLabel", "label 1.0 2.0\n", 1},
+                    bad_case{"NoLastLineEnd", " 1.0 2.0 3.0\n 1.0 2.0 3.0", 2},
+                    bad_case{"OutOfRange", " 1.0 1.0E+999 3.0\n", 1}),
+    [](const testing::TestParamInfo<bad_case>& info) { return std::string(info.param.what); });
 
 }  // namespace

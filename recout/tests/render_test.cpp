@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "process.hpp"
 #include "recout/recout.hpp"
 
 namespace {
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         free_form_case{std::numeric_limits<float>::max(), "3.402823E+38"},
         free_form_case{std::numeric_limits<float>::denorm_min(), "1.401298E-45"},
         free_form_case{std::numeric_limits<float>::min(), "1.175494E-38"},
-        free_form_case{-1.0e-10F, "-1.000000E-10"}));
+        free_form_case{-1.0e-10F, "-1.000000E-10"}),
+    [](const testing::TestParamInfo<free_form_case>& info) { return testkit::value_name(info.param.value); });
 
 struct fixed_case {
   float value;
@@ -51,6 +53,11 @@ struct fixed_case {
 };
 
 class Fixed : public testing::TestWithParam<fixed_case> {};
+
+std::string fixed_name(const testing::TestParamInfo<fixed_case>& info) {
+  return testkit::value_name(info.param.value) + "_in_" + std::to_string(info.param.width) + "_" +
+         std::to_string(info.param.decimals);
+}
 
 TEST_P(Fixed, FillsItsField) {
   const fixed_case& c = GetParam();
@@ -67,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                     fixed_case{0.0005F, 7, 3, "   .001"}, fixed_case{0.0009999999F, 7, 3, "   .001"},
                     fixed_case{0.00999999F, 7, 3, "   .010"}, fixed_case{0.019999973F, 7, 3, "   .020"},
                     fixed_case{999.9994F, 7, 3, "999.999"}, fixed_case{999.9996F, 7, 3, "*******"},
-                    fixed_case{-99.9996F, 7, 3, "*******"}, fixed_case{1.0e-9F, 7, 3, "   .000"}));
+                    fixed_case{-99.9996F, 7, 3, "*******"}, fixed_case{1.0e-9F, 7, 3, "   .000"}),
+    fixed_name);
 
 INSTANTIATE_TEST_SUITE_P(
     State, Fixed,
@@ -76,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                     fixed_case{-99.99999F, 10, 6, "-99.999990"}, fixed_case{1000.0F, 10, 6, "**********"},
                     fixed_case{5.0e-7F, 10, 6, "   .000000"}, fixed_case{-0.0000004F, 10, 6, "   .000000"},
                     fixed_case{123.4567F, 10, 6, "123.456700"}, fixed_case{-0.00000599612F, 10, 6, "  -.000006"},
-                    fixed_case{0.0123456F, 10, 6, "   .012346"}, fixed_case{-1.5F, 10, 6, " -1.500000"}));
+                    fixed_case{0.0123456F, 10, 6, "   .012346"}, fixed_case{-1.5F, 10, 6, " -1.500000"}),
+    fixed_name);
 
 INSTANTIATE_TEST_SUITE_P(
     OtherFields, Fixed,
@@ -84,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     fixed_case{0.4F, 3, 0, "  ."}, fixed_case{-0.6F, 4, 0, " -1."},
                     fixed_case{3.0e38F, 12, 2, "************"},
                     fixed_case{1234567.0F, 12, 3, " 1234567.000"}, fixed_case{1234567.0F, 3, 3, "***"},
-                    fixed_case{0.000015F, 12, 10, " .0000150000"}));
+                    fixed_case{0.000015F, 12, 10, " .0000150000"}),
+    fixed_name);
 
 TEST(Fixed, FieldIsAlwaysItsWidth) {
   for (float value : {0.0F, 1.0F, -1.0F, 0.001F, 999.0F, -99.0F, 1.0e30F, -1.0e-30F}) {

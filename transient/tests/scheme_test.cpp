@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "scheme.hpp"
 
@@ -43,42 +45,70 @@ TEST(TimeLoop, PassCountsOfTheFamily) {
   EXPECT_EQ(passes, 0);
 }
 
-// Ten steps of transient3's source with each rule: the re-slope rule lands
-// on the row that transient3 prints for pass 11, the others elsewhere.
-state ten_steps(int rule) {
+TEST(RowCadence, PrintsTheFirstPassAndEveryTenthAfterIt) {
+  row_cadence rows(10.0F);
+  std::vector<int> printed;
+  for (int pass = 0; pass < 25; ++pass) {
+    if (rows.row_due()) printed.push_back(pass);
+    rows.pass_done();
+  }
+  EXPECT_EQ(printed, (std::vector<int>{0, 10, 20}));
+}
+
+TEST(SwitchValue, TurnsTheSourceOffAtT1) {
+  EXPECT_EQ(switch_value(0.00999999F, 0.01F).value(), 1.0F);
+  EXPECT_EQ(switch_value(0.01F, 0.01F).value(), 0.0F);
+}
+
+// Each rule, stepped from the zero state with its program's source, lands
+// on the row that program prints: a rule that took another's place, or a
+// changed rounding point, would not.
+struct rule_case {
+  const char* rule;
+  float omega;
+  float psi;
+  int steps;
+  std::string i;  // the printed current and voltage after `steps` steps
+  std::string u;
+  bool fixed_columns;
+};
+
+class StepRule : public testing::TestWithParam<rule_case> {};
+
+TEST_P(StepRule, ReachesTheRowItsProgramPrints) {
+  const rule_case& c = GetParam();
   const circuit x{elements{}, circuit_coefficients(elements{})};
-  const real omega = 502.6548F;
-  const real psi = 2.513274F;
+  const real omega = c.omega;
+  const real psi = c.psi;
   const real h = 0.0001F;
+  const std::string rule = c.rule;
   state s;
   real t = 0.0F;
-  for (int n = 0; n < 10; ++n) {
-    const extended s0 = x.k.g_src * x.e.em * std::sin(omega * t + psi);
-    const extended s_half = x.k.g_src * x.e.em * std::sin(omega * (t + h / 2) + psi);
-    const extended s_next = x.k.g_src * x.e.em * std::sin(omega * (t + h) + psi);
-    if (rule == 0) reslope_step(s, x, h, s0);
-    if (rule == 1) trapezoid_step(s, x, h, s0, s_next);
-    if (rule == 2) midpoint_step(s, x, h, s0, s_half, {1 / x.e.l, 1 / x.e.c});
+  for (int n = 0; n < c.steps; ++n) {
+    if (rule == "reslope") {
+      reslope_step(s, x, h, x.k.g_src * x.e.em * std::sin(omega * t + psi));
+    } else if (rule == "trapezoid") {
+      trapezoid_step(s, x, h, x.k.g_src * x.e.em * std::sin(omega * t + psi),
+                     x.k.g_src * x.e.em * std::sin(omega * (t + h) + psi));
+    } else {
+      const real e0 = x.e.em * std::sin(omega * t + psi);
+      const real e_half = x.e.em * std::sin(omega * (t + h / 2) + psi);
+      midpoint_step(s, x, h, x.k.g_src * e0, x.k.g_src * e_half, {1 / x.e.l, 1 / x.e.c});
+    }
     t = t + h;
   }
-  return s;
+  auto shown = [&](real v) {
+    return c.fixed_columns ? recout::render_fixed(v.value(), 10, 6) : recout::render_free_form(v.value());
+  };
+  EXPECT_EQ(shown(s.i), c.i);
+  EXPECT_EQ(shown(s.u), c.u);
 }
 
-TEST(StepRules, ReslopeGivesTheKnownState) {
-  const state s = ten_steps(0);
-  EXPECT_EQ(recout::render_free_form(s.i.value()), "3.014715E-02");
-  EXPECT_EQ(recout::render_free_form(s.u.value()), "1.031502");
-  EXPECT_EQ(s.i.value(), s.i2.value());
-  EXPECT_EQ(s.u.value(), s.u2.value());
-}
-
-TEST(StepRules, DifferVisibly) {
-  const state reslope = ten_steps(0);
-  for (int rule : {1, 2}) {
-    const state other = ten_steps(rule);
-    EXPECT_NE(recout::render_free_form(other.i.value()), recout::render_free_form(reslope.i.value())) << rule;
-    EXPECT_NE(recout::render_free_form(other.u.value()), recout::render_free_form(reslope.u.value())) << rule;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Programs, StepRule,
+    testing::Values(rule_case{"reslope", 502.6548F, 2.513274F, 10, "3.014715E-02", "1.031502", false},      // transient3
+                    rule_case{"trapezoid", 314.15927F, 3.7699113F, 10, "  -.099552", " -1.994464", true},  // transient1
+                    rule_case{"midpoint", 50.265484F, 1.2566371F, 1, "7.076345E-02", "1.645035E-01", false}),  // transient2
+    [](const testing::TestParamInfo<rule_case>& info) { return std::string(info.param.rule); });
 
 }  // namespace

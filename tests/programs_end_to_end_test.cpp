@@ -1,0 +1,58 @@
+// All eight programs in every form a user meets their reports in: a disk
+// file, the console named on the command line or typed as the answer, and
+// NUL, which shows nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "process.hpp"
+#include "report.hpp"
+
+namespace {
+
+using testkit::destination_question;
+using testkit::run;
+
+class Program : public testing::TestWithParam<const char*> {};
+
+TEST_P(Program, ShowsItsRecordsOnTheConsoleWithoutTheControlColumn) {
+  const std::string shown = testkit::as_device(testkit::report_in_file(GetParam()));
+
+  const auto named = run(GetParam(), {"CON"});
+  EXPECT_EQ(named.status, 0);
+  EXPECT_EQ(named.out, shown);
+  EXPECT_EQ(named.err, "");
+
+  const auto asked = run(GetParam(), {}, " \nCON.LST\n");
+  EXPECT_EQ(asked.status, 0);
+  EXPECT_EQ(asked.out, destination_question + destination_question + shown);
+  EXPECT_EQ(asked.err, "");
+}
+
+TEST_P(Program, WritesNothingToNul) {
+  testkit::scratch_directory dir;
+  const auto result = run(GetParam(), {"nul"}, "", dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Program,
+                         testing::Values(HEATQUAD1, HEATQUAD2, HEATQUAD3, HEATQUAD4, TRANSIENT1, TRANSIENT2,
+                                         TRANSIENT3, TRANSIENT4),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::filesystem::path(info.param).filename().string();
+                         });
+
+// Two programs answered from one input each take their own line.
+TEST(SharedInput, EachProgramTakesOneLine) {
+  testkit::scratch_directory dir;
+  const auto result =
+      run("/bin/sh", {"-c", "\"$0\" && \"$1\"", TRANSIENT3, TRANSIENT4}, "a.txt\nb.txt\n", dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(testkit::split_records(testkit::read_file(dir / "a.txt")), testkit::report_in_file(TRANSIENT3));
+  EXPECT_EQ(testkit::split_records(testkit::read_file(dir / "b.txt")), testkit::report_in_file(TRANSIENT4));
+}
+
+}  // namespace
