@@ -23,7 +23,13 @@ mean_ms() {  # mean wall time of one run of "$@", in milliseconds
   fi
 }
 
-peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+peak_kib() {  # peak resident memory of one run, by GNU time (Debian's package time)
+  if [[ -x /usr/bin/time ]]; then
+    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+  else
+    echo "-"
+  fi
+}
 
 # Instructions executed, counted by callgrind: the same on every run.
 instructions() {

@@ -8,11 +8,14 @@ namespace {
 
 __extension__ typedef unsigned __int128 u128;
 
-// A 192-bit unsigned integer, enough for m * 5^k with m < 2^24, k <= 61.
+// A 192-bit unsigned integer, enough for m * 5^k with m < 2^24, k <= 61:
+// 24 + 61 * log2(5) < 166 bits.
 struct u192 {
   std::uint64_t limb[3];
 };
 
+// The largest k = 17 - estimate below: the smallest magnitude, 2^-149, has
+// the decimal exponent estimate -44, so k <= 17 - (-44) = 61.
 constexpr int max_power_of_five = 61;
 
 constexpr std::array<u192, max_power_of_five + 1> make_powers_of_five() {
@@ -59,7 +62,8 @@ u128 power_of_ten_wide(int n) {
   return p;
 }
 
-// floor(log10(2^e)) for -1650 <= e <= 1650.
+// floor(log10(2^e)) for -1650 <= e <= 1650: 78913 is floor(log10(2) * 2^18),
+// exact enough over that range. Single precision uses -149 <= e <= 127.
 int floor_log10_pow2(int e) { return (e * 78913) >> 18; }
 
 }  // namespace
