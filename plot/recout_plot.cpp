@@ -170,8 +170,32 @@ void pass_on_gnuplot_lines() {
 // files are removed before the program ends with the signal's status.
 const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// gnuplot's path from PATH, or empty when no directory of PATH holds it.
+std::string find_gnuplot() {
+  const char* path = std::getenv("PATH");
+  std::string_view directories = path != nullptr ? path : "/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = directories.find(':');
+    std::string directory(directories.substr(0, colon));
+    if (directory.empty()) directory = ".";
+    const std::string candidate = directory + "/gnuplot";
+    struct stat status {};
+    if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+      std::error_code ignored;
+      return fs::absolute(candidate, ignored).string();  // gnuplot starts in the working directory
+    }
+    if (colon == std::string_view::npos) return {};
+    directories.remove_prefix(colon + 1);
+  }
+}
+
 // Runs gnuplot on plot.gp in the working directory and waits for it.
 void run_gnuplot() {
+  // Looked up here rather than by the spawn, which cannot always tell a
+  // missing program from one that failed.
+  std::string gnuplot = find_gnuplot();
+  if (gnuplot.empty()) fail("gnuplot not found on PATH");
+
   sigset_t watched;
   sigset_t previous;
   sigemptyset(&watched);
@@ -194,10 +218,9 @@ void run_gnuplot() {
   char script_file[] = "plot.gp";
   char* argv[] = {program, script_file, nullptr};
   pid_t child = 0;
-  const int error = ::posix_spawnp(&child, program, &actions, &attributes, argv, environ);
+  const int error = ::posix_spawn(&child, gnuplot.c_str(), &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (error == ENOENT) fail("gnuplot not found on PATH");
   if (error != 0) fail("cannot run gnuplot: " + reason(error));
 
   int status = 0;

@@ -128,9 +128,10 @@ TEST(Heatquad1, CallsThePowerFunctionOncePerLateSample) {
   ASSERT_EQ(std::sscanf(read_file(count_file).c_str(), "%ld %Le", &calls, &smallest), 2);
   if (calls == 0) GTEST_SKIP() << "this build does not call the library's power function";
   EXPECT_EQ(calls, 448);
+  // The first late sample is the midpoint 10.5 steps in, within rounding
+  // (which differs between the 80-bit and the 128-bit long double).
   const long double step = 0.00005F;
-  EXPECT_GE(smallest, 10.5L * step);
-  EXPECT_LT(smallest, 11 * step);
+  EXPECT_NEAR(static_cast<double>(smallest / step), 10.5, 1e-12);
 }
 
 // Read on a UTF-8 terminal through iconv, the report shows its Russian words.

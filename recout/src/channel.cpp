@@ -6,6 +6,7 @@
 #include "destination.hpp"
 #include "failure.hpp"
 #include "faults.hpp"
+#include "platform.hpp"
 #include "recout/recout.hpp"
 #include "stream.hpp"
 
@@ -62,6 +63,7 @@ void send_record(std::string_view record) { channel().send(record); }
 }  // namespace detail
 
 void start(int argc, char** argv) {
+  detail::platform::prepare_standard_streams();
   if (argc > 0 && argv[0] != nullptr) detail::set_program_name(argv[0]);
   detail::keep_command_line(argc, argv);
   detail::clear_fault_flags();

@@ -31,10 +31,6 @@ constexpr std::array<reserved_name, 9> reserved_names{{
     {"LINE", destination_kind::serial_line},
 }};
 
-// The host's printer and first serial line.
-constexpr const char* printer_path = "/dev/lp0";
-constexpr const char* serial_path = "/dev/ttyS0";
-
 struct command_line {
   bool has_argument = false;
   std::string argument;
@@ -128,9 +124,9 @@ destination choose_destination() {
   const destination_kind kind = classify_destination(name);
   switch (kind) {
     case destination_kind::printer:
-      return {kind, name + " (" + printer_path + ")", printer_path};
+      return {kind, name + " (" + platform::printer_path + ")", platform::printer_path};
     case destination_kind::serial_line:
-      return {kind, name + " (" + serial_path + ")", serial_path};
+      return {kind, name + " (" + platform::serial_path + ")", platform::serial_path};
     default:
       return {kind, name, name};
   }

@@ -6,10 +6,9 @@
 namespace recout::detail {
 namespace {
 
-__extension__ typedef unsigned __int128 u128;
-
 // A 192-bit unsigned integer, enough for m * 5^k with m < 2^24, k <= 61:
-// 24 + 61 * log2(5) < 166 bits.
+// 24 + 61 * log2(5) < 166 bits. Only 64-bit arithmetic is used, so the
+// digits are the same on every compiler.
 struct u192 {
   std::uint64_t limb[3];
 };
@@ -18,33 +17,33 @@ struct u192 {
 // the decimal exponent estimate -44, so k <= 17 - (-44) = 61.
 constexpr int max_power_of_five = 61;
 
+// The low 64 bits of a * m + carry; carry becomes the high bits. For m and
+// carry below 2^32 nothing overflows: each half-product is below 2^64 - 2^32.
+constexpr std::uint64_t multiply_add(std::uint64_t a, std::uint32_t m, std::uint32_t& carry) {
+  const std::uint64_t low = (a & 0xFFFFFFFFU) * m + carry;
+  const std::uint64_t high = (a >> 32) * m + (low >> 32);
+  carry = static_cast<std::uint32_t>(high >> 32);
+  return (high << 32) | (low & 0xFFFFFFFFU);
+}
+
+constexpr u192 multiply(const u192& a, std::uint32_t m) {
+  u192 r{};
+  std::uint32_t carry = 0;
+  for (int i = 0; i < 3; ++i) r.limb[i] = multiply_add(a.limb[i], m, carry);
+  return r;
+}
+
 constexpr std::array<u192, max_power_of_five + 1> make_powers_of_five() {
   std::array<u192, max_power_of_five + 1> table{};
   u192 p{{1, 0, 0}};
   for (int k = 0; k <= max_power_of_five; ++k) {
     table[static_cast<std::size_t>(k)] = p;
-    u128 carry = 0;
-    for (auto& limb : p.limb) {
-      const u128 product = static_cast<u128>(limb) * 5 + carry;
-      limb = static_cast<std::uint64_t>(product);
-      carry = product >> 64;
-    }
+    p = multiply(p, 5);
   }
   return table;
 }
 
 constexpr auto powers_of_five = make_powers_of_five();
-
-u192 multiply(const u192& a, std::uint32_t m) {
-  u192 r{};
-  u128 carry = 0;
-  for (int i = 0; i < 3; ++i) {
-    const u128 product = static_cast<u128>(a.limb[i]) * m + carry;
-    r.limb[i] = static_cast<std::uint64_t>(product);
-    carry = product >> 64;
-  }
-  return r;
-}
 
 // The low 64 bits of a >> shift, for a result known to fit in 64 bits.
 std::uint64_t shift_right(const u192& a, int shift) {
@@ -56,10 +55,28 @@ std::uint64_t shift_right(const u192& a, int shift) {
   return (low >> bit) | (high << (64 - bit));
 }
 
-u128 power_of_ten_wide(int n) {
-  u128 p = 1;
-  for (int i = 0; i < n; ++i) p *= 10;
-  return p;
+// m * 2^e for e < 128.
+u192 shifted_left(std::uint32_t m, int e) {
+  u192 r{};
+  const int limb = e / 64;
+  const int bit = e % 64;
+  r.limb[limb] = static_cast<std::uint64_t>(m) << bit;
+  if (bit != 0) r.limb[limb + 1] = static_cast<std::uint64_t>(m) >> (64 - bit);
+  return r;
+}
+
+// a / 10, by 32-bit halves so that every partial dividend fits 64 bits.
+u192 divided_by_ten(const u192& a) {
+  u192 q{};
+  std::uint64_t remainder = 0;
+  for (int i = 2; i >= 0; --i) {
+    const std::uint64_t high = (remainder << 32) | (a.limb[i] >> 32);
+    remainder = high % 10;
+    const std::uint64_t low = (remainder << 32) | (a.limb[i] & 0xFFFFFFFFU);
+    remainder = low % 10;
+    q.limb[i] = ((high / 10) << 32) | (low / 10);
+  }
+  return q;
 }
 
 // floor(log10(2^e)) for -1650 <= e <= 1650: 78913 is floor(log10(2) * 2^18),
@@ -94,8 +111,9 @@ decimal_digits leading_digits(float value) {
     x = shift >= 0 ? scaled.limb[0] << shift : shift_right(scaled, -shift);
   } else {
     // Only magnitudes of 10^17 and more, which are integers (e >= 0).
-    const u128 whole = static_cast<u128>(m) << e;
-    x = static_cast<std::uint64_t>(whole / power_of_ten_wide(-k));
+    u192 whole = shifted_left(m, e);
+    for (int i = 0; i < -k; ++i) whole = divided_by_ten(whole);
+    x = whole.limb[0];
   }
   int exponent = estimate;
   if (x >= power_of_ten(17)) {

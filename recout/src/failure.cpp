@@ -39,7 +39,12 @@ std::string escaped(std::string_view text) {
 void set_program_name(std::string_view path) {
   std::size_t start = path.size();
   while (start > 0 && !platform::is_path_separator(path[start - 1])) --start;
-  if (start < path.size()) program_name() = escaped(path.substr(start));
+  std::string_view name = path.substr(start);
+  const std::string_view suffix = platform::executable_suffix();
+  if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) {
+    name.remove_suffix(suffix.size());
+  }
+  if (!name.empty()) program_name() = escaped(name);
 }
 
 std::string quoted(std::string_view name) { return '"' + escaped(name) + '"'; }

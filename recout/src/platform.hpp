@@ -16,6 +16,9 @@ handle standard_input();
 handle standard_output();
 handle standard_error();
 
+// Makes the standard streams pass bytes unchanged, as the report needs.
+void prepare_standard_streams();
+
 struct opened {
   handle file = -1;
   int error = 0;         // 0 when `file` is open
@@ -49,5 +52,12 @@ std::string reason(int error);
 
 // True for a character that separates the components of a path.
 bool is_path_separator(char c);
+
+// What the names of programs end with: "" or ".exe".
+std::string_view executable_suffix();
+
+// The host's printer and first serial line.
+extern const char* const printer_path;
+extern const char* const serial_path;
 
 }  // namespace recout::detail::platform

@@ -14,6 +14,8 @@ handle standard_input() { return STDIN_FILENO; }
 handle standard_output() { return STDOUT_FILENO; }
 handle standard_error() { return STDERR_FILENO; }
 
+void prepare_standard_streams() {}
+
 opened open_for_writing(const std::string& path, bool create) {
   const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
   opened result;
@@ -71,5 +73,10 @@ int read_byte(handle file, char& byte) {
 std::string reason(int error) { return std::strerror(error); }
 
 bool is_path_separator(char c) { return c == '/'; }
+
+std::string_view executable_suffix() { return ""; }
+
+const char* const printer_path = "/dev/lp0";
+const char* const serial_path = "/dev/ttyS0";
 
 }  // namespace recout::detail::platform

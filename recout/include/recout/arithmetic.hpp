@@ -6,15 +6,19 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 namespace recout {
 
-// The evaluation type. The 80-bit extended format where the host has it;
-// building with RECOUT_EVALUATE_IN_DOUBLE selects double precision instead.
+// The evaluation type: long double where it is wider than double (the
+// 80-bit extended format, or binary128); double where long double is no
+// wider, or when built with RECOUT_EVALUATE_IN_DOUBLE.
 #if defined(RECOUT_EVALUATE_IN_DOUBLE)
 using extended = double;
 #else
-using extended = long double;
+using extended = std::conditional_t<(std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits),
+                                    long double, double>;
 #endif
 
 enum class fault { invalid = 1, divide_by_zero = 3, overflow = 4 };
