@@ -9,30 +9,21 @@
 // paths becomes part of a command. The picture is copied to a temporary file
 // beside the output and renamed into place, so a failed run leaves no
 // partial picture.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cctype>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "report_data.hpp"
-
-extern char** environ;
+#include "system.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace system = plot::system;
 
 constexpr const char* usage = "usage: recout-plot REPORT [OUTPUT.png|OUTPUT.svg]\n       recout-plot --data REPORT\n";
 
@@ -64,20 +55,7 @@ std::string printable(std::string_view text) {
   return out;
 }
 
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
-void say(const std::string& line) { (void)write_all(STDERR_FILENO, "recout-plot: " + line + "\n"); }
+void say(const std::string& line) { (void)system::write_all(system::standard_error, "recout-plot: " + line + "\n"); }
 
 [[noreturn]] void fail(const std::string& message) {
   say(message);
@@ -89,21 +67,18 @@ std::string reason(int error) { return std::strerror(error); }
 
 // Reads a report piece by piece: memory stays bounded whatever the file.
 plot::report_data read(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail(printable(path) + ": cannot open: " + reason(errno));
+  const int fd = system::open_for_reading(path);
+  if (fd < 0) fail(printable(path) + ": cannot open: " + reason(-fd));
   plot::report_reader reader;
   char chunk[65536];
   try {
     for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        fail(printable(path) + ": cannot read: " + reason(errno));
-      }
+      const long n = system::read_some(fd, chunk, sizeof chunk);
+      if (n < 0) fail(printable(path) + ": cannot read: " + reason(static_cast<int>(-n)));
       if (n == 0) break;
       reader.feed(std::string_view(chunk, static_cast<std::size_t>(n)));
     }
-    ::close(fd);
+    system::close_file(fd);
     return reader.finish();
   } catch (const plot::unreadable_line& e) {
     fail(printable(path) + ": " + e.what());
@@ -111,13 +86,12 @@ plot::report_data read(const std::string& path) {
 }
 
 // Writes `bytes` to a new file `path`, made durable; returns 0 or the error.
-int write_file(const fs::path& path, std::string_view bytes, int flags = O_CREAT | O_TRUNC) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0644);
-  if (fd < 0) return errno;
-  int error = write_all(fd, bytes);
-  if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) error = errno;
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-  return error;
+int write_file(const fs::path& path, std::string_view bytes) {
+  const int fd = system::create_file(path.string());
+  if (fd < 0) return -fd;
+  const int error = system::write_all(fd, bytes);
+  const int finished = system::finish_file(fd);
+  return error != 0 ? error : finished;
 }
 
 // The gnuplot commands for the data in data.tsv, drawn into the file
@@ -150,11 +124,11 @@ std::string script(const plot::report_data& data, bool svg, const std::string& p
 
 // gnuplot's own lines, passed on after the message that sums them up.
 void pass_on_gnuplot_lines() {
-  const int fd = ::open((work_directory / "gnuplot.log").c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = system::open_for_reading((work_directory / "gnuplot.log").string());
   if (fd < 0) return;
   char chunk[4096];
-  const ssize_t n = ::read(fd, chunk, sizeof chunk);  // the first lines are enough
-  ::close(fd);
+  const long n = system::read_some(fd, chunk, sizeof chunk);  // the first lines are enough
+  system::close_file(fd);
   if (n <= 0) return;
   std::string_view text(chunk, static_cast<std::size_t>(n));
   while (!text.empty()) {
@@ -166,90 +140,26 @@ void pass_on_gnuplot_lines() {
   }
 }
 
-// The signals that end a drawing early: gnuplot is stopped and the work
-// files are removed before the program ends with the signal's status.
-const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// gnuplot's path from PATH, or empty when no directory of PATH holds it.
-std::string find_gnuplot() {
-  const char* path = std::getenv("PATH");
-  std::string_view directories = path != nullptr ? path : "/usr/bin:/bin";
-  while (true) {
-    const std::size_t colon = directories.find(':');
-    std::string directory(directories.substr(0, colon));
-    if (directory.empty()) directory = ".";
-    const std::string candidate = directory + "/gnuplot";
-    struct stat status {};
-    if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
-      std::error_code ignored;
-      return fs::absolute(candidate, ignored).string();  // gnuplot starts in the working directory
-    }
-    if (colon == std::string_view::npos) return {};
-    directories.remove_prefix(colon + 1);
-  }
-}
-
 // Runs gnuplot on plot.gp in the working directory and waits for it.
 void run_gnuplot() {
-  // Looked up here rather than by the spawn, which cannot always tell a
-  // missing program from one that failed.
-  std::string gnuplot = find_gnuplot();
+#if defined(_WIN32)
+  const std::string gnuplot = system::find_program("gnuplot.exe");
+#else
+  const std::string gnuplot = system::find_program("gnuplot");
+#endif
   if (gnuplot.empty()) fail("gnuplot not found on PATH");
-
-  sigset_t watched;
-  sigset_t previous;
-  sigemptyset(&watched);
-  for (const int s : ending_signals) sigaddset(&watched, s);
-  sigaddset(&watched, SIGCHLD);
-  sigprocmask(SIG_BLOCK, &watched, &previous);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, work_directory.c_str());
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "gnuplot.log", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setsigmask(&attributes, &previous);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-
-  char program[] = "gnuplot";
-  char script_file[] = "plot.gp";
-  char* argv[] = {program, script_file, nullptr};
-  pid_t child = 0;
-  const int error = ::posix_spawn(&child, gnuplot.c_str(), &actions, &attributes, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0) fail("cannot run gnuplot: " + reason(error));
-
-  int status = 0;
-  for (;;) {
-    const pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child) break;
-    if (done < 0 && errno != EINTR) fail("cannot wait for gnuplot: " + reason(errno));
-    const timespec tick{0, 100'000'000};
-    const int caught = ::sigtimedwait(&watched, nullptr, &tick);
-    if (caught == SIGINT || caught == SIGTERM || caught == SIGHUP) {
-      ::kill(child, SIGTERM);
-      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-      remove_work_files();
-      std::signal(caught, SIG_DFL);
-      sigprocmask(SIG_SETMASK, &previous, nullptr);
-      ::raise(caught);
-      std::_Exit(128 + caught);
-    }
+  system::program_end end;
+  if (const int error = system::run(gnuplot, "plot.gp", work_directory.string(), "gnuplot.log", remove_work_files, end);
+      error != 0) {
+    fail("cannot run gnuplot: " + reason(error));
   }
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-
-  if (WIFSIGNALED(status)) {
-    say("gnuplot was killed by signal " + std::to_string(WTERMSIG(status)));
+  if (end.killed) {
+    say("gnuplot was killed by signal " + std::to_string(end.code));
     pass_on_gnuplot_lines();
     fail("no picture was drawn");
   }
-  if (WEXITSTATUS(status) != 0) {
-    say("gnuplot exited with status " + std::to_string(WEXITSTATUS(status)));
+  if (end.code != 0) {
+    say("gnuplot exited with status " + std::to_string(end.code));
     pass_on_gnuplot_lines();
     fail("no picture was drawn");
   }
@@ -271,29 +181,27 @@ void deliver(const fs::path& picture, const std::string& output) {
   if (error) fail("gnuplot wrote no picture");
   if (size == 0) fail("gnuplot wrote an empty picture");
 
-  const int in = ::open(picture.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) fail("cannot read gnuplot's picture: " + reason(errno));
+  const int in = system::open_for_reading(picture.string());
+  if (in < 0) fail("cannot read gnuplot's picture: " + reason(-in));
   const fs::path target = output;
   std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int out = ::mkstemp(temporary.data());
-  if (out < 0) fail(printable(output) + ": cannot write: " + reason(errno));
+  const int out = system::create_unique_file(temporary);
+  if (out < 0) fail(printable(output) + ": cannot write: " + reason(-out));
   partial_picture = temporary;
   char chunk[65536];
   for (;;) {
-    const ssize_t n = ::read(in, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail("cannot read gnuplot's picture: " + reason(errno));
+    const long n = system::read_some(in, chunk, sizeof chunk);
+    if (n < 0) fail("cannot read gnuplot's picture: " + reason(static_cast<int>(-n)));
     if (n == 0) break;
-    if (const int e = write_all(out, std::string_view(chunk, static_cast<std::size_t>(n))); e != 0) {
+    if (const int e = system::write_all(out, std::string_view(chunk, static_cast<std::size_t>(n))); e != 0) {
       fail(printable(output) + ": cannot write: " + reason(e));
     }
   }
-  ::close(in);
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(out, 0666 & ~mask) != 0 || ::fsync(out) != 0) fail(printable(output) + ": cannot write: " + reason(errno));
-  if (::close(out) != 0 && errno != EINTR) fail(printable(output) + ": cannot write: " + reason(errno));
-  if (::rename(temporary.c_str(), output.c_str()) != 0) fail(printable(output) + ": cannot write: " + reason(errno));
+  system::close_file(in);
+  if (const int e = system::finish_file(out); e != 0) fail(printable(output) + ": cannot write: " + reason(e));
+  if (const int e = system::replace_file(temporary, output); e != 0) {
+    fail(printable(output) + ": cannot write: " + reason(e));
+  }
   partial_picture.clear();
 }
 
@@ -308,8 +216,8 @@ void draw(const plot::report_data& data, const std::string& output) {
   const fs::path temporary_root = fs::temp_directory_path(error);
   if (error) fail("cannot find a directory for work files: " + error.message());
   std::string pattern = (temporary_root / "recout-plot-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    fail("cannot make a working directory in " + printable(temporary_root.string()) + ": " + reason(errno));
+  if (const int e = system::make_unique_directory(pattern); e != 0) {
+    fail("cannot make a working directory in " + printable(temporary_root.string()) + ": " + reason(e));
   }
   work_directory = pattern;
 
@@ -329,13 +237,13 @@ void draw(const plot::report_data& data, const std::string& output) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--data") {
-    if (const int error = write_all(STDOUT_FILENO, plot::as_columns(read(argv[2]))); error != 0) {
+    if (const int error = system::write_all(system::standard_output, plot::as_columns(read(argv[2]))); error != 0) {
       fail("standard output: write failed: " + reason(error));
     }
     return 0;
   }
   if (argc < 2 || argc > 3 || argv[1][0] == '-') {
-    (void)write_all(STDERR_FILENO, usage);
+    (void)system::write_all(system::standard_error, usage);
     return 2;
   }
   const std::string report = argv[1];

@@ -1,0 +1,173 @@
+// recout-plot's system unit on Windows: the C run-time's low-level I/O,
+// which sets errno, and CreateProcess for gnuplot.
+#include <windows.h>
+
+#include <direct.h>
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "system.hpp"
+
+namespace plot::system {
+namespace {
+
+int open_file(const std::string& path, int flags) {
+  int fd = -1;
+  const errno_t error = _sopen_s(&fd, path.c_str(), flags | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+  return error == 0 ? fd : -error;
+}
+
+// Replaces the trailing XXXXXX of `pattern` with random letters and digits.
+void fill_pattern(std::string& pattern, std::mt19937& random) {
+  static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (std::size_t k = pattern.size() - 6; k < pattern.size(); ++k) pattern[k] = letters[random() % 36];
+}
+
+std::mt19937& generator() {
+  static std::mt19937 random(std::random_device{}() ^ GetCurrentProcessId());
+  return random;
+}
+
+}  // namespace
+
+int open_for_reading(const std::string& path) {
+  const int fd = open_file(path, _O_RDONLY);
+  if (fd < 0) return fd;
+  struct _stat64 status {};
+  if (_fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR) {
+    _close(fd);
+    return -EISDIR;
+  }
+  return fd;
+}
+
+long read_some(int fd, char* buffer, std::size_t size) {
+  const int n = _read(fd, buffer, static_cast<unsigned>(size > 0x40000000U ? 0x40000000U : size));
+  return n >= 0 ? n : -errno;
+}
+
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const unsigned chunk = bytes.size() > 0x40000000U ? 0x40000000U : static_cast<unsigned>(bytes.size());
+    const int n = _write(fd, bytes.data(), chunk);
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+int create_file(const std::string& path) { return open_file(path, _O_WRONLY | _O_CREAT | _O_TRUNC); }
+
+int create_unique_file(std::string& pattern) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fill_pattern(pattern, generator());
+    const int fd = open_file(pattern, _O_WRONLY | _O_CREAT | _O_EXCL);
+    if (fd != -EEXIST) return fd;
+  }
+  return -EEXIST;
+}
+
+int finish_file(int fd) {
+  const int error = _commit(fd) == 0 ? 0 : errno;
+  const int closed = close_file(fd);
+  return error != 0 ? error : closed;
+}
+
+int close_file(int fd) { return _close(fd) == 0 ? 0 : errno; }
+
+int make_unique_directory(std::string& pattern) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fill_pattern(pattern, generator());
+    if (_mkdir(pattern.c_str()) == 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int replace_file(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+  return GetLastError() == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
+}
+
+std::string find_program(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  std::string_view directories = path != nullptr ? path : "";
+  for (;;) {
+    const std::size_t separator = directories.find(';');
+    const std::string directory(directories.substr(0, separator));
+    if (!directory.empty()) {
+      const std::filesystem::path candidate = std::filesystem::path(directory) / std::string(name);
+      std::error_code ignored;
+      if (std::filesystem::is_regular_file(candidate, ignored)) return std::filesystem::absolute(candidate, ignored).string();
+    }
+    if (separator == std::string_view::npos) return {};
+    directories.remove_prefix(separator + 1);
+  }
+}
+
+namespace {
+
+// The drawing that a Ctrl-C or a closed console interrupts.
+HANDLE running_child = nullptr;
+void (*when_interrupted)() = nullptr;
+
+BOOL WINAPI stop_drawing(DWORD) {
+  if (running_child != nullptr) {
+    TerminateProcess(running_child, 1);
+    WaitForSingleObject(running_child, 5000);
+  }
+  if (when_interrupted != nullptr) when_interrupted();
+  ExitProcess(130);
+}
+
+}  // namespace
+
+int run(const std::string& program, const std::string& argument, const std::string& directory,
+        const std::string& log, void (*interrupted)(), program_end& end) {
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const std::string log_path = (std::filesystem::path(directory) / log).string();
+  HANDLE output = CreateFileA(log_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (output == INVALID_HANDLE_VALUE) return EACCES;
+  HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = output;
+  startup.hStdError = output;
+  // The command line is the program's name and the fixed script name; the
+  // program itself is given by its full path.
+  std::string command = "gnuplot " + argument;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                      directory.c_str(), &startup, &process);
+  CloseHandle(output);
+  if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+  if (!started) return GetLastError() == ERROR_FILE_NOT_FOUND ? ENOENT : EACCES;
+  running_child = process.hProcess;
+  when_interrupted = interrupted;
+  SetConsoleCtrlHandler(stop_drawing, TRUE);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  SetConsoleCtrlHandler(stop_drawing, FALSE);
+  running_child = nullptr;
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  // An exit code of the form 0xC0000005 is an exception that ended it.
+  end.killed = (code & 0xC0000000U) == 0xC0000000U;
+  end.code = static_cast<int>(code);
+  return 0;
+}
+
+}  // namespace plot::system
