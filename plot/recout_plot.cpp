@@ -236,6 +236,7 @@ void draw(const plot::report_data& data, const std::string& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  system::prepare_standard_streams();
   if (argc == 3 && std::string_view(argv[1]) == "--data") {
     if (const int error = system::write_all(system::standard_output, plot::as_columns(read(argv[2]))); error != 0) {
       fail("standard output: write failed: " + reason(error));

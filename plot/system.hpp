@@ -12,6 +12,10 @@ namespace plot::system {
 inline constexpr int standard_output = 1;
 inline constexpr int standard_error = 2;
 
+// Makes standard output and standard error pass bytes unchanged, so that
+// the columns and messages are the same bytes everywhere.
+void prepare_standard_streams();
+
 int open_for_reading(const std::string& path);
 
 // Reads up to `size` bytes: their count, 0 at the end, or -error.

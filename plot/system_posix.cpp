@@ -17,6 +17,8 @@ extern char** environ;
 
 namespace plot::system {
 
+void prepare_standard_streams() {}
+
 int open_for_reading(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   return fd >= 0 ? fd : -errno;

@@ -37,6 +37,11 @@ std::mt19937& generator() {
 
 }  // namespace
 
+void prepare_standard_streams() {
+  _setmode(standard_output, _O_BINARY);
+  _setmode(standard_error, _O_BINARY);
+}
+
 int open_for_reading(const std::string& path) {
   const int fd = open_file(path, _O_RDONLY);
   if (fd < 0) return fd;

@@ -8,6 +8,18 @@
 
 namespace testkit {
 
+// True where the tests can use a POSIX shell, LD_PRELOAD and Linux devices
+// (/dev/full, FIFOs, mount namespaces); the tests that need them skip
+// elsewhere, with TESTKIT_NEEDS_POSIX().
+#if defined(_WIN32)
+inline constexpr bool posix_host = false;
+#else
+inline constexpr bool posix_host = true;
+#endif
+
+#define TESTKIT_NEEDS_POSIX() \
+  if (!testkit::posix_host) GTEST_SKIP() << "needs a POSIX shell, LD_PRELOAD or Linux devices"
+
 struct outcome {
   std::string out;  // standard output, byte for byte
   std::string err;  // standard error, byte for byte
@@ -32,6 +44,10 @@ std::vector<std::string> with_fault(const std::vector<std::string>& plan);
 // A test name made of a text: letters and digits stay, anything else
 // becomes an underscore.
 std::string test_name(const std::string& text);
+
+// A test name for a program: its file name without directory or
+// extension (transient1, not transient1.exe).
+std::string program_name(const std::filesystem::path& program);
 
 // A test name for a single-precision value: its shortest decimal, with "m"
 // for a minus sign and "p" for the period (-2.25 is m2p25, 1e-45 is 1em45).

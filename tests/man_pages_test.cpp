@@ -47,6 +47,7 @@ std::string directory_of(const char* program) { return std::filesystem::path(pro
 class ManPage : public testing::TestWithParam<const char*> {};
 
 TEST_P(ManPage, EveryExampleRunsThePagesOwnProgram) {
+  TESTKIT_NEEDS_POSIX();
   const std::string name = GetParam();
   const std::vector<std::string> lines = examples(testkit::read_file(std::string(MAN_DIR) + "/" + name + ".1"));
   ASSERT_FALSE(lines.empty()) << "no EXAMPLE section";

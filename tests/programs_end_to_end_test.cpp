@@ -42,11 +42,12 @@ INSTANTIATE_TEST_SUITE_P(Programs, Program,
                          testing::Values(HEATQUAD1, HEATQUAD2, HEATQUAD3, HEATQUAD4, TRANSIENT1, TRANSIENT2,
                                          TRANSIENT3, TRANSIENT4),
                          [](const testing::TestParamInfo<const char*>& info) {
-                           return std::filesystem::path(info.param).filename().string();
+                           return testkit::program_name(info.param);
                          });
 
 // Two programs answered from one input each take their own line.
 TEST(SharedInput, EachProgramTakesOneLine) {
+  TESTKIT_NEEDS_POSIX();
   testkit::scratch_directory dir;
   const auto result =
       run("/bin/sh", {"-c", "\"$0\" && \"$1\"", TRANSIENT3, TRANSIENT4}, "a.txt\nb.txt\n", dir.path());

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"5.72716E-05", "3.04636E-05"},
                                   {"5.72888E-05", "3.04728E-05"}}}),
     [](const testing::TestParamInfo<heat_results>& info) {
-      return std::filesystem::path(info.param.program).filename().string();
+      return testkit::program_name(info.param.program);
     });
 
 TEST(Heading, IsTheTabbedTitlesInCodePage866) {
@@ -116,6 +116,7 @@ TEST(Heading, IsTheTabbedTitlesInCodePage866) {
 // function: 89 + 90 + 90 + 89 + 45 + 44 + 1 calls, never with a base below
 // 10.5 steps.
 TEST(Heatquad1, CallsThePowerFunctionOncePerLateSample) {
+  TESTKIT_NEEDS_POSIX();
   scratch_directory dir;
   const auto count_file = dir / "calls.txt";
   const auto result = testkit::run_with_environment(
@@ -136,6 +137,7 @@ TEST(Heatquad1, CallsThePowerFunctionOncePerLateSample) {
 
 // Read on a UTF-8 terminal through iconv, the report shows its Russian words.
 TEST(Heatquad2, ReadsAsUtf8ThroughIconv) {
+  TESTKIT_NEEDS_POSIX();
   const auto result = run("/bin/sh", {"-c", "\"$0\" CON | iconv -f CP866 -t UTF-8", HEATQUAD2});
   ASSERT_EQ(result.status, 0) << result.err;
   const std::vector<std::string> lines = testkit::split_records(result.out);

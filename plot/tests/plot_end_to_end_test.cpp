@@ -86,7 +86,7 @@ struct program_case {
 };
 
 std::string program_name(const testing::TestParamInfo<program_case>& info) {
-  return std::filesystem::path(info.param.program).filename().string();
+  return testkit::program_name(info.param.program);
 }
 
 class ReadsEveryReport : public testing::TestWithParam<program_case> {};
@@ -146,7 +146,7 @@ std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
 }
 
 // Drawing needs gnuplot; CI installs it and refuses skipped tests.
-bool gnuplot_installed() { return run("/bin/sh", {"-c", "command -v gnuplot"}).status == 0; }
+bool gnuplot_installed() { return testkit::posix_host && run("/bin/sh", {"-c", "command -v gnuplot"}).status == 0; }
 
 class Draws : public testing::TestWithParam<const char*> {
  protected:
@@ -170,7 +170,7 @@ TEST_P(Draws, APngOfNineHundredByFiveHundredFortyPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, Draws, testing::Values(TRANSIENT1, TRANSIENT2, TRANSIENT4, HEATQUAD3),
                          [](const testing::TestParamInfo<const char*>& info) {
-                           return std::filesystem::path(info.param).filename().string();
+                           return testkit::program_name(info.param);
                          });
 
 TEST(Draws, AnSvgAndAPngBesideTheReportByDefault) {

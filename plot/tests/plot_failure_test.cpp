@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<bad_input>& info) { return std::string(info.param.what); });
 
 TEST(ReadFailure, GivesTheSystemsReason) {
+  TESTKIT_NEEDS_POSIX();
   const auto directory = run(RECOUT_PLOT, {"--data", "/"});
   EXPECT_EQ(directory.status, 1);
   EXPECT_EQ(directory.err, "recout-plot: /: cannot read: Is a directory\n");
@@ -108,6 +109,7 @@ TEST(ReadFailure, GivesTheSystemsReason) {
 }
 
 TEST_F(WithReport, ReportsAReadError) {
+  TESTKIT_NEEDS_POSIX();
   const auto result = run_with_environment(RECOUT_PLOT, {"--data", "t3.txt"},
                                            testkit::with_fault({"FAULT_CALL=read", "FAULT_ERRNO=5", "FAULT_AFTER=1"}),
                                            "", dir.path());
@@ -117,12 +119,14 @@ TEST_F(WithReport, ReportsAReadError) {
 }
 
 TEST_F(WithReport, ReportsAFullStandardOutput) {
+  TESTKIT_NEEDS_POSIX();
   const auto result = run("/bin/sh", {"-c", "exec \"$0\" --data t3.txt > /dev/full", RECOUT_PLOT}, "", dir.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "recout-plot: standard output: write failed: No space left on device\n");
 }
 
 TEST_F(WithReport, ReportsABadTemporaryDirectory) {
+  TESTKIT_NEEDS_POSIX();
   const auto result =
       run_with_environment(RECOUT_PLOT, {"t3.txt", "t3.png"}, {"TMPDIR=/nonexistent"}, "", dir.path());
   EXPECT_EQ(result.status, 1);
@@ -135,6 +139,7 @@ TEST_F(WithReport, ReportsABadTemporaryDirectory) {
 class FakeGnuplot : public WithReport {
  protected:
   void SetUp() override {
+    TESTKIT_NEEDS_POSIX();
     WithReport::SetUp();
     std::filesystem::create_directory(dir / "bin");
     std::filesystem::create_directory(dir / "tmp");

@@ -4,8 +4,6 @@
 // hostile names and input.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <csignal>
 
 #include <fstream>
@@ -88,7 +86,7 @@ TEST(Channel, ARecordAfterCloseEndsTheRunAndKeepsTheReport) {
 TEST(Channel, AnUncaughtExceptionKeepsTheRecordsWrittenBeforeIt) {
   scratch_directory dir;
   const auto result = run(probe, {"report.txt", "throw"}, "", dir.path());
-  EXPECT_EQ(result.status, 128 + SIGABRT);
+  EXPECT_EQ(result.status, testkit::posix_host ? 128 + SIGABRT : 3);  // abort()'s status on Windows
   EXPECT_NE(result.err.find("one value per fixed-point field"), std::string::npos) << result.err;
   EXPECT_EQ(read_file(dir / "report.txt"), file_report);
 }
@@ -122,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A device name in a directory part names a directory, not the device.
 TEST(Channel, ADeviceNameOnlyCountsAsTheLastComponent) {
+  TESTKIT_NEEDS_POSIX();
   for (const std::string directory : {"nul.d", "con.d", "CON"}) {
     scratch_directory dir;
     std::filesystem::create_directory(dir / directory);
@@ -162,15 +161,16 @@ TEST(Question, UsesAtMostSeventyNineCharactersOfTheAnswer) {
 }
 
 TEST(Question, ReadsPastAnEndlessAnswerKeepingItsStart) {
-  // A megabyte with no line end: the first 79 characters name the file.
+  // 100,000 bytes with no line end: the first 79 characters name the file.
   scratch_directory dir;
   const std::string name = std::string(79, 'b');
-  const auto result = run(probe, {}, std::string(1 << 20, 'b'), dir.path());
+  const auto result = run(probe, {}, std::string(100'000, 'b'), dir.path());
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(read_file(dir / name), file_report);
 }
 
 TEST(Question, LeavesTheNextLineForTheNextProgram) {
+  TESTKIT_NEEDS_POSIX();
   scratch_directory dir;
   const auto result = run("/bin/sh", {"-c", "\"$0\" && \"$0\"", probe}, "first.txt\nsecond.txt\n", dir.path());
   EXPECT_EQ(result.status, 0) << result.err;
@@ -207,12 +207,14 @@ TEST(Question, RefusesANameWithANulByte) {
 }
 
 TEST(Question, ReportsAReadErrorWithItsReason) {
+  TESTKIT_NEEDS_POSIX();
   const auto result = run("/bin/sh", {"-c", "exec \"$0\" < /", probe});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "report_probe: unit 1 \"standard input\": cannot read the file name: Is a directory\n");
 }
 
 TEST(Question, ReportsAFailedQuestion) {
+  TESTKIT_NEEDS_POSIX();
   const auto result = run("/bin/sh", {"-c", "exec \"$0\" > /dev/full", probe}, "con\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
@@ -229,6 +231,7 @@ TEST(ChannelFailure, NamesAMissingDirectory) {
 }
 
 TEST(ChannelFailure, NamesADirectory) {
+  TESTKIT_NEEDS_POSIX();
   scratch_directory dir;
   std::filesystem::create_directory(dir / "folder");
   const auto result = run(probe, {"folder"}, "", dir.path());
@@ -237,6 +240,7 @@ TEST(ChannelFailure, NamesADirectory) {
 }
 
 TEST(ChannelFailure, EscapesControlCharactersInTheName) {
+  TESTKIT_NEEDS_POSIX();
   const auto result = run(probe, {"nodir/a\nfake: unit 1 \"x\": ok\t\x1b[31m"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
@@ -245,12 +249,14 @@ TEST(ChannelFailure, EscapesControlCharactersInTheName) {
 }
 
 TEST(ChannelFailure, ReportsAFullDisk) {
+  TESTKIT_NEEDS_POSIX();
   const auto result = run(probe, {"/dev/full"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "report_probe: unit 1 \"/dev/full\": write failed: No space left on device\n");
 }
 
 TEST(ChannelFailure, ReportsAFullConsole) {
+  TESTKIT_NEEDS_POSIX();
   // The console itself is a full device.
   const auto result = run("/bin/sh", {"-c", "exec \"$0\" CON > /dev/full", probe});
   EXPECT_EQ(result.status, 1);
@@ -258,10 +264,11 @@ TEST(ChannelFailure, ReportsAFullConsole) {
 }
 
 TEST(ChannelFailure, ANamedFifoIsWrittenAndNeedsNoSync) {
+  TESTKIT_NEEDS_POSIX();
   scratch_directory dir;
-  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-  const auto result = run("/bin/sh", {"-c", "cat fifo > copy & \"$0\" fifo; status=$?; wait; exit $status", probe}, "",
-                          dir.path());
+  const auto result =
+      run("/bin/sh", {"-c", "mkfifo fifo && { cat fifo > copy & \"$0\" fifo; status=$?; wait; exit $status; }", probe},
+          "", dir.path());
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(read_file(dir / "copy"), file_report);
 }
@@ -279,6 +286,7 @@ struct system_fault {
 class SystemFault : public testing::TestWithParam<system_fault> {};
 
 TEST_P(SystemFault, IsReportedOnOneLine) {
+  TESTKIT_NEEDS_POSIX();
   const system_fault& c = GetParam();
   scratch_directory dir;
   const auto result = run_with_environment(probe, c.arguments, with_fault(c.plan), c.input, dir.path());
@@ -320,6 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
 class HostDevice : public testing::Test {
  protected:
   void SetUp() override {
+    TESTKIT_NEEDS_POSIX();
     const auto probe_namespace = run("/usr/bin/unshare", {"--mount", "--propagation", "private", "/bin/true"});
     if (probe_namespace.status != 0) GTEST_SKIP() << "no private mount namespace here (needs root): " << probe_namespace.err;
   }

@@ -45,6 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
                     name_case{"NUL/", destination_kind::disk_file}),
     [](const testing::TestParamInfo<name_case>& info) { return testkit::test_name(info.param.name); });
 
+#if defined(_WIN32)
+// Either separator on Windows.
+INSTANTIATE_TEST_SUITE_P(
+    WindowsPaths, Destination,
+    testing::Values(name_case{"reports\\NUL", destination_kind::discard},
+                    name_case{"C:\\out\\con.txt", destination_kind::console},
+                    name_case{"nul.d\\report", destination_kind::disk_file}),
+    [](const testing::TestParamInfo<name_case>& info) { return testkit::test_name(info.param.name); });
+#endif
+
 TEST(TrimBlanks, RemovesBlanksButNotTabs) {
   EXPECT_EQ(trim_blanks("  a b  "), "a b");
   EXPECT_EQ(trim_blanks("\ta\t"), "\ta\t");

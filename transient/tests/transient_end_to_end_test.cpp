@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {14, free_form_row({"-1.615948"})},
                           {26, free_form_row({"-9.871403E-04"})}}}),
     [](const testing::TestParamInfo<transient_report>& info) {
-      return std::filesystem::path(info.param.program).filename().string();
+      return testkit::program_name(info.param.program);
     });
 
 TEST(Headings, AreTheProgramsOwnBytes) {
