@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The cost of each program's whole run (report to NUL) against an empty
-# program: mean wall time over many runs (hyperfine when installed), peak
-# memory, and the instructions executed (valgrind when installed).
+# The cost of each program's whole run (report to NUL) against empty
+# programs: mean wall time over many runs (hyperfine when installed), peak
+# memory (GNU time when installed), and the instructions executed in all,
+# inside main and outside it (start-up and exit), counted by callgrind.
 # Usage: bench/program_cost.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=${1:?build directory}
@@ -31,25 +32,43 @@ peak_kib() {  # peak resident memory of one run, by GNU time (Debian's package t
   fi
 }
 
-# Instructions executed, counted by callgrind: the same on every run.
+# "total inside-main" instructions of one run, by callgrind: the same on every
+# run of the same binary.
 instructions() {
-  if command -v valgrind >/dev/null; then
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-      awk '/Collected/ { print $4 }'
-  else
-    echo "-"
+  if ! command -v valgrind >/dev/null; then
+    echo "- -"
+    return
   fi
+  local out
+  out=$(mktemp)
+  valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1
+  callgrind_annotate --inclusive=yes --threshold=100 "$out" 2>/dev/null | awk '
+    /PROGRAM TOTALS/ { gsub(",", "", $1); total = $1 }
+    /:main \[/ && main == "" { gsub(",", "", $1); main = $1 }
+    END { print total, (main == "" ? 0 : main) }'
+  rm -f "$out"
 }
 
-empty="$build/bench/empty_program"
-base=$(mean_ms "$empty")
-printf '%-12s %9s %7s %9s %13s\n' program "ms/run" ratio "peak KiB" instructions
-printf '%-12s %9s %7s %9s %13s\n' empty "$base" 1.00 "$(peak_kib "$empty")" "$(instructions "$empty")"
+row() {  # NAME COMMAND...
+  local name=$1
+  shift
+  local t counts total in_main
+  t=$(mean_ms "$@")
+  base=${base:-$t}  # the first row is the baseline
+  counts=$(instructions "$@")
+  total=${counts% *}
+  in_main=${counts#* }
+  printf '%-18s %9s %7s %9s %12s %12s %12s\n' "$name" "$t" \
+    "$(awk -v t="$t" -v b="$base" 'BEGIN { printf "%.2f", t / b }')" "$(peak_kib "$@")" \
+    "$total" "$in_main" "$((total - in_main))"
+}
+
+base=
+printf '%-18s %9s %7s %9s %12s %12s %12s\n' program "ms/run" ratio "peak KiB" instructions "in main" "outside main"
+row "empty C, static" "$build/bench/empty_static_c_program"
+row "empty C++" "$build/bench/empty_program"
 for p in heatquad1 heatquad2 heatquad3 heatquad4 transient1 transient2 transient3 transient4; do
   dir=heatquad
   [[ $p == transient* ]] && dir=transient
-  exe="$build/$dir/$p"
-  t=$(mean_ms "$exe" NUL)
-  printf '%-12s %9s %7s %9s %13s\n' "$p" "$t" "$(awk -v t="$t" -v b="$base" 'BEGIN { printf "%.2f", t / b }')" \
-    "$(peak_kib "$exe" NUL)" "$(instructions "$exe" NUL)"
+  row "$p" "$build/$dir/$p" NUL
 done

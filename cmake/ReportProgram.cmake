@@ -3,12 +3,17 @@
 #
 # The C++ run-time is linked statically by default: loading the shared
 # libstdc++ costs more than the whole calculation of a program.
+# RECOUT_STATIC links everything statically, the C library too, so that a
+# run costs its calculation and hardly any start-up.
 option(RECOUT_STATIC_CXX_RUNTIME "Link the programs with the static C++ run-time" ON)
+option(RECOUT_STATIC "Link the programs fully statically" OFF)
 
 function(add_report_program name library)
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE ${library})
-  if(RECOUT_STATIC_CXX_RUNTIME)
+  if(RECOUT_STATIC)
+    target_link_options(${name} PRIVATE -static)
+  elseif(RECOUT_STATIC_CXX_RUNTIME)
     target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

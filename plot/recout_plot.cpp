@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include <recout/printable.hpp>
+
 #include "report_data.hpp"
 #include "system.hpp"
 
@@ -38,23 +40,6 @@ void remove_work_files() {
   if (!work_directory.empty()) fs::remove_all(work_directory, ignored);
 }
 
-// Names and messages keep to one line: control bytes are escaped.
-std::string printable(std::string_view text) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      out += "\\x";
-      out += hex[byte >> 4];
-      out += hex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 void say(const std::string& line) { (void)system::write_all(system::standard_error, "recout-plot: " + line + "\n"); }
 
 [[noreturn]] void fail(const std::string& message) {
@@ -68,20 +53,20 @@ std::string reason(int error) { return std::strerror(error); }
 // Reads a report piece by piece: memory stays bounded whatever the file.
 plot::report_data read(const std::string& path) {
   const int fd = system::open_for_reading(path);
-  if (fd < 0) fail(printable(path) + ": cannot open: " + reason(-fd));
+  if (fd < 0) fail(recout::printable(path) + ": cannot open: " + reason(-fd));
   plot::report_reader reader;
   char chunk[65536];
   try {
     for (;;) {
       const long n = system::read_some(fd, chunk, sizeof chunk);
-      if (n < 0) fail(printable(path) + ": cannot read: " + reason(static_cast<int>(-n)));
+      if (n < 0) fail(recout::printable(path) + ": cannot read: " + reason(static_cast<int>(-n)));
       if (n == 0) break;
       reader.feed(std::string_view(chunk, static_cast<std::size_t>(n)));
     }
     system::close_file(fd);
     return reader.finish();
   } catch (const plot::unreadable_line& e) {
-    fail(printable(path) + ": " + e.what());
+    fail(recout::printable(path) + ": " + e.what());
   }
 }
 
@@ -134,7 +119,7 @@ void pass_on_gnuplot_lines() {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
-    if (line.find_first_not_of(" \t\r^") != std::string_view::npos) say("gnuplot: " + printable(line.substr(0, 200)));
+    if (line.find_first_not_of(" \t\r^") != std::string_view::npos) say("gnuplot: " + recout::printable(line.substr(0, 200)));
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
@@ -186,7 +171,7 @@ void deliver(const fs::path& picture, const std::string& output) {
   const fs::path target = output;
   std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   const int out = system::create_unique_file(temporary);
-  if (out < 0) fail(printable(output) + ": cannot write: " + reason(-out));
+  if (out < 0) fail(recout::printable(output) + ": cannot write: " + reason(-out));
   partial_picture = temporary;
   char chunk[65536];
   for (;;) {
@@ -194,13 +179,13 @@ void deliver(const fs::path& picture, const std::string& output) {
     if (n < 0) fail("cannot read gnuplot's picture: " + reason(static_cast<int>(-n)));
     if (n == 0) break;
     if (const int e = system::write_all(out, std::string_view(chunk, static_cast<std::size_t>(n))); e != 0) {
-      fail(printable(output) + ": cannot write: " + reason(e));
+      fail(recout::printable(output) + ": cannot write: " + reason(e));
     }
   }
   system::close_file(in);
-  if (const int e = system::finish_file(out); e != 0) fail(printable(output) + ": cannot write: " + reason(e));
+  if (const int e = system::finish_file(out); e != 0) fail(recout::printable(output) + ": cannot write: " + reason(e));
   if (const int e = system::replace_file(temporary, output); e != 0) {
-    fail(printable(output) + ": cannot write: " + reason(e));
+    fail(recout::printable(output) + ": cannot write: " + reason(e));
   }
   partial_picture.clear();
 }
@@ -209,7 +194,7 @@ void draw(const plot::report_data& data, const std::string& output) {
   const std::string extension = fs::path(output).extension().string();
   const bool svg = same_ignoring_case(extension, ".svg");
   if (!svg && !same_ignoring_case(extension, ".png")) {
-    fail(printable(output) + ": the picture must be a .png or .svg file");
+    fail(recout::printable(output) + ": the picture must be a .png or .svg file");
   }
 
   std::error_code error;
@@ -217,7 +202,7 @@ void draw(const plot::report_data& data, const std::string& output) {
   if (error) fail("cannot find a directory for work files: " + error.message());
   std::string pattern = (temporary_root / "recout-plot-XXXXXX").string();
   if (const int e = system::make_unique_directory(pattern); e != 0) {
-    fail("cannot make a working directory in " + printable(temporary_root.string()) + ": " + reason(e));
+    fail("cannot make a working directory in " + recout::printable(temporary_root.string()) + ": " + reason(e));
   }
   work_directory = pattern;
 
@@ -225,7 +210,7 @@ void draw(const plot::report_data& data, const std::string& output) {
   for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"data.tsv", plot::as_columns(data)},
                                     std::pair<std::string, std::string>{"plot.gp", script(data, svg, picture)}}) {
     if (const int e = write_file(work_directory / name, bytes); e != 0) {
-      fail("cannot write the work file " + printable((work_directory / name).string()) + ": " + reason(e));
+      fail("cannot write the work file " + recout::printable((work_directory / name).string()) + ": " + reason(e));
     }
   }
   run_gnuplot();

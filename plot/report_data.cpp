@@ -1,6 +1,7 @@
 #include "report_data.hpp"
 
 #include <recout/cp866.hpp>
+#include <recout/printable.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -111,20 +112,7 @@ std::string text_before(std::string_view line, const std::vector<word>& w, std::
 // bytes escaped, for a message.
 std::string excerpt(std::string_view line) {
   constexpr std::size_t shown = 60;
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : line.substr(0, shown)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\t') {
-      out += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      out += "\\x";
-      out += hex[byte >> 4];
-      out += hex[byte & 0xF];
-    } else {
-      out += recout::utf8_from_cp866(std::string_view(&c, 1));
-    }
-  }
+  std::string out = recout::printable(recout::utf8_from_cp866(line.substr(0, shown)));
   if (line.size() > shown) out += "...";
   return '"' + out + '"';
 }

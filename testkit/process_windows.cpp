@@ -96,10 +96,11 @@ outcome run_with_environment(const std::filesystem::path& program, const std::ve
   CloseHandle(out_write);
   CloseHandle(err_write);
   if (!started) {
+    const DWORD error = GetLastError();
     CloseHandle(in_write);
     CloseHandle(out_read);
     CloseHandle(err_read);
-    return {{}, {}, 127};
+    return {{}, "cannot start " + program.string() + ": CreateProcess error " + std::to_string(error), 127};
   }
 
   std::thread feeder([&] {

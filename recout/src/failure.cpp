@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform.hpp"
+#include "recout/printable.hpp"
 
 namespace recout::detail {
 namespace {
@@ -10,28 +11,6 @@ namespace {
 std::string& program_name() {
   static std::string name = "recout";
   return name;
-}
-
-std::string escaped(std::string_view text) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      out += "\\x";
-      out += hex[byte >> 4];
-      out += hex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -44,10 +23,10 @@ void set_program_name(std::string_view path) {
   if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) {
     name.remove_suffix(suffix.size());
   }
-  if (!name.empty()) program_name() = escaped(name);
+  if (!name.empty()) program_name() = recout::printable(name);
 }
 
-std::string quoted(std::string_view name) { return '"' + escaped(name) + '"'; }
+std::string quoted(std::string_view name) { return '"' + recout::printable(name) + '"'; }
 
 void fail(std::string_view what) {
   std::string message = program_name() + ": unit 1";
