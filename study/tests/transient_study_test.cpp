@@ -1,0 +1,119 @@
+// The transient study: its exact response against an independent
+// high-accuracy integrator, and the orders its rules show.
+#include <gtest/gtest.h>
+
+#include <boost/numeric/odeint.hpp>
+
+#include <array>
+#include <cmath>
+
+#include "transient_study.hpp"
+
+namespace {
+
+using namespace transient;
+using namespace transient::study;
+
+using vector2 = std::array<double, 2>;
+
+class ExactResponse : public testing::TestWithParam<int> {};
+
+// Dormand-Prince at a tolerance of 1e-13 on the same two state equations,
+// the source switched off at t1, agrees with the closed form at every row.
+TEST_P(ExactResponse, AgreesWithDormandPrince) {
+  const program& p = transient_program(GetParam());
+  const circuit x{elements{}, circuit_coefficients(elements{})};
+  const double l = x.e.l, c = x.e.c;
+  const double a_ii = x.k.a_ii, b_cpl = x.k.b_cpl, d_uu = x.k.d_uu, drive = x.k.g_src.value() * double{x.e.em.value()};
+  const double omega = p.omega, psi = p.psi;
+  bool source_on = true;
+  auto equations = [&](const vector2& s, vector2& ds, double t) {
+    const double source = source_on ? drive * std::sin(omega * t + psi) : 0.0;
+    ds[0] = (source - a_ii * s[0] - b_cpl * s[1]) / l;
+    ds[1] = (b_cpl * s[0] - d_uu * s[1]) / c;
+  };
+  namespace odeint = boost::numeric::odeint;
+  auto stepper = odeint::make_controlled(1e-13, 1e-13, odeint::runge_kutta_dopri5<vector2>());
+
+  const exact_response exact(x, p.omega, p.psi, t1_exact);
+  vector2 s{0, 0};
+  double t = 0;
+  auto advance_to = [&](double end) {
+    if (end > t) odeint::integrate_adaptive(stepper, equations, s, t, end, 1e-7);
+    t = end;
+  };
+  int checked = 0;
+  for (const row& r : study_rows(p, p.h)) {
+    const auto time = static_cast<double>(r.time);
+    if (source_on && time > static_cast<double>(t1_exact)) {
+      advance_to(static_cast<double>(t1_exact));
+      source_on = false;
+    }
+    advance_to(time);
+    const exact_response::value v = exact.at(r.time);
+    EXPECT_NEAR(static_cast<double>(v.i), s[0], 1e-9) << p.name << " at " << time;
+    EXPECT_NEAR(static_cast<double>(v.u), s[1], 1e-8) << p.name << " at " << time;
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ExactResponse, testing::Values(1, 2, 3, 4),
+                         [](const testing::TestParamInfo<int>& info) { return "transient" + std::to_string(info.param); });
+
+// The worst |U error| among a table's rows before or after t1.
+double worst_u(const std::vector<row>& rows, int table, bool after) {
+  double worst = 0;
+  for (const row& r : rows) {
+    if (r.table == table && (r.time >= t1_exact) == after) {
+      worst = std::max(worst, static_cast<double>(std::fabs(r.u - r.u_exact)));
+    }
+  }
+  return worst;
+}
+
+struct order_case {
+  int n;
+  int table;
+  bool after_t1;
+  float finer;   // the pair of steps h / finer and h / (2 finer)
+  double order;
+};
+
+class StepOrder : public testing::TestWithParam<order_case> {};
+
+TEST_P(StepOrder, IsTheRulesOrder) {
+  const order_case& c = GetParam();
+  const program& p = transient_program(c.n);
+  const double coarse = worst_u(study_rows(p, p.h / c.finer), c.table, c.after_t1);
+  const double fine = worst_u(study_rows(p, p.h / (2 * c.finer)), c.table, c.after_t1);
+  EXPECT_NEAR(std::log2(coarse / fine), c.order, 0.15) << coarse << " then " << fine;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, StepOrder,
+    testing::Values(order_case{1, 1, false, 1, 2},   // trapezoidal predictor-corrector: second order
+                    order_case{1, 1, true, 1, 1},    // the source's extra step: first order
+                    order_case{2, 1, false, 8, 2},   // midpoint: second order
+                    order_case{2, 2, true, 2, 1},    // the extra step again
+                    order_case{3, 1, false, 4, 1}),  // re-slope: first order
+    [](const testing::TestParamInfo<order_case>& info) {
+      return "transient" + std::to_string(info.param.n) + "_table" + std::to_string(info.param.table) +
+             (info.param.after_t1 ? "_after_t1" : "_before_t1");
+    });
+
+TEST(StudyRows, BelongToTheStepsTaken) {
+  // transient2 shows each state beside the time its pass began: one step
+  // earlier in the first table, two in the second.
+  const program& p = transient_program(2);
+  const auto rows = study_rows(p, p.h);
+  ASSERT_EQ(rows.size(), 202U);
+  const long double h = p.h;
+  EXPECT_EQ(rows[0].time, 1 * h);
+  EXPECT_NEAR(static_cast<double>(rows[0].time - rows[0].printed_t), static_cast<double>(h), 1e-9);
+  EXPECT_EQ(rows[101].table, 2);
+  EXPECT_EQ(rows[101].time, 102 * h);
+  EXPECT_NEAR(static_cast<double>(rows[101].time - rows[101].printed_t), static_cast<double>(2 * h), 1e-9);
+}
+
+}  // namespace
