@@ -4,6 +4,9 @@
 //   recout-plot REPORT [OUTPUT.png|OUTPUT.svg]   (default: REPORT.png)
 //   recout-plot --data REPORT
 //
+// REPORT is a report of the programs, or the --csv output of
+// transient-study; "-" reads it from standard input.
+//
 // gnuplot runs without a shell, in a private working directory, on a script
 // and a data file written there: nothing from the report or from the user's
 // paths becomes part of a command. The picture is copied to a temporary file
@@ -12,10 +15,12 @@
 #include <cerrno>
 #include <cctype>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <recout/printable.hpp>
 
@@ -27,7 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace system = plot::system;
 
-constexpr const char* usage = "usage: recout-plot REPORT [OUTPUT.png|OUTPUT.svg]\n       recout-plot --data REPORT\n";
+constexpr const char* usage =
+    "usage: recout-plot REPORT [OUTPUT.png|OUTPUT.svg]\n       recout-plot --data REPORT\n"
+    "REPORT is a program's report or transient-study --csv output; - reads standard input\n";
 
 // Removed when the run ends early: the working directory and the
 // temporary picture beside the output.
@@ -51,8 +58,9 @@ void say(const std::string& line) { (void)system::write_all(system::standard_err
 std::string reason(int error) { return std::strerror(error); }
 
 // Reads a report piece by piece: memory stays bounded whatever the file.
+// "-" is standard input, so that a study can be piped in.
 plot::report_data read(const std::string& path) {
-  const int fd = system::open_for_reading(path);
+  const int fd = path == "-" ? 0 : system::open_for_reading(path);
   if (fd < 0) fail(recout::printable(path) + ": cannot open: " + reason(-fd));
   plot::report_reader reader;
   char chunk[65536];
@@ -97,6 +105,30 @@ std::string script(const plot::report_data& data, bool svg, const std::string& p
       s += "set xlabel 'row (every 15th step)'\nset ylabel 'capacitor voltage U, V'\n"
            "plot 'data.tsv' using 1:2 with linespoints linewidth 2 pointtype 7 title 'U'\n";
       break;
+    case plot::report_data::kind::transient_study: {
+      // The exact response as lines from the finest step's rows, and each
+      // step's rule values as points; the titles are the step values as
+      // this program formats them.
+      std::vector<double> steps;
+      for (const plot::study_row& r : data.study) {
+        if (steps.empty() || steps.back() != r.step) steps.push_back(r.step);
+      }
+      const std::string last = std::to_string(steps.size() - 1);
+      s += "set xlabel 'time t, s'\nset ylabel 'coil current I, A'\nset y2label 'capacitor voltage U, V'\n"
+           "set ytics nomirror\nset y2tics\nset key outside right\n"
+           "plot 'data.tsv' index " + last + " using 2:5 with lines linewidth 2 title 'I exact', "
+           "'' index " + last + " using 2:6 axes x1y2 with lines linewidth 2 title 'U exact'";
+      for (std::size_t k = 0; k < steps.size(); ++k) {
+        char step[32];
+        std::snprintf(step, sizeof step, "%.3g", steps[k]);
+        const std::string index = std::to_string(k);
+        s += ", '' index " + index + " using 2:3 with points pointtype 7 pointsize 0.6 title 'I, step " + step +
+             " s', '' index " + index + " using 2:4 axes x1y2 with points pointtype 6 pointsize 0.6 title 'U, step " +
+             step + " s'";
+      }
+      s += "\n";
+      break;
+    }
     case plot::report_data::kind::heat_rules:
       s += "set style data histograms\nset style fill solid 0.7 border -1\nset boxwidth 0.6\n"
            "set ylabel 'heat, J'\nset yrange [0:*]\nset format y '%.2e'\nset xtics rotate by -15\n"
@@ -228,11 +260,12 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (argc < 2 || argc > 3 || argv[1][0] == '-') {
+  if (argc < 2 || argc > 3 || (argv[1][0] == '-' && argv[1][1] != '\0')) {
     (void)system::write_all(system::standard_error, usage);
     return 2;
   }
   const std::string report = argv[1];
+  if (report == "-" && argc == 2) fail("a picture of standard input needs an output name");
   const std::string output = argc == 3 ? argv[2] : report + ".png";
   draw(read(report), output);
   return 0;

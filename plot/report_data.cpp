@@ -142,8 +142,41 @@ void report_reader::feed(std::string_view bytes) {
   }
 }
 
+void report_reader::take_study_line(std::string_view line) {
+  // step,table,row,t,i,u,i_exact,u_exact: eight finite numbers.
+  double fields[8];
+  std::size_t at = 0;
+  for (int k = 0; k < 8; ++k) {
+    const std::size_t comma = line.find(',', at);
+    if ((comma == std::string_view::npos) != (k == 7)) {
+      throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line));
+    }
+    const std::string field(line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
+    char* end = nullptr;
+    fields[k] = std::strtod(field.c_str(), &end);
+    if (field.empty() || *end != '\0' || !std::isfinite(fields[k])) {
+      throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line));
+    }
+    at = comma + 1;
+  }
+  if (!(fields[0] > 0) || (fields[1] != 1 && fields[1] != 2)) {
+    throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line));
+  }
+  data_.study.push_back(
+      {fields[0], static_cast<int>(fields[1]), fields[3], fields[4], fields[5], fields[6], fields[7]});
+  any_row_ = true;
+}
+
 void report_reader::take_line(std::string_view line) {
   if (++line_number_ > max_lines) throw unreadable_line(line_number_, "more lines than any report has");
+  if (line_number_ == 1 && line == study_header) {
+    data_.what = report_data::kind::transient_study;
+    return;
+  }
+  if (data_.what == report_data::kind::transient_study) {
+    take_study_line(line);
+    return;
+  }
   const std::vector<word> w = words(line);
   if (w.empty()) return;  // blank records
 
@@ -228,6 +261,15 @@ std::string as_columns(const report_data& data) {
       out = "# rule\theat\tintegral\n";
       for (const rule_heat& r : data.rules) {
         out += r.label + '\t' + number_text(r.heat) + '\t' + number_text(r.integral) + '\n';
+      }
+      break;
+    case report_data::kind::transient_study:
+      out = "# step\tt\tI\tU\tI exact\tU exact\n";
+      for (std::size_t k = 0; k < data.study.size(); ++k) {
+        const study_row& r = data.study[k];
+        if (k > 0 && data.study[k - 1].step != r.step) out += "\n\n";  // one block per step
+        out += number_text(r.step) + '\t' + number_text(r.t) + '\t' + number_text(r.i) + '\t' + number_text(r.u) +
+               '\t' + number_text(r.i_exact) + '\t' + number_text(r.u_exact) + '\n';
       }
       break;
   }

@@ -18,8 +18,20 @@ struct rule_heat {
   double integral;
 };
 
+// One row of a transient study (transient-study --csv): a printed row at one
+// step, beside the exact response.
+struct study_row {
+  double step;
+  int table;
+  double t;  // the time its state belongs to
+  double i;
+  double u;
+  double i_exact;
+  double u_exact;
+};
+
 struct report_data {
-  enum class kind { time_table, voltage_rows, heat_rules };
+  enum class kind { time_table, voltage_rows, heat_rules, transient_study };
   kind what = kind::time_table;
   // time_table: one or more tables of (t, i, u) rows.
   std::vector<std::vector<std::array<double, 3>>> tables;
@@ -27,7 +39,12 @@ struct report_data {
   std::vector<double> voltages;
   // heat_rules: one entry per rule.
   std::vector<rule_heat> rules;
+  // transient_study: the rows of every step, steps in the order given.
+  std::vector<study_row> study;
 };
+
+// The first line of a transient study's comma-separated values.
+inline constexpr std::string_view study_header = "step,table,row,t,i,u,i_exact,u_exact";
 
 // A line that is not part of a report.
 class unreadable_line : public std::runtime_error {
@@ -62,6 +79,7 @@ class report_reader {
 
  private:
   void take_line(std::string_view line);
+  void take_study_line(std::string_view line);
 
   std::string line_;  // the unfinished line, at most max_line_length bytes
   long line_number_ = 0;
@@ -74,8 +92,9 @@ class report_reader {
 report_data read_report(std::string_view bytes);
 
 // The numbers as tab-separated columns: "t i u" rows with a blank line
-// between tables, "row u" rows, or "rule heat integral" rows, each under a
-// "#" line naming the columns.
+// between tables, "row u" rows, "rule heat integral" rows, or for a study
+// "step t i u i_exact u_exact" rows with a blank line between steps, each
+// under a "#" line naming the columns.
 std::string as_columns(const report_data& data);
 
 }  // namespace plot

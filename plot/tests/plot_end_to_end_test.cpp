@@ -183,6 +183,19 @@ TEST(Draws, AnSvgAndAPngBesideTheReportByDefault) {
   EXPECT_EQ(read_file(dir / "t3.txt.png").substr(1, 3), "PNG");
 }
 
+TEST(Draws, ATransientStudyPipedIn) {
+  if (!gnuplot_installed()) GTEST_SKIP() << "gnuplot is not installed";
+  if (std::string(TRANSIENT_STUDY).empty()) GTEST_SKIP() << "the study tools need Boost, which is not installed";
+  scratch_directory dir;
+  const auto result = run("/bin/sh", {"-c", "\"$0\" 2 --csv | \"$1\" - study.png", TRANSIENT_STUDY, RECOUT_PLOT}, "",
+                          dir.path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string png = read_file(dir / "study.png");
+  ASSERT_GT(png.size(), 24U);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(big_endian(png, 16), 900U);
+}
+
 TEST(Draws, TakesTheExtensionInAnyLetterCase) {
   if (!gnuplot_installed()) GTEST_SKIP() << "gnuplot is not installed";
   scratch_directory dir;

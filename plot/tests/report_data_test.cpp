@@ -66,6 +66,20 @@ TEST(ReadReport, ReadsTheSameInPiecesOfAnySize) {
   }
 }
 
+TEST(ReadReport, TakesATransientStudy) {
+  const report_data d = read_report(
+      "step,table,row,t,i,u,i_exact,u_exact\n"
+      "0.0001,1,1,0,0,0,0,0\n"
+      "0.0001,1,2,0.001,-0.0995,-1.99,-0.0997,-1.9949\n"
+      "5e-05,1,1,0,0,0,0,0\n");
+  ASSERT_EQ(d.what, report_data::kind::transient_study);
+  ASSERT_EQ(d.study.size(), 3U);
+  EXPECT_EQ(d.study[1].u_exact, -1.9949);
+  EXPECT_EQ(plot::as_columns(d),
+            "# step\tt\tI\tU\tI exact\tU exact\n0.0001\t0\t0\t0\t0\t0\n0.0001\t0.001\t-0.0995\t-1.99\t-0.0997\t-1.9949\n"
+            "\n\n5e-05\t0\t0\t0\t0\t0\n");
+}
+
 struct bad_case {
   const char* what;
   const char* bytes;
@@ -92,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_case{"NoPeriod", " 1e5 2.0 3.0\n", 1}, bad_case{"OnlyBlankLines", "\n\n", 2},
                     bad_case{"Empty", "", 0}, bad_case{"UnknownLabel", "label 1.0 2.0\n", 1},
                     bad_case{"NoLastLineEnd", " 1.0 2.0 3.0\n 1.0 2.0 3.0", 2},
-                    bad_case{"OutOfRange", " 1.0 1.0E+999 3.0\n", 1}),
+                    bad_case{"OutOfRange", " 1.0 1.0E+999 3.0\n", 1},
+                    bad_case{"StudyRowTooShort", "step,table,row,t,i,u,i_exact,u_exact\n0.0001,1,1,0,0,0,0\n", 2},
+                    bad_case{"StudyRowNotANumber", "step,table,row,t,i,u,i_exact,u_exact\n0.0001,1,1,0,0,0,0,x\n", 2},
+                    bad_case{"StudyWithoutRows", "step,table,row,t,i,u,i_exact,u_exact\n", 1}),
     [](const testing::TestParamInfo<bad_case>& info) { return std::string(info.param.what); });
 
 }  // namespace
