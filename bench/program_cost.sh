@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The cost of each program's whole run (report to NUL) against empty
-# programs: mean wall time over many runs (hyperfine when installed), peak
+# The cost of each program's whole run (report to NUL), and of each study
+# tool's whole default study, against empty programs: mean wall time over many runs (hyperfine when installed), peak
 # memory (GNU time when installed), and the instructions executed in all,
 # inside main and outside it (start-up and exit), counted by callgrind.
 # Usage: bench/program_cost.sh BUILD_DIR [RUNS]
@@ -71,4 +71,8 @@ for p in heatquad1 heatquad2 heatquad3 heatquad4 transient1 transient2 transient
   dir=heatquad
   [[ $p == transient* ]] && dir=transient
   row "$p" "$build/$dir/$p" NUL
+done
+for tool in heatquad-study transient-study; do
+  [[ -x "$build/study/$tool" ]] || continue
+  for n in 1 2 3 4; do row "$tool $n" "$build/study/$tool" "$n"; done
 done

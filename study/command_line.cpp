@@ -8,6 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace study {
 
 void refuse(const std::string& tool, const std::string& message) {
@@ -30,6 +35,11 @@ double positive_number(const std::string& text) {
 }
 
 command_line read_command_line(int argc, char** argv, const std::string& list_option, const std::string& usage) {
+#if defined(_WIN32)
+  // The same bytes as everywhere: no CR added before a line end.
+  _setmode(1, _O_BINARY);
+  _setmode(2, _O_BINARY);
+#endif
   const std::string tool = std::filesystem::path(argc > 0 ? argv[0] : "study").stem().string();
   auto show_usage = [&] {
     std::fputs(usage.c_str(), stderr);

@@ -103,7 +103,7 @@ const char* order_word(long double o) {
 void print_text(const program& p, const std::vector<float>& steps, const std::vector<std::vector<row>>& all) {
   std::printf("%s: the %s rule against the exact response (source off at t1 = 0.01 s)\n", p.name, p.rule);
   std::printf("worst |error| of I and of U per table and step, before and after t1, each with its observed order\n\n");
-  std::printf("  %-12s %5s %5s  %-10s %5s  %-10s %5s  %-10s %5s  %-10s %5s\n", "step", "table", "rows", "I before",
+  std::printf("  %-14s %5s %5s  %-10s %5s  %-10s %5s  %-10s %5s  %-10s %5s\n", "step", "table", "rows", "I before",
               "order", "I after", "order", "U before", "order", "U after", "order");
   const int tables = std::any_of(all[0].begin(), all[0].end(), [](const row& r) { return r.table == 2; }) ? 2 : 1;
   // The orders of U, where the error falls at a rate a rule can have: below
@@ -136,7 +136,7 @@ void print_text(const program& p, const std::vector<float>& steps, const std::ve
         take(ou_b, before_sum, before_count);
         take(ou_a, after_sum, after_count);
       }
-      std::printf("  %-12.8g %5d %5ld  %-10s %5s  %-10s %5s  %-10s %5s  %-10s %5s\n", static_cast<double>(steps[k]), table,
+      std::printf("  %-14.8g %5d %5ld  %-10s %5s  %-10s %5s  %-10s %5s  %-10s %5s\n", static_cast<double>(steps[k]), table,
                   static_cast<long>(rows), cell(w.i_before, w.any_before).c_str(), order_cell(oi_b).c_str(),
                   cell(w.i_after, w.any_after).c_str(), order_cell(oi_a).c_str(),
                   cell(w.u_before, w.any_before).c_str(), order_cell(ou_b).c_str(),

@@ -54,8 +54,11 @@ TEST_P(ManPage, EveryExampleRunsThePagesOwnProgram) {
   if (name == "recout-plot" && testkit::run("/bin/sh", {"-c", "command -v gnuplot"}).status != 0) {
     GTEST_SKIP() << "gnuplot is not installed";
   }
+  if (std::string(STUDY_DIR).empty() && (name.find("-study") != std::string::npos || name == "recout-plot")) {
+    GTEST_SKIP() << "the study tools need Boost, which is not installed";
+  }
   const std::string path = directory_of(HEATQUAD1) + ":" + directory_of(TRANSIENT1) + ":" + directory_of(RECOUT_PLOT) +
-                           ":/usr/bin:/bin";
+                           ":" + STUDY_DIR + ":/usr/bin:/bin";
   testkit::scratch_directory dir;
   for (const std::string& line : lines) {
     const auto words = commands(line);
@@ -68,7 +71,8 @@ TEST_P(ManPage, EveryExampleRunsThePagesOwnProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, ManPage,
                          testing::Values("heatquad1", "heatquad2", "heatquad3", "heatquad4", "transient1",
-                                         "transient2", "transient3", "transient4", "recout-plot"),
+                                         "transient2", "transient3", "transient4", "recout-plot", "heatquad-study",
+                                         "transient-study"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return testkit::test_name(info.param);
                          });
