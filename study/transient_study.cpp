@@ -24,12 +24,19 @@ row make_row(int table, int index, real t, real i, real u, std::int64_t steps, r
   return r;
 }
 
-std::vector<row> rows_of_1(real step, int every) {
+// The rows of a program with one table, whose run(row) calls
+// row(t, state, steps) for each row.
+template <class Run>
+std::vector<row> one_table(real step, Run run) {
   std::vector<row> rows;
-  transient1::run(step, static_cast<float>(every), [&](real t, const state& s, std::int64_t steps) {
+  run([&](real t, const state& s, std::int64_t steps) {
     rows.push_back(make_row(1, static_cast<int>(rows.size()) + 1, t, s.i, s.u, steps, step));
   });
   return rows;
+}
+
+std::vector<row> rows_of_1(real step, int every) {
+  return one_table(step, [&](auto&& row) { transient1::run(step, static_cast<float>(every), row); });
 }
 
 std::vector<row> rows_of_2(real step, int every) {
@@ -44,19 +51,11 @@ std::vector<row> rows_of_2(real step, int every) {
 }
 
 std::vector<row> rows_of_3(real step, int every) {
-  std::vector<row> rows;
-  transient3::run(step, static_cast<float>(every), [&](real t, const state& s, std::int64_t steps) {
-    rows.push_back(make_row(1, static_cast<int>(rows.size()) + 1, t, s.i, s.u, steps, step));
-  });
-  return rows;
+  return one_table(step, [&](auto&& row) { transient3::run(step, static_cast<float>(every), row); });
 }
 
 std::vector<row> rows_of_4(real step, int every) {
-  std::vector<row> rows;
-  transient4::run(step, every, [&](real t, const state& s, std::int64_t steps) {
-    rows.push_back(make_row(1, static_cast<int>(rows.size()) + 1, t, s.i, s.u, steps, step));
-  });
-  return rows;
+  return one_table(step, [&](auto&& row) { transient4::run(step, every, row); });
 }
 
 const program programs[4] = {

@@ -117,4 +117,19 @@ void time_loop(real start, real stop, real h, Pass&& pass) {
   }
 }
 
+// The loop of the programs that print a row before a pass's step: every
+// `every`-th pass, from the first, calls row(t, s, steps taken), then
+// step(t) advances the state one step.
+template <class Row, class Step>
+void rows_before_steps(real start, real stop, real h, real every, const state& s, Row&& row, Step&& step) {
+  std::int64_t steps = 0;
+  row_cadence rows(every);
+  time_loop(start, stop, h, [&](real t) {
+    if (rows.row_due()) row(t, s, steps);
+    step(t);
+    ++steps;
+    rows.pass_done();
+  });
+}
+
 }  // namespace transient

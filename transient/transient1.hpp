@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cmath>
-#include <cstdint>
 
 #include "scheme.hpp"
 
@@ -28,18 +27,13 @@ void run(real step, real every, Row&& row) {
   using namespace transient;
   const circuit x{elements{}, circuit_coefficients(elements{})};
   state s;
-  std::int64_t steps = 0;
-  row_cadence rows(every);
-  time_loop(start, t2, step, [&](real t) {
+  rows_before_steps(start, t2, step, every, s, row, [&](real t) {
     const real sw = switch_value(t, t1);
-    if (rows.row_due()) row(t, s, steps);
     // Both source terms take this pass's switch value, so the last pass with
     // the source on still takes s_next from the source.
     const extended s0 = sw * x.k.g_src * x.e.em * std::sin(omega * t + psi);
     const extended s_next = sw * x.k.g_src * x.e.em * std::sin(omega * (t + step) + psi);
     trapezoid_step(s, x, step, s0, s_next);
-    ++steps;
-    rows.pass_done();
   });
 }
 
