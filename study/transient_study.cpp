@@ -137,10 +137,7 @@ exact_response::value exact_response::at(long double t) const {
   return free_response(at_t1_, t - t1_);
 }
 
-long long passes_at(const program& p, float step) {
-  (void)p;
-  // Every program runs its time from 0 to 0.02 s (transient2 in two
-  // intervals that meet at t1).
+long long passes_at(float step) {
   return static_cast<long long>(std::trunc((0.02L + step) / step));
 }
 

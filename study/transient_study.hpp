@@ -69,8 +69,9 @@ const program& transient_program(int n);
 // h / 2^k.
 std::vector<row> study_rows(const program& p, float step);
 
-// The number of passes the program makes at `step`.
-long long passes_at(const program& p, float step);
+// The number of passes a program makes at `step`: every program runs its
+// time from 0 to 0.02 s (transient2 in two intervals that meet at t1).
+long long passes_at(float step);
 
 // The switch-off time of every program.
 inline constexpr long double t1_exact = 0.01L;

@@ -34,7 +34,7 @@ std::vector<float> steps_of(const study::command_line& line, const program& p) {
       study::refuse("transient-study", "a step must be a positive number of seconds, not \"" +
                                            recout::printable(item) + "\"");
     }
-    if (passes_at(p, step) > max_passes) {
+    if (passes_at(step) > max_passes) {
       study::refuse("transient-study", "the step " + item + " would make more than 10000000 passes");
     }
     steps.push_back(step);
