@@ -18,6 +18,7 @@ inline constexpr float resistance = 1.88F;
 inline constexpr float t_start = 0.0F;
 inline constexpr float t_end = 0.005F;
 inline constexpr float t_break = 0.0005F;     // stored just above 0.0005
+inline constexpr float subintervals = 100.0F;  // the report's grid
 inline constexpr float cube_exponent = 3.0F;  // handed to the power function
 
 template <class X>

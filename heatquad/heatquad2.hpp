@@ -16,6 +16,7 @@ inline constexpr float resistance = 1.88F;
 inline constexpr float t_start = 0.0F;
 inline constexpr float t_end = 0.005F;
 inline constexpr float t_break = 0.0006F;  // stored just above 0.0006
+inline constexpr float subintervals = 100.0F;  // the report's grid
 
 template <class X>
 X current_early(X x) {

@@ -17,6 +17,7 @@ inline constexpr float resistance = 1.88F;
 inline constexpr float t_start = 0.01F;
 inline constexpr float t_end = 0.014F;
 inline constexpr float t_break = 0.0105F;  // halfway between grid points 12 and 13
+inline constexpr float subintervals = 100.0F;  // the report's grid
 
 // A difference of large, nearly equal terms near 0.01.
 template <class X>

@@ -1,10 +1,10 @@
-// heatquad4: the report of heatquad4.hpp's calculation on 100 subintervals.
+// heatquad4: the report of heatquad4.hpp's calculation on its grid.
 #include "heatquad4.hpp"
 
 int main(int argc, char** argv) {
   using namespace heatquad4;
   recout::start(argc, argv);
-  const heatquad::grid g = heatquad::make_grid(resistance, t_start, t_end, 100.0F);
+  const heatquad::grid g = heatquad::make_grid(resistance, t_start, t_end, subintervals);
   const heatquad::integrals in = integrate(g);
   heatquad::write_report(heatquad::heats_of(g, in), in);
   recout::close_report();

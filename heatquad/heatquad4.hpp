@@ -18,6 +18,7 @@ inline constexpr float resistance = 1.88F;
 inline constexpr float t_start = 0.0F;
 inline constexpr float t_end = 0.005F;
 inline constexpr float t_break = 0.0004F;  // exactly 8 steps as stored
+inline constexpr float subintervals = 100.0F;  // the report's grid
 
 // The late piece at t_end, evaluated beyond single precision and stored.
 inline constexpr float end_current = -0.09436599F;

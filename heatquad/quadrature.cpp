@@ -7,19 +7,43 @@
 namespace heatquad {
 namespace {
 
+// Where one sampling loop runs: trip_count(first, stop, increment) passes
+// over the grid times first + k * increment.
+struct loop_bounds {
+  extended first;
+  extended stop;
+  extended increment;
+};
+
+// The six loops, in the order of `sums` and `passes`.
+struct six_loops {
+  loop_bounds left, right, central, inner, odd, even;
+};
+
+six_loops loops_of(const grid& g) {
+  const extended step = g.step;
+  const extended two_steps = 2 * step;
+  return {{g.t_start, g.t_end - step, step},
+          {g.t_start + step, g.t_end, step},
+          {g.t_start + step, g.t_end, step},
+          {g.t_start + step, g.t_end - step, step},
+          {g.t_start + step, g.t_end - step, two_steps},
+          {g.t_start + two_steps, g.t_end - two_steps, two_steps}};
+}
+
+std::int32_t passes_of(const loop_bounds& loop) { return recout::trip_count(loop.first, loop.stop, loop.increment); }
+
 enum class sampled_at { grid_time, midpoint };
 
-// One sampling loop: trip_count(first, stop, increment) passes over the grid
-// times first + k * increment, never rounded while the loop runs. The piece
-// is chosen by the grid time even where the midpoint is sampled.
-real sampling_loop(const grid& g, const current_pulse& pulse, extended first, extended stop,
-                   extended increment, sampled_at where) {
+// One sampling loop. The grid times are never rounded while the loop runs;
+// the piece is chosen by the grid time even where the midpoint is sampled.
+real sampling_loop(const grid& g, const current_pulse& pulse, const loop_bounds& loop, sampled_at where) {
   real sum;
-  const std::int32_t passes = recout::trip_count(first, stop, increment);
-  const real first_time = first;
+  const std::int32_t passes = passes_of(loop);
+  const real first_time = loop.first;
   auto* const late_central = pulse.current_late_central != nullptr ? pulse.current_late_central : pulse.current_late;
   for (std::int32_t k = 0; k < passes; ++k) {
-    const extended t = first_time + k * increment;
+    const extended t = first_time + k * loop.increment;
     const bool late = pulse.late_piece_at(t);
     extended i = 0;
     if (where == sampled_at::grid_time) {
@@ -41,16 +65,21 @@ grid make_grid(real resistance, real t_start, real t_end, real n_steps) {
 }
 
 sums sample(const grid& g, const current_pulse& pulse) {
-  const extended step = g.step;
-  const extended two_steps = 2 * step;
+  const six_loops loops = loops_of(g);
   sums s;
-  s.left = sampling_loop(g, pulse, g.t_start, g.t_end - step, step, sampled_at::grid_time);
-  s.right = sampling_loop(g, pulse, g.t_start + step, g.t_end, step, sampled_at::grid_time);
-  s.central = sampling_loop(g, pulse, g.t_start + step, g.t_end, step, sampled_at::midpoint);
-  s.inner = sampling_loop(g, pulse, g.t_start + step, g.t_end - step, step, sampled_at::grid_time);
-  s.odd = sampling_loop(g, pulse, g.t_start + step, g.t_end - step, two_steps, sampled_at::grid_time);
-  s.even = sampling_loop(g, pulse, g.t_start + two_steps, g.t_end - two_steps, two_steps, sampled_at::grid_time);
+  s.left = sampling_loop(g, pulse, loops.left, sampled_at::grid_time);
+  s.right = sampling_loop(g, pulse, loops.right, sampled_at::grid_time);
+  s.central = sampling_loop(g, pulse, loops.central, sampled_at::midpoint);
+  s.inner = sampling_loop(g, pulse, loops.inner, sampled_at::grid_time);
+  s.odd = sampling_loop(g, pulse, loops.odd, sampled_at::grid_time);
+  s.even = sampling_loop(g, pulse, loops.even, sampled_at::grid_time);
   return s;
+}
+
+passes passes_of(const grid& g) {
+  const six_loops loops = loops_of(g);
+  return {passes_of(loops.left),  passes_of(loops.right), passes_of(loops.central),
+          passes_of(loops.inner), passes_of(loops.odd),   passes_of(loops.even)};
 }
 
 integrals rectangle_rules(const grid& g, const sums& s) {

@@ -6,6 +6,8 @@
 
 #include <recout/recout.hpp>
 
+#include <cstdint>
+
 namespace heatquad {
 
 using recout::extended;
@@ -44,6 +46,20 @@ struct sums {
 };
 
 sums sample(const grid& g, const current_pulse& pulse);
+
+// The passes each sampling loop of `sums` makes on a grid. On n subintervals
+// the rules need n, n, n, n - 1, n / 2 and n / 2 - 1 of them; a step rounded
+// to single precision can make a loop one pass short or one too many.
+struct passes {
+  std::int32_t left;
+  std::int32_t right;
+  std::int32_t central;
+  std::int32_t inner;
+  std::int32_t odd;
+  std::int32_t even;
+};
+
+passes passes_of(const grid& g);
 
 struct integrals {
   real left;

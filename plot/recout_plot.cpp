@@ -4,16 +4,18 @@
 //   recout-plot REPORT [OUTPUT.png|OUTPUT.svg]   (default: REPORT.png)
 //   recout-plot --data REPORT
 //
-// REPORT is a report of the programs, or the --csv output of
-// transient-study; "-" reads it from standard input.
+// REPORT is a report of the programs, or the --csv output of heatquad-study
+// or transient-study; "-" reads it from standard input.
 //
 // gnuplot runs without a shell, in a private working directory, on a script
 // and a data file written there: nothing from the report or from the user's
 // paths becomes part of a command. The picture is copied to a temporary file
 // beside the output and renamed into place, so a failed run leaves no
 // partial picture.
+#include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +28,10 @@
 
 #include "report_data.hpp"
 #include "system.hpp"
+#include "transient1.hpp"
+#include "transient2.hpp"
+#include "transient3.hpp"
+#include "transient4.hpp"
 
 namespace {
 
@@ -34,7 +40,7 @@ namespace system = plot::system;
 
 constexpr const char* usage =
     "usage: recout-plot REPORT [OUTPUT.png|OUTPUT.svg]\n       recout-plot --data REPORT\n"
-    "REPORT is a program's report or transient-study --csv output; - reads standard input\n";
+    "REPORT is a program's report or the --csv output of heatquad-study or transient-study; - reads standard input\n";
 
 // Removed when the run ends early: the working directory and the
 // temporary picture beside the output.
@@ -87,11 +93,119 @@ int write_file(const fs::path& path, std::string_view bytes) {
   return error != 0 ? error : finished;
 }
 
-// The gnuplot commands for the data in data.tsv, drawn into the file
-// `picture` of the working directory.
+// Every transient program switches its source off at the same time, which
+// splits a study's errors into before and after.
+static_assert(transient1::t1 == transient2::t1 && transient1::t1 == transient3::t1 &&
+              transient1::t1 == transient4::t1);
+constexpr double switch_off = transient1::t1;
+
+std::string number_text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+// A reference slope of order p through (x0, e0), dashed and grey. For
+// counts of subintervals the error falls as x grows, so p is negative there.
+std::string reference_slope(double x0, double e0, int p, const char* title) {
+  return number_text(e0) + " * (x / " + number_text(x0) + ") ** (" + std::to_string(p) + ") with lines dashtype " +
+         (std::abs(p) == 1 ? "2" : "3") + " linecolor 'grey30' title '" + title + "'";
+}
+
+// The smallest and largest positive value of some.
+struct span {
+  double low = 0;
+  double high = 0;
+  void take(double v) {
+    if (!(v > 0)) return;
+    low = low == 0 ? v : std::min(low, v);
+    high = std::max(high, v);
+  }
+};
+
+// The heat study: |error| against the count of subintervals, one line per
+// rule over the counts whose error is the rule's, the counts whose loops
+// missed or added a pass and those at the single-precision floor as marks
+// of their own, and first and second order for reference.
+std::string heat_study_plot(const plot::report_data& data) {
+  std::vector<std::string> blocks;  // the rule of each block of data.tsv
+  span counts;
+  span at_first;  // the errors at the first count, where the references start
+  for (const plot::heat_study_row& r : data.heat_study) {
+    if (blocks.empty() || blocks.back() != r.rule) blocks.push_back(r.rule);
+    if (r.subintervals == data.heat_study.front().subintervals) at_first.take(std::fabs(r.error));
+    counts.take(r.subintervals);
+  }
+  const double first = data.heat_study.front().subintervals;
+  std::string s = "set logscale xy\nset format y '%.0e'\nset xlabel 'subintervals n'\n"
+                  "set ylabel '|error| of the integral'\nset xrange [" + number_text(counts.low / 1.2) + ":" +
+                  number_text(counts.high * 1.2) + "]\nset key bottom left box opaque font ',9'\nplot ";
+  for (std::size_t k = 0; k < blocks.size(); ++k) {
+    s += "'data.tsv' index " + std::to_string(k) +
+         " using 2:(strcol(4) eq 'full' && strcol(5) eq '-' ? $3 : NaN) with linespoints linewidth 2 pointtype 7 "
+         "title '" + blocks[k] + "', ";
+  }
+  s += "'data.tsv' using 2:(strcol(4) eq 'missed' ? $3 : NaN) with points pointtype 6 pointsize 1.6 linecolor 'black' "
+       "title 'a loop missed or added a pass', "
+       "'data.tsv' using 2:(strcol(4) eq 'full' && strcol(5) eq 'floor' ? $3 : NaN) with points pointtype 4 "
+       "pointsize 1.6 linecolor 'black' title 'single-precision floor', " +
+       reference_slope(first, 2 * at_first.high, -1, "first order") + ", " +
+       reference_slope(first, at_first.low / 2, -2, "second order") + "\n";
+  return s;
+}
+
+// The transient study: on the left the exact response as lines from the
+// finest step's rows and each step's values as points; on the right the
+// worst |error| of I and U before and after t1 against the step.
+std::string transient_study_plot(const plot::report_data& data) {
+  std::vector<double> steps;
+  for (const plot::study_row& r : data.study) {
+    if (steps.empty() || steps.back() != r.step) steps.push_back(r.step);
+  }
+  const std::string last = std::to_string(steps.size() - 1);
+  std::string s = "set multiplot layout 1,2\n"
+                  "set xlabel 'time t, s'\nset ylabel 'coil current I, A'\nset y2label 'capacitor voltage U, V'\n"
+                  "set ytics nomirror\nset y2tics\nset key outside bottom center maxrows 4 font ',9'\n"
+                  "plot 'data.tsv' index " + last + " using 2:5 with lines linewidth 2 title 'I exact', "
+                  "'' index " + last + " using 2:6 axes x1y2 with lines linewidth 2 title 'U exact'";
+  // The titles are the step values as this program formats them.
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    char step[32];
+    std::snprintf(step, sizeof step, "%.3g", steps[k]);
+    const std::string index = std::to_string(k);
+    s += ", '' index " + index + " using 2:3 with points pointtype 7 pointsize 0.6 title 'I, step " + step +
+         " s', '' index " + index + " using 2:4 axes x1y2 with points pointtype 6 pointsize 0.6 title 'U, step " +
+         step + " s'";
+  }
+  span at_first;  // the errors at the first step, where the references start
+  span step_span;
+  for (const plot::step_errors& e : plot::worst_errors(data.study, switch_off)) {
+    step_span.take(e.step);
+    if (e.step != steps.front()) continue;
+    for (const double v : {e.i_before, e.i_after, e.u_before, e.u_after}) at_first.take(v);
+  }
+  s += "\nunset y2label\nunset y2tics\nset ytics mirror\nset logscale xy\nset format x '%.0e'\nset format y '%.0e'\n"
+       "set xrange [" + number_text(step_span.low / 1.2) + ":" + number_text(step_span.high * 1.2) + "]\n"
+       "set xlabel 'step, s'\nset ylabel 'worst |error|, A or V'\nset key outside bottom center maxrows 3 font ',9'\n"
+       "plot 'errors.tsv' using 1:2 with linespoints linewidth 2 pointtype 7 title 'I before t1', "
+       "'' using 1:3 with linespoints linewidth 2 pointtype 5 title 'I after t1', "
+       "'' using 1:4 with linespoints linewidth 2 pointtype 9 title 'U before t1', "
+       "'' using 1:5 with linespoints linewidth 2 pointtype 11 title 'U after t1', " +
+       reference_slope(steps.front(), 2 * at_first.high, 1, "first order") + ", " +
+       reference_slope(steps.front(), at_first.low / 2, 2, "second order") + "\nunset multiplot\n";
+  return s;
+}
+
+// The picture's size: a study draws wider.
+const char* picture_size(const plot::report_data& data) {
+  return data.what == plot::report_data::kind::transient_study ? "1500,600" : "900,540";
+}
+
+// The gnuplot commands for the data in data.tsv (and errors.tsv for a
+// transient study), drawn into the file `picture` of the working directory.
 std::string script(const plot::report_data& data, bool svg, const std::string& picture) {
-  std::string s = svg ? "set terminal svg size 900,540 dynamic font 'sans,12'\n"
-                      : "set terminal pngcairo size 900,540 font 'sans,11'\n";
+  std::string s = std::string(svg ? "set terminal svg size " : "set terminal pngcairo size ") + picture_size(data) +
+                  (svg ? " dynamic font 'sans,12'\n" : " font 'sans,11'\n");
   s += "set output '" + picture + "'\n";
   s += "set datafile separator '\\t'\nset grid\nset key top right\n";
   switch (data.what) {
@@ -102,33 +216,16 @@ std::string script(const plot::report_data& data, bool svg, const std::string& p
            "'' using 1:3 axes x1y2 with lines linewidth 2 title 'U(t)'\n";
       break;
     case plot::report_data::kind::voltage_rows:
-      s += "set xlabel 'row (every 15th step)'\nset ylabel 'capacitor voltage U, V'\n"
+      s += "set xlabel 'row (every " + std::to_string(transient4::rows_every) +
+           "th step)'\nset ylabel 'capacitor voltage U, V'\n"
            "plot 'data.tsv' using 1:2 with linespoints linewidth 2 pointtype 7 title 'U'\n";
       break;
-    case plot::report_data::kind::transient_study: {
-      // The exact response as lines from the finest step's rows, and each
-      // step's rule values as points; the titles are the step values as
-      // this program formats them.
-      std::vector<double> steps;
-      for (const plot::study_row& r : data.study) {
-        if (steps.empty() || steps.back() != r.step) steps.push_back(r.step);
-      }
-      const std::string last = std::to_string(steps.size() - 1);
-      s += "set xlabel 'time t, s'\nset ylabel 'coil current I, A'\nset y2label 'capacitor voltage U, V'\n"
-           "set ytics nomirror\nset y2tics\nset key outside right\n"
-           "plot 'data.tsv' index " + last + " using 2:5 with lines linewidth 2 title 'I exact', "
-           "'' index " + last + " using 2:6 axes x1y2 with lines linewidth 2 title 'U exact'";
-      for (std::size_t k = 0; k < steps.size(); ++k) {
-        char step[32];
-        std::snprintf(step, sizeof step, "%.3g", steps[k]);
-        const std::string index = std::to_string(k);
-        s += ", '' index " + index + " using 2:3 with points pointtype 7 pointsize 0.6 title 'I, step " + step +
-             " s', '' index " + index + " using 2:4 axes x1y2 with points pointtype 6 pointsize 0.6 title 'U, step " +
-             step + " s'";
-      }
-      s += "\n";
+    case plot::report_data::kind::transient_study:
+      s += transient_study_plot(data);
       break;
-    }
+    case plot::report_data::kind::heat_study:
+      s += heat_study_plot(data);
+      break;
     case plot::report_data::kind::heat_rules:
       s += "set style data histograms\nset style fill solid 0.7 border -1\nset boxwidth 0.6\n"
            "set ylabel 'heat, J'\nset yrange [0:*]\nset format y '%.2e'\nset xtics rotate by -15\n"
@@ -239,8 +336,12 @@ void draw(const plot::report_data& data, const std::string& output) {
   work_directory = pattern;
 
   const std::string picture = svg ? "plot.svg" : "plot.png";
-  for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"data.tsv", plot::as_columns(data)},
-                                    std::pair<std::string, std::string>{"plot.gp", script(data, svg, picture)}}) {
+  std::vector<std::pair<std::string, std::string>> files{{"data.tsv", plot::as_columns(data)},
+                                                         {"plot.gp", script(data, svg, picture)}};
+  if (data.what == plot::report_data::kind::transient_study) {
+    files.emplace_back("errors.tsv", plot::as_columns(plot::worst_errors(data.study, switch_off)));
+  }
+  for (const auto& [name, bytes] : files) {
     if (const int e = write_file(work_directory / name, bytes); e != 0) {
       fail("cannot write the work file " + recout::printable((work_directory / name).string()) + ": " + reason(e));
     }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "csv.hpp"
 #include "heatquad/texts.hpp"
 #include "transient/texts.hpp"
 
@@ -142,23 +143,40 @@ void report_reader::feed(std::string_view bytes) {
   }
 }
 
-void report_reader::take_study_line(std::string_view line) {
-  // step,table,row,t,i,u,i_exact,u_exact: eight finite numbers.
-  double fields[8];
+namespace {
+
+// The comma-separated fields of a line, if it has exactly `count`.
+bool split_fields(std::string_view line, std::size_t count, std::vector<std::string_view>& fields) {
+  fields.clear();
   std::size_t at = 0;
-  for (int k = 0; k < 8; ++k) {
+  for (;;) {
     const std::size_t comma = line.find(',', at);
-    if ((comma == std::string_view::npos) != (k == 7)) {
-      throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line));
-    }
-    const std::string field(line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
-    char* end = nullptr;
-    fields[k] = std::strtod(field.c_str(), &end);
-    if (field.empty() || *end != '\0' || !std::isfinite(fields[k])) {
-      throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line));
-    }
+    fields.push_back(line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
+    if (fields.size() > count) return false;
+    if (comma == std::string_view::npos) break;
     at = comma + 1;
   }
+  return fields.size() == count;
+}
+
+// A finite number of the study tools' CSV, as they print it.
+bool csv_number(std::string_view field, double& value) {
+  if (field.empty() || field.size() > 40) return false;
+  const std::string text(field);
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return *end == '\0' && std::isfinite(value);
+}
+
+}  // namespace
+
+void report_reader::take_study_line(std::string_view line) {
+  // step,table,row,t,i,u,i_exact,u_exact: eight finite numbers.
+  std::vector<std::string_view> text;
+  double fields[8];
+  bool read = split_fields(line, 8, text);
+  for (std::size_t k = 0; read && k < 8; ++k) read = csv_number(text[k], fields[k]);
+  if (!read) throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line));
   if (!(fields[0] > 0) || (fields[1] != 1 && fields[1] != 2)) {
     throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line));
   }
@@ -167,14 +185,51 @@ void report_reader::take_study_line(std::string_view line) {
   any_row_ = true;
 }
 
+void report_reader::take_heat_study_line(std::string_view line) {
+  // rule,subintervals,integral,heat,error,relative_error,order,passes,floor;
+  // a rule left out at a count has its name and the count alone.
+  auto refuse = [&] { throw unreadable_line(line_number_, "not a row of a heat study: " + excerpt(line)); };
+  std::vector<std::string_view> f;
+  if (!split_fields(line, 9, f)) refuse();
+  const auto& names = study::heat_rule_names;
+  if (std::find(names.begin(), names.end(), f[0]) == names.end()) refuse();
+  if (f[1].empty() || f[1].size() > 7 || f[1].find_first_not_of("0123456789") != std::string_view::npos) refuse();
+  const int count = std::atoi(std::string(f[1]).c_str());
+  if (count < 1) refuse();
+  if (f[7].empty()) {
+    for (std::size_t k = 2; k < 9; ++k) {
+      if (!f[k].empty()) refuse();
+    }
+    return;
+  }
+  double numbers[4];
+  for (std::size_t k = 2; k < 6; ++k) {
+    if (!csv_number(f[k], numbers[k - 2])) refuse();
+  }
+  double order = 0;
+  if (!f[6].empty() && !csv_number(f[6], order)) refuse();
+  if (f[7] != "full" && f[7] != "short" && f[7] != "extra") refuse();
+  if (f[8] != "yes" && f[8] != "no") refuse();
+  data_.heat_study.push_back({std::string(f[0]), count, numbers[2], f[7] == "full", f[8] == "yes"});
+  any_row_ = true;
+}
+
 void report_reader::take_line(std::string_view line) {
   if (++line_number_ > max_lines) throw unreadable_line(line_number_, "more lines than any report has");
-  if (line_number_ == 1 && line == study_header) {
+  if (line_number_ == 1 && line == study::transient_csv_header) {
     data_.what = report_data::kind::transient_study;
+    return;
+  }
+  if (line_number_ == 1 && line == study::heat_csv_header) {
+    data_.what = report_data::kind::heat_study;
     return;
   }
   if (data_.what == report_data::kind::transient_study) {
     take_study_line(line);
+    return;
+  }
+  if (data_.what == report_data::kind::heat_study) {
+    take_heat_study_line(line);
     return;
   }
   const std::vector<word> w = words(line);
@@ -239,6 +294,30 @@ report_data read_report(std::string_view bytes) {
   return reader.finish();
 }
 
+std::vector<step_errors> worst_errors(const std::vector<study_row>& rows, double t1) {
+  std::vector<step_errors> out;
+  const double none = std::nan("");
+  auto worse = [](double& worst, double error) { worst = std::isnan(worst) ? error : std::max(worst, error); };
+  for (const study_row& r : rows) {
+    if (out.empty() || out.back().step != r.step) out.push_back({r.step, none, none, none, none});
+    step_errors& e = out.back();
+    const double di = std::fabs(r.i - r.i_exact);
+    const double du = std::fabs(r.u - r.u_exact);
+    worse(r.t < t1 ? e.i_before : e.i_after, di);
+    worse(r.t < t1 ? e.u_before : e.u_after, du);
+  }
+  return out;
+}
+
+std::string as_columns(const std::vector<step_errors>& errors) {
+  std::string out = "# step\tI before t1\tI after t1\tU before t1\tU after t1\n";
+  for (const step_errors& e : errors) {
+    out += number_text(e.step) + '\t' + number_text(e.i_before) + '\t' + number_text(e.i_after) + '\t' +
+           number_text(e.u_before) + '\t' + number_text(e.u_after) + '\n';
+  }
+  return out;
+}
+
 std::string as_columns(const report_data& data) {
   std::string out;
   switch (data.what) {
@@ -270,6 +349,15 @@ std::string as_columns(const report_data& data) {
         if (k > 0 && data.study[k - 1].step != r.step) out += "\n\n";  // one block per step
         out += number_text(r.step) + '\t' + number_text(r.t) + '\t' + number_text(r.i) + '\t' + number_text(r.u) +
                '\t' + number_text(r.i_exact) + '\t' + number_text(r.u_exact) + '\n';
+      }
+      break;
+    case report_data::kind::heat_study:
+      out = "# rule\tn\t|error|\tpasses\tfloor\n";
+      for (std::size_t k = 0; k < data.heat_study.size(); ++k) {
+        const heat_study_row& r = data.heat_study[k];
+        if (k > 0 && data.heat_study[k - 1].rule != r.rule) out += "\n\n";  // one block per rule
+        out += r.rule + '\t' + std::to_string(r.subintervals) + '\t' + number_text(std::fabs(r.error)) + '\t' +
+               (r.full_passes ? "full" : "missed") + '\t' + (r.at_floor ? "floor" : "-") + '\n';
       }
       break;
   }

@@ -30,8 +30,18 @@ struct study_row {
   double u_exact;
 };
 
+// One line of a heat study (heatquad-study --csv): a rule's error at one
+// count of subintervals.
+struct heat_study_row {
+  std::string rule;
+  int subintervals;
+  double error;
+  bool full_passes;  // every loop of the rule made the passes it needs
+  bool at_floor;     // the error lies within single-precision rounding
+};
+
 struct report_data {
-  enum class kind { time_table, voltage_rows, heat_rules, transient_study };
+  enum class kind { time_table, voltage_rows, heat_rules, transient_study, heat_study };
   kind what = kind::time_table;
   // time_table: one or more tables of (t, i, u) rows.
   std::vector<std::vector<std::array<double, 3>>> tables;
@@ -41,10 +51,10 @@ struct report_data {
   std::vector<rule_heat> rules;
   // transient_study: the rows of every step, steps in the order given.
   std::vector<study_row> study;
+  // heat_study: the rules' errors, rule by rule; a rule left out at a count
+  // (Simpson's on an odd one) has no line.
+  std::vector<heat_study_row> heat_study;
 };
-
-// The first line of a transient study's comma-separated values.
-inline constexpr std::string_view study_header = "step,table,row,t,i,u,i_exact,u_exact";
 
 // A line that is not part of a report.
 class unreadable_line : public std::runtime_error {
@@ -80,6 +90,7 @@ class report_reader {
  private:
   void take_line(std::string_view line);
   void take_study_line(std::string_view line);
+  void take_heat_study_line(std::string_view line);
 
   std::string line_;  // the unfinished line, at most max_line_length bytes
   long line_number_ = 0;
@@ -91,10 +102,28 @@ class report_reader {
 // The data of a report held whole in memory.
 report_data read_report(std::string_view bytes);
 
+// The worst |error| of I and of U at each step of a transient study, before
+// and after the switch-off time t1 (the rows' t against t1), steps in the
+// order given; NaN where no row of the step falls on that side.
+struct step_errors {
+  double step;
+  double i_before;
+  double i_after;
+  double u_before;
+  double u_after;
+};
+
+std::vector<step_errors> worst_errors(const std::vector<study_row>& rows, double t1);
+
+// The worst errors as "step i_before i_after u_before u_after" columns
+// under a "#" line naming them.
+std::string as_columns(const std::vector<step_errors>& errors);
+
 // The numbers as tab-separated columns: "t i u" rows with a blank line
-// between tables, "row u" rows, "rule heat integral" rows, or for a study
-// "step t i u i_exact u_exact" rows with a blank line between steps, each
-// under a "#" line naming the columns.
+// between tables, "row u" rows, "rule heat integral" rows, for a transient
+// study "step t i u i_exact u_exact" rows and for a heat study "rule n
+// |error| passes floor" rows, with two blank lines between steps or rules,
+// each under a "#" line naming the columns.
 std::string as_columns(const report_data& data);
 
 }  // namespace plot

@@ -14,13 +14,13 @@ namespace heatquad::study {
 namespace {
 
 const std::array<program, 4> programs{{
-    {"heatquad1", heatquad1::resistance, heatquad1::t_start, heatquad1::t_end, heatquad1::t_break, heatquad1::integrate,
+    {"heatquad1", heatquad1::resistance, heatquad1::t_start, heatquad1::t_end, heatquad1::t_break, heatquad1::subintervals, heatquad1::integrate,
      heatquad1::current_early<exact>, heatquad1::current_late<exact>},
-    {"heatquad2", heatquad2::resistance, heatquad2::t_start, heatquad2::t_end, heatquad2::t_break, heatquad2::integrate,
+    {"heatquad2", heatquad2::resistance, heatquad2::t_start, heatquad2::t_end, heatquad2::t_break, heatquad2::subintervals, heatquad2::integrate,
      heatquad2::current_early<exact>, heatquad2::current_late<exact>},
-    {"heatquad3", heatquad3::resistance, heatquad3::t_start, heatquad3::t_end, heatquad3::t_break, heatquad3::integrate,
+    {"heatquad3", heatquad3::resistance, heatquad3::t_start, heatquad3::t_end, heatquad3::t_break, heatquad3::subintervals, heatquad3::integrate,
      heatquad3::current_early<exact>, heatquad3::current_late<exact>},
-    {"heatquad4", heatquad4::resistance, heatquad4::t_start, heatquad4::t_end, heatquad4::t_break, heatquad4::integrate,
+    {"heatquad4", heatquad4::resistance, heatquad4::t_start, heatquad4::t_end, heatquad4::t_break, heatquad4::subintervals, heatquad4::integrate,
      heatquad4::current_early<exact>, heatquad4::current_late<exact>},
 }};
 
@@ -53,6 +53,31 @@ exact_answer exact_answer_of(const program& p) {
   return a;
 }
 
+long double floor_of(int subintervals) { return std::ldexp(std::sqrt(static_cast<long double>(subintervals)), -24); }
+
+namespace {
+
+struct loop_need {
+  const char* loop;
+  std::int32_t passes;
+  std::int32_t needed;
+};
+
+// The loops each rule takes on n subintervals, with the passes it needs of
+// them: the rectangles one loop of n, the trapezoids the n - 1 inner points,
+// Simpson's rule the n / 2 odd and n / 2 - 1 even points.
+std::vector<loop_need> loops_of_rule(std::size_t rule, const passes& made, std::int32_t n) {
+  switch (rule) {
+    case 0: return {{"left", made.left, n}};
+    case 1: return {{"right", made.right, n}};
+    case 2: return {{"central", made.central, n}};
+    case 3: return {{"inner", made.inner, n - 1}};
+    default: return {{"odd", made.odd, n / 2}, {"even", made.even, n / 2 - 1}};
+  }
+}
+
+}  // namespace
+
 std::vector<std::array<rule_result, rule_count>> study_rules(const program& p, const std::vector<int>& counts,
                                                               const exact_answer& exact) {
   const long double truth = approximate(exact.integral);
@@ -61,6 +86,7 @@ std::vector<std::array<rule_result, rule_count>> study_rules(const program& p, c
     const grid g = make_grid(p.resistance, p.t_start, p.t_end, static_cast<float>(n));
     const integrals in = p.integrate(g);
     const heats q = heats_of(g, in);
+    const passes made = passes_of(g);
     const std::array<float, rule_count> values{in.left.value(), in.right.value(), in.central.value(),
                                                in.trapezoid.value(), in.simpson.value()};
     const std::array<float, rule_count> heat{q.left.value(), q.right.value(), q.central.value(), q.trapezoid.value(),
@@ -69,24 +95,76 @@ std::vector<std::array<rule_result, rule_count>> study_rules(const program& p, c
     for (std::size_t r = 0; r < rule_count; ++r) {
       rule_result& result = row[r];
       result.subintervals = n;
-      // With an odd count the skeleton's odd and even sums leave out a point.
-      result.computed = r != 4 || n % 2 == 0;
-      if (!result.computed) continue;
+      if (r == 4 && n % 2 != 0) {
+        result.how = standing::odd_count;
+        continue;
+      }
+      for (const loop_need& need : loops_of_rule(r, made, n)) {
+        if (need.passes != need.needed) {
+          result.how = standing::wrong_passes;
+          result.loop = need.loop;
+          result.passes = need.passes;
+          result.passes_needed = need.needed;
+          break;
+        }
+      }
       result.integral = values[r];
       result.heat = heat[r];
       result.error = static_cast<long double>(values[r]) - truth;
       result.relative_error = result.error / truth;
-      if (!rows.empty()) {
-        const rule_result& before = rows.back()[r];
-        if (before.computed && before.error != 0 && result.error != 0) {
+      if (result.how != standing::computed) continue;
+      result.at_floor = std::fabs(result.relative_error) < floor_of(n);
+      // The order against the latest earlier count whose value was computed.
+      for (auto before_row = rows.rbegin(); before_row != rows.rend(); ++before_row) {
+        const rule_result& before = (*before_row)[r];
+        if (before.how != standing::computed) continue;
+        if (before.error != 0 && result.error != 0) {
           result.order = std::log(std::fabs(before.error / result.error)) /
                          std::log(static_cast<long double>(n) / before.subintervals);
+          result.order_against = before.subintervals;
         }
+        break;
       }
     }
     rows.push_back(row);
   }
   return rows;
+}
+
+rule_verdict verdict_of(const std::vector<std::array<rule_result, rule_count>>& rows, std::size_t rule) {
+  rule_verdict v;
+  std::vector<long double> orders;
+  const rule_result* previous = nullptr;
+  for (const auto& row : rows) {
+    const rule_result& x = row[rule];
+    if (x.how == standing::wrong_passes) v.wrong_counts.push_back(x.subintervals);
+    if (x.how != standing::computed) continue;
+    if (x.at_floor) v.floor_counts.push_back(x.subintervals);
+    if (x.order && !x.at_floor && previous != nullptr && !previous->at_floor) orders.push_back(*x.order);
+    previous = &x;
+  }
+  if (orders.size() > 3) orders.erase(orders.begin(), orders.end() - 3);
+  v.pairs = static_cast<int>(orders.size());
+  if (orders.size() < 2) return v;
+  long double sum = 0;
+  for (const long double o : orders) sum += o;
+  const long double whole = std::round(sum / static_cast<long double>(orders.size()));
+  if (whole < 1) return v;
+  for (const long double o : orders) {
+    if (std::fabs(o - whole) > 0.25L) return v;
+  }
+  v.order = static_cast<int>(whole);
+  return v;
+}
+
+std::string breakpoint_place(const program& p, int subintervals) {
+  const grid g = make_grid(p.resistance, p.t_start, p.t_end, static_cast<float>(subintervals));
+  const long double at = (static_cast<long double>(p.t_break) - p.t_start) / g.step.value();
+  const long double fraction = at - std::floor(at);
+  constexpr long double tolerance = 1e-4L;
+  if (fraction < tolerance || fraction > 1 - tolerance) return "on a grid point";
+  if (std::fabs(fraction - 0.5L) < tolerance) return "halfway between grid points";
+  return "between grid points";
 }
 
 }  // namespace heatquad::study

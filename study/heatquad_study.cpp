@@ -5,36 +5,56 @@
 #include <recout/printable.hpp>
 #include <recout/recout.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <map>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "command_line.hpp"
+#include "csv.hpp"
+#include "text.hpp"
 #include "heat_study.hpp"
 
 namespace {
 
+using study::joined;
+using study::stored;
 using namespace heatquad::study;
 
 constexpr const char* usage =
     "usage: heatquad-study N [--subintervals LIST] [--csv]\n"
     "  N     the heat program, 1 to 4\n"
-    "  LIST  numbers of subintervals, separated by commas (default 100,200,400,800,1600)\n"
+    "  LIST  numbers of subintervals, separated by commas (default: the program's 100, then 200, 400, 800, 1600)\n"
+    "        at most 1000000 each and 10000000 in all\n"
     "  --csv one line per rule and count, for other programs\n";
 
 constexpr long long max_subintervals = 1'000'000;
+// About 0.5 s a million subintervals here: the sum over the list keeps any
+// command within a few seconds.
+constexpr long long max_total_subintervals = 10'000'000;
 
-std::vector<int> counts_of(const study::command_line& line) {
-  if (!line.list_given) return {100, 200, 400, 800, 1600};
+std::vector<int> counts_of(const study::command_line& line, const program& p) {
+  const int own = static_cast<int>(p.subintervals);
+  if (!line.list_given) return {own, 2 * own, 4 * own, 8 * own, 16 * own};
   std::vector<int> counts;
+  long long total = 0;
   for (const std::string& item : line.list) {
-    const long long n = study::whole_number(item);
-    if (n < 1) study::refuse("heatquad-study", "a count of subintervals must be a positive whole number, not \"" +
-                                                   recout::printable(item) + "\"");
-    if (n > max_subintervals) study::refuse("heatquad-study", "at most 1000000 subintervals, not " + item);
-    counts.push_back(static_cast<int>(n));
+    const std::optional<long long> n = study::whole_number(item);
+    if (!n || *n < 1) {
+      study::refuse(line.tool, "a count of subintervals must be a positive whole number, not \"" +
+                                   recout::printable(item) + "\"");
+    }
+    if (*n > max_subintervals) study::refuse(line.tool, "the count " + item + " is too large: at most 1000000 subintervals");
+    total += *n;
+    if (total > max_total_subintervals) {
+      study::refuse(line.tool, "the list asks for more than 10000000 subintervals in all");
+    }
+    counts.push_back(static_cast<int>(*n));
   }
+  study::refuse_repeats(line, counts, "count");
   return counts;
 }
 
@@ -44,69 +64,125 @@ std::string number(long double value) {
   return text;
 }
 
+// The CSV's passes column: full, short or extra; empty where the rule was
+// left out.
+const char* passes_word(const rule_result& x) {
+  if (x.how == standing::odd_count) return "";
+  if (x.how == standing::computed) return "full";
+  return x.passes < x.passes_needed ? "short" : "extra";
+}
+
 void print_csv(const std::vector<std::array<rule_result, rule_count>>& rows) {
-  std::printf("rule,subintervals,integral,heat,error,relative_error,order\n");
+  std::printf("%s\n", study::heat_csv_header.data());
   for (std::size_t r = 0; r < rule_count; ++r) {
     for (const auto& row : rows) {
       const rule_result& x = row[r];
-      if (!x.computed) {
-        std::printf("%s,%d,,,,,\n", rule_names[r], x.subintervals);
+      if (x.how == standing::odd_count) {
+        std::printf("%s,%d,,,,,,,\n", rule_names[r], x.subintervals);
         continue;
       }
-      std::printf("%s,%d,%s,%s,%s,%s,%s\n", rule_names[r], x.subintervals, number(x.integral).c_str(),
+      std::printf("%s,%d,%s,%s,%s,%s,%s,%s,%s\n", rule_names[r], x.subintervals, number(x.integral).c_str(),
                   number(x.heat).c_str(), number(x.error).c_str(), number(x.relative_error).c_str(),
-                  x.order ? number(*x.order).c_str() : "");
+                  x.order ? number(*x.order).c_str() : "", passes_word(x), x.at_floor ? "yes" : "no");
     }
   }
 }
 
-// "a, b and c"
-std::string joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (std::size_t k = 0; k < names.size(); ++k) {
-    if (k > 0) text += k + 1 == names.size() ? " and " : ", ";
-    text += names[k];
+std::string joined(const std::vector<int>& counts) {
+  std::vector<std::string> names;
+  for (const int n : counts) names.push_back(std::to_string(n));
+  return joined(names);
+}
+
+// "x is" or "x and y are"
+std::string are(const std::vector<std::string>& names) {
+  return joined(names) + (names.size() == 1 ? " is" : " are");
+}
+
+const char* order_name(int order) {
+  static const char* const names[] = {"", "first", "second", "third", "fourth", "fifth", "sixth"};
+  return order >= 1 && order <= 6 ? names[order] : nullptr;
+}
+
+// Where the breakpoint lies at each count, when that changes along the list:
+// "halfway between grid points at 100 subintervals and on a grid point at
+// 200, 400 and 800".
+std::string breakpoint_places(const program& p, const std::vector<int>& counts) {
+  std::vector<std::pair<std::string, std::vector<int>>> places;
+  for (const int n : counts) {
+    const std::string place = breakpoint_place(p, n);
+    auto found = std::find_if(places.begin(), places.end(), [&](const auto& e) { return e.first == place; });
+    if (found == places.end()) {
+      places.push_back({place, {n}});
+    } else {
+      found->second.push_back(n);
+    }
   }
-  return text;
+  if (places.size() < 2) return "";
+  std::vector<std::string> parts;
+  for (const auto& [place, at] : places) {
+    std::string part = place + " at " + joined(at) + (at.size() == 1 && at[0] == 1 ? " subinterval" : " subintervals");
+    if (place == "on a grid point") part += ", where the rounded grid time decides which piece that point takes";
+    parts.push_back(part);
+  }
+  return joined(parts);
 }
 
-// The shortest decimal that reads back as the stored value.
-std::string stored(float value) {
-  char text[32];
-  *std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general).ptr = '\0';
-  return text;
-}
-
-// What the orders say: the rules grouped by the order they keep.
-std::string verdict(const std::vector<std::array<rule_result, rule_count>>& rows, const exact_answer& exact) {
-  std::vector<std::string> first;
-  std::vector<std::string> second;
+// What the orders say: the rules grouped by the order their last pairs
+// agree on, the rules whose orders agree on none, and the counts left out.
+std::vector<std::string> verdict(const program& p, const std::vector<std::array<rule_result, rule_count>>& rows,
+                                 const std::vector<int>& counts, const exact_answer& exact) {
+  std::map<int, std::vector<std::string>> by_order;
+  std::vector<std::string> irregular;
+  std::vector<std::string> too_few;
+  std::map<std::vector<int>, std::vector<std::string>> at_floor;
+  std::vector<int> wrong;
   for (std::size_t r = 0; r < rule_count; ++r) {
-    long double sum = 0;
-    int count = 0;
-    for (const auto& row : rows) {
-      if (row[r].order) {
-        sum += *row[r].order;
-        ++count;
-      }
+    const rule_verdict v = verdict_of(rows, r);
+    if (v.order && order_name(*v.order) != nullptr) {
+      by_order[*v.order].push_back(rule_names[r]);
+    } else if (v.pairs >= 2) {
+      irregular.push_back(rule_names[r]);
+    } else {
+      too_few.push_back(rule_names[r]);
     }
-    if (count == 0) continue;
-    const long double mean = sum / count;
-      if (std::fabs(mean - 1) < 0.5) first.push_back(rule_names[r]);
-    if (std::fabs(mean - 2) < 0.5) second.push_back(rule_names[r]);
+    if (!v.floor_counts.empty()) at_floor[v.floor_counts].push_back(rule_names[r]);
+    for (const int n : v.wrong_counts) {
+      if (std::find(wrong.begin(), wrong.end(), n) == wrong.end()) wrong.push_back(n);
+    }
   }
+  std::sort(wrong.begin(), wrong.end());
+
+  std::vector<std::string> lines;
   std::string text = "i\u00b2 jumps by " + scientific(exact.jump, 4) + " at the breakpoint";
   const char* sep = ": ";
-  if (!first.empty()) {
-    text += sep + joined(first) + (first.size() == 1 ? " is" : " are") + " first order here";
+  for (const auto& [order, names] : by_order) {
+    text += sep + are(names) + " " + order_name(order) + " order" + (sep[0] == ':' ? " here" : "");
     sep = "; ";
   }
-  if (!second.empty()) text += sep + joined(second) + (second.size() == 1 ? " is" : " are") + " second order";
-  return text + ".";
+  if (!irregular.empty()) {
+    text += sep + std::string("the orders of ") + joined(irregular) + " are irregular";
+    const std::string places = breakpoint_places(p, counts);
+    text += places.empty() ? ", agreeing on no order within 0.25" : ": the breakpoint lies " + places;
+    sep = "; ";
+  }
+  if (!too_few.empty()) text += sep + std::string("too few counts to tell the order of ") + joined(too_few);
+  lines.push_back(text + ".");
+  for (const auto& [floor_counts, names] : at_floor) {
+    lines.push_back("At " + joined(floor_counts) + " subintervals the error of " + joined(names) +
+                    " is within single-precision rounding (2^-24 sqrt(n) of the integral): the sums, not the rule, "
+                    "set it there, and the verdict leaves those counts out.");
+  }
+  if (!wrong.empty()) {
+    lines.push_back("At " + joined(wrong) + " subintervals the rounded step makes some of the program's loops miss "
+                    "or add a pass: those values are not the rules' errors and are left out of every order and the "
+                    "verdict.");
+  }
+  return lines;
 }
 
 void print_text(const program& p, const std::vector<std::array<rule_result, rule_count>>& rows,
-                const exact_answer& exact) {
+                const std::vector<int>& counts, const exact_answer& exact) {
   std::printf("%s: the integral of i(t)\u00b2 from %s to %s s, split at %s s\n", p.name, stored(p.t_start).c_str(),
               stored(p.t_end).c_str(), stored(p.t_break).c_str());
   std::printf("  exact integral  %s\n", scientific(exact.integral, 16).c_str());
@@ -119,33 +195,41 @@ void print_text(const program& p, const std::vector<std::array<rule_result, rule
   for (std::size_t r = 0; r < rule_count; ++r) {
     for (const auto& row : rows) {
       const rule_result& x = row[r];
-      if (!x.computed) {
+      if (x.how == standing::odd_count) {
         std::printf("  %-10s %8d  (not computed: with an odd count the program's sums would skip a point)\n",
                     rule_names[r], x.subintervals);
         continue;
       }
-      char order[16] = "";
+      char order[24] = "";
       if (x.order) std::snprintf(order, sizeof order, "%.2f", static_cast<double>(*x.order));
-      std::printf("  %-10s %8d  %-14s %-14s %-+14.3e %-+14.3e %s\n", rule_names[r], x.subintervals,
+      std::string note;
+      if (x.how == standing::wrong_passes) {
+        note = "  (the " + std::string(x.loop) + " loop made " + std::to_string(x.passes) + " passes of " +
+               std::to_string(x.passes_needed) + ": not the rule's error)";
+      } else if (x.at_floor) {
+        note = "  (single-precision floor)";
+      }
+      std::printf("  %-10s %8d  %-14s %-14s %-+14.3e %-+14.3e %s%s\n", rule_names[r], x.subintervals,
                   recout::render_free_form(x.integral).c_str(), recout::render_free_form(x.heat).c_str(),
-                  static_cast<double>(x.error), static_cast<double>(x.relative_error), order);
+                  static_cast<double>(x.error), static_cast<double>(x.relative_error), order, note.c_str());
     }
   }
-  std::printf("\n%s\n", verdict(rows, exact).c_str());
+  std::printf("\n");
+  for (const std::string& line : verdict(p, rows, counts, exact)) std::printf("%s\n", line.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const study::command_line line = study::read_command_line(argc, argv, "--subintervals", usage);
-  const std::vector<int> counts = counts_of(line);
   const program& p = heat_program(line.program);
+  const std::vector<int> counts = counts_of(line, p);
   const exact_answer exact = exact_answer_of(p);
   const auto rows = study_rules(p, counts, exact);
   if (line.csv) {
     print_csv(rows);
   } else {
-    print_text(p, rows, exact);
+    print_text(p, rows, counts, exact);
   }
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  return study::finish_output(line);
 }

@@ -58,13 +58,26 @@ std::vector<row> rows_of_4(real step, int every) {
   return one_table(step, [&](auto&& row) { transient4::run(step, every, row); });
 }
 
+// transient1, 3 and 4 switch the source by each pass's time.
+template <const float& start, const float& t1>
+std::int64_t passes_before(real step) {
+  std::int64_t on = 0;
+  time_loop(start, t1 + step, step, [&](real t) { on += t < t1 ? 1 : 0; });
+  return on;
+}
+
+// transient2 runs its first interval, from start to t1, with the source on.
+std::int64_t passes_of_first_interval(real step) { return recout::trip_count(transient2::start, transient2::t1, step); }
+
 const program programs[4] = {
     {"transient1", "trapezoidal predictor-corrector", transient1::omega, transient1::psi, transient1::h,
-     static_cast<int>(transient1::rows_every), rows_of_1},
-    {"transient2", "midpoint", transient2::omega, transient2::psi, transient2::h, transient2::rows_every, rows_of_2},
+     transient1::start, transient1::t1, transient1::t2, static_cast<int>(transient1::rows_every), rows_of_1, passes_before<transient1::start, transient1::t1>},
+    {"transient2", "midpoint", transient2::omega, transient2::psi, transient2::h,
+     transient2::start, transient2::t1, transient2::t2, transient2::rows_every, rows_of_2, passes_of_first_interval},
     {"transient3", "re-slope", transient3::omega, transient3::psi, transient3::h,
-     static_cast<int>(transient3::rows_every), rows_of_3},
-    {"transient4", "re-slope", transient4::omega, transient4::psi, transient4::h, transient4::rows_every, rows_of_4},
+     transient3::start, transient3::t1, transient3::t2, static_cast<int>(transient3::rows_every), rows_of_3, passes_before<transient3::start, transient3::t1>},
+    {"transient4", "re-slope", transient4::omega, transient4::psi, transient4::h,
+     transient4::start, transient4::t1, transient4::t2, transient4::rows_every, rows_of_4, passes_before<transient4::start, transient4::t1>},
 };
 
 }  // namespace
@@ -137,8 +150,12 @@ exact_response::value exact_response::at(long double t) const {
   return free_response(at_t1_, t - t1_);
 }
 
-long long passes_at(float step) {
-  return static_cast<long long>(std::trunc((0.02L + step) / step));
+long double source_overrun(const program& p, float step) {
+  return static_cast<long double>(p.passes_with_source(step)) * step - p.t1;
+}
+
+long double passes_at(const program& p, long double step) {
+  return std::trunc((static_cast<long double>(p.t2) - p.start + step) / step);
 }
 
 std::vector<row> study_rows(const program& p, float step) {
@@ -146,7 +163,7 @@ std::vector<row> study_rows(const program& p, float step) {
   const int every = std::max(1, static_cast<int>(std::lround(p.rows_every * ratio)));
   std::vector<row> rows = p.rows(step, every);
   const circuit x{elements{}, circuit_coefficients(elements{})};
-  const exact_response exact(x, p.omega, p.psi, t1_exact);
+  const exact_response exact(x, p.omega, p.psi, p.t1);
   for (row& r : rows) {
     const exact_response::value v = exact.at(r.time);
     r.i_exact = v.i;

@@ -11,7 +11,7 @@
 namespace transient::study {
 
 // The circuit's exact response to the program's source (its own
-// single-precision omega and psi), switched off at exactly t1 = 0.01 s,
+// single-precision omega and psi), switched off at its stored t1,
 // from zero state: a matrix exponential plus the particular sinusoidal
 // solution while the source is on, and the free response after it.
 class exact_response {
@@ -56,9 +56,14 @@ struct program {
   float omega;
   float psi;
   float h;
+  float start;     // the time runs from start to t2
+  float t1;        // the source is switched off
+  float t2;
   int rows_every;  // passes between rows at h
   // The program's rows at `step`, a row every `every` passes.
   std::vector<row> (*rows)(real step, int every);
+  // The passes it makes at `step` with the source on.
+  std::int64_t (*passes_with_source)(real step);
 };
 
 // transient1 to transient4, for n = 1 to 4.
@@ -69,11 +74,13 @@ const program& transient_program(int n);
 // h / 2^k.
 std::vector<row> study_rows(const program& p, float step);
 
-// The number of passes a program makes at `step`: every program runs its
-// time from 0 to 0.02 s (transient2 in two intervals that meet at t1).
-long long passes_at(float step);
+// How long after t1 the program's source goes off at `step`: the passes made
+// with the source on times the step, less t1. About one step where the last
+// of them starts just before t1; near zero where a pass starts at t1.
+long double source_overrun(const program& p, float step);
 
-// The switch-off time of every program.
-inline constexpr long double t1_exact = 0.01L;
+// The number of passes a program makes at `step`, unrounded: its time runs
+// from start to t2 (transient2's in two intervals that meet at t1).
+long double passes_at(const program& p, long double step);
 
 }  // namespace transient::study

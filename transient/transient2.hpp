@@ -15,6 +15,7 @@ using transient::real;
 
 inline constexpr float psi = 1.2566371F;    // 0.4 pi
 inline constexpr float omega = 50.265484F;  // 16 pi: 2 pi 8 Hz
+inline constexpr float start = 0.0F;
 inline constexpr float t1 = 0.01F;          // switch-off time
 inline constexpr float t2 = 0.02F;          // end time
 inline constexpr float h = 0.0001F;
@@ -34,7 +35,7 @@ void run(real step, int every, Table&& table, Row&& row) {
   table(1);
   const reciprocals unrounded{1 / x.e.l, 1 / x.e.c};
   std::int64_t pass = 0;
-  time_loop(0.0F, t1, step, [&](real t) {
+  time_loop(start, t1, step, [&](real t) {
     const real e0 = x.e.em * std::sin(omega * t + psi);
     const real e_half = x.e.em * std::sin(omega * (t + step / 2) + psi);
     midpoint_step(s, x, step, x.k.g_src * e0, x.k.g_src * e_half, unrounded);

@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, ObservedOrder,
 TEST(StudyRules, LeavesSimpsonOutForAnOddCount) {
   const program& p = heat_program(2);
   const auto rows = study_rules(p, {99, 100}, exact_answer_of(p));
-  EXPECT_FALSE(rows[0][4].computed);
-  EXPECT_TRUE(rows[1][4].computed);
+  EXPECT_FALSE(rows[0][4].how == standing::computed);
+  EXPECT_TRUE(rows[1][4].how == standing::computed);
   EXPECT_FALSE(rows[1][4].order.has_value()) << "no order against a count that was not computed";
   EXPECT_TRUE(rows[1][0].order.has_value());
 }

@@ -35,7 +35,7 @@ TEST_P(ExactResponse, AgreesWithDormandPrince) {
   namespace odeint = boost::numeric::odeint;
   auto stepper = odeint::make_controlled(1e-13, 1e-13, odeint::runge_kutta_dopri5<vector2>());
 
-  const exact_response exact(x, p.omega, p.psi, t1_exact);
+  const exact_response exact(x, p.omega, p.psi, p.t1);
   vector2 s{0, 0};
   double t = 0;
   auto advance_to = [&](double end) {
@@ -45,8 +45,8 @@ TEST_P(ExactResponse, AgreesWithDormandPrince) {
   int checked = 0;
   for (const row& r : study_rows(p, p.h)) {
     const auto time = static_cast<double>(r.time);
-    if (source_on && time > static_cast<double>(t1_exact)) {
-      advance_to(static_cast<double>(t1_exact));
+    if (source_on && time > static_cast<double>(p.t1)) {
+      advance_to(static_cast<double>(p.t1));
       source_on = false;
     }
     advance_to(time);
@@ -62,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Programs, ExactResponse, testing::Values(1, 2, 3, 4),
                          [](const testing::TestParamInfo<int>& info) { return "transient" + std::to_string(info.param); });
 
 // The worst |U error| among a table's rows before or after t1.
-double worst_u(const std::vector<row>& rows, int table, bool after) {
+double worst_u(const program& p, const std::vector<row>& rows, int table, bool after) {
   double worst = 0;
   for (const row& r : rows) {
-    if (r.table == table && (r.time >= t1_exact) == after) {
+    if (r.table == table && (r.time >= p.t1) == after) {
       worst = std::max(worst, static_cast<double>(std::fabs(r.u - r.u_exact)));
     }
   }
@@ -85,8 +85,8 @@ class StepOrder : public testing::TestWithParam<order_case> {};
 TEST_P(StepOrder, IsTheRulesOrder) {
   const order_case& c = GetParam();
   const program& p = transient_program(c.n);
-  const double coarse = worst_u(study_rows(p, p.h / c.finer), c.table, c.after_t1);
-  const double fine = worst_u(study_rows(p, p.h / (2 * c.finer)), c.table, c.after_t1);
+  const double coarse = worst_u(p, study_rows(p, p.h / c.finer), c.table, c.after_t1);
+  const double fine = worst_u(p, study_rows(p, p.h / (2 * c.finer)), c.table, c.after_t1);
   EXPECT_NEAR(std::log2(coarse / fine), c.order, 0.15) << coarse << " then " << fine;
 }
 
