@@ -213,7 +213,7 @@ std::string overrun_text(const program& p, const std::vector<float>& steps) {
 }
 
 // The pairs whose error drops far faster than any rule here: "from 5e-05
-// to 2.5e-05 s the error drops 1764-fold".
+// to 2.5e-05 s the error drops 1760-fold".
 std::string drops_text(const std::vector<order_pair>& pairs) {
   std::vector<std::string> notes;
   for (const order_pair& o : pairs) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "quadrature.hpp"
@@ -86,6 +88,46 @@ INSTANTIATE_TEST_SUITE_P(
         program_case{"heatquad3", 0.01F, 0.014F, 0.0105F, comparison::late_from_break, {13, 12, 12, 12, 6, 6}},
         program_case{"heatquad4", 0.0F, 0.005F, 0.0004F, comparison::late_after_break, {9, 8, 8, 8, 4, 4}}),
     [](const testing::TestParamInfo<program_case>& info) { return std::string(info.param.name); });
+
+// passes_of counts what the loops do: with the early piece 1 everywhere each
+// sum is its loop's number of passes. On some counts the rounded step makes
+// a loop one pass short (300 and 10000 subintervals of [0, 0.005]; 10 and 14
+// of [0.01, 0.014]).
+struct passes_case {
+  float t_start;
+  float t_end;
+  float subintervals;
+  std::array<int, 6> passes;  // left, right, central, inner, odd, even
+};
+
+class PassesOf : public testing::TestWithParam<passes_case> {};
+
+TEST_P(PassesOf, CountsThePassesEachLoopMakes) {
+  const passes_case& c = GetParam();
+  const heatquad::grid g = heatquad::make_grid(1.88F, c.t_start, c.t_end, c.subintervals);
+  probe = recorded{1.0F, comparison::late_from_break, {}, {}, {}};
+  const heatquad::sums s = heatquad::sample(g, {late_piece_at, early, late, late_central});
+  const heatquad::passes p = heatquad::passes_of(g);
+  const std::array<real, 6> sum{s.left, s.right, s.central, s.inner, s.odd, s.even};
+  const std::array<std::int32_t, 6> counted{p.left, p.right, p.central, p.inner, p.odd, p.even};
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(counted[k], c.passes[k]) << "loop " << k;
+    EXPECT_EQ(sum[k].value(), static_cast<float>(counted[k])) << "loop " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, PassesOf,
+    testing::Values(passes_case{0.0F, 0.005F, 100.0F, {100, 100, 100, 99, 50, 49}},
+                    passes_case{0.0F, 0.005F, 300.0F, {299, 299, 299, 298, 149, 148}},
+                    passes_case{0.0F, 0.005F, 10000.0F, {9999, 9999, 9999, 9998, 4999, 4998}},
+                    passes_case{0.01F, 0.014F, 100.0F, {100, 100, 100, 99, 50, 49}},
+                    passes_case{0.01F, 0.014F, 10.0F, {9, 9, 9, 8, 4, 3}},
+                    passes_case{0.01F, 0.014F, 14.0F, {13, 13, 13, 12, 6, 5}}),
+    [](const testing::TestParamInfo<passes_case>& info) {
+      return "from_" + std::to_string(static_cast<int>(info.param.t_start * 1000)) + "ms_n" +
+             std::to_string(static_cast<int>(info.param.subintervals));
+    });
 
 TEST(Sampling, GridTimesAreNeverRoundedWhileALoopRuns) {
   const heatquad::grid g = heatquad::make_grid(1.88F, 0.01F, 0.014F, 100.0F);

@@ -183,18 +183,39 @@ TEST(Draws, AnSvgAndAPngBesideTheReportByDefault) {
   EXPECT_EQ(read_file(dir / "t3.txt.png").substr(1, 3), "PNG");
 }
 
-TEST(Draws, ATransientStudyPipedIn) {
+// A study draws wider: a transient study its response beside the errors
+// against the step, a heat study the errors against the count.
+struct study_picture {
+  const char* what;
+  const char* tool;
+  const char* arguments;
+  std::uint32_t width;
+  std::uint32_t height;
+};
+
+class DrawsAStudy : public testing::TestWithParam<study_picture> {};
+
+TEST_P(DrawsAStudy, PipedIn) {
   if (!gnuplot_installed()) GTEST_SKIP() << "gnuplot is not installed";
-  if (std::string(TRANSIENT_STUDY).empty()) GTEST_SKIP() << "the study tools need Boost, which is not installed";
+  if (std::string(GetParam().tool).empty()) GTEST_SKIP() << "the study tools need Boost, which is not installed";
   scratch_directory dir;
-  const auto result = run("/bin/sh", {"-c", "\"$0\" 2 --csv | \"$1\" - study.png", TRANSIENT_STUDY, RECOUT_PLOT}, "",
-                          dir.path());
+  const auto result = run("/bin/sh", {"-c", "\"$0\" " + std::string(GetParam().arguments) + " | \"$1\" - study.png",
+                                      GetParam().tool, RECOUT_PLOT},
+                          "", dir.path());
   ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
   const std::string png = read_file(dir / "study.png");
   ASSERT_GT(png.size(), 24U);
   EXPECT_EQ(png.substr(1, 3), "PNG");
-  EXPECT_EQ(big_endian(png, 16), 900U);
+  EXPECT_EQ(big_endian(png, 16), GetParam().width);
+  EXPECT_EQ(big_endian(png, 20), GetParam().height);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tools, DrawsAStudy,
+                         testing::Values(study_picture{"Transient2", TRANSIENT_STUDY, "2 --csv", 1500, 600},
+                                         study_picture{"Heatquad3WithALostPass", HEATQUAD_STUDY,
+                                                       "3 --csv --subintervals 10,20,40,80", 900, 540}),
+                         [](const testing::TestParamInfo<study_picture>& info) { return std::string(info.param.what); });
 
 TEST(Draws, TakesTheExtensionInAnyLetterCase) {
   if (!gnuplot_installed()) GTEST_SKIP() << "gnuplot is not installed";

@@ -80,6 +80,45 @@ TEST(ReadReport, TakesATransientStudy) {
             "\n\n5e-05\t0\t0\t0\t0\t0\n");
 }
 
+TEST(ReadReport, TakesAHeatStudy) {
+  const report_data d = read_report(
+      "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
+      "central,400,3.2e-05,6.0e-05,1.378e-10,4.255e-06,2.04,full,no\n"
+      "central,800,3.2e-05,6.0e-05,2.136e-11,6.597e-07,2.69,full,yes\n"
+      "simpson,99,,,,,,,\n"
+      "simpson,300,3.2e-05,6.0e-05,-1.848e-07,-5.707e-03,,short,no\n");
+  ASSERT_EQ(d.what, report_data::kind::heat_study);
+  ASSERT_EQ(d.heat_study.size(), 3U) << "a rule left out at a count has no row";
+  EXPECT_EQ(d.heat_study[1].subintervals, 800);
+  EXPECT_TRUE(d.heat_study[1].at_floor);
+  EXPECT_FALSE(d.heat_study[2].full_passes);
+  EXPECT_EQ(d.heat_study[2].error, -1.848e-07);
+  EXPECT_EQ(plot::as_columns(d),
+            "# rule\tn\t|error|\tpasses\tfloor\ncentral\t400\t1.378e-10\tfull\t-\ncentral\t800\t2.136e-11\tfull\tfloor\n"
+            "\n\nsimpson\t300\t1.848e-07\tmissed\t-\n");
+}
+
+TEST(WorstErrors, SplitEachStepAtTheSwitchOffTime) {
+  const report_data d = read_report(
+      "step,table,row,t,i,u,i_exact,u_exact\n"
+      "0.0001,1,1,0.005,1,2,1.5,2.25\n"
+      "0.0001,1,2,0.006,1,2,0.75,2\n"
+      "0.0001,1,3,0.01,1,2,1,1\n"
+      "5e-05,1,1,0.011,1,2,1.125,1.5\n");
+  const auto errors = plot::worst_errors(d.study, 0.01);
+  ASSERT_EQ(errors.size(), 2U);
+  // Before t1: the worst I error 0.5 and U error 0.25; from t1 on 0 and 1.
+  EXPECT_EQ(errors[0].i_before, 0.5);
+  EXPECT_EQ(errors[0].u_before, 0.25);
+  EXPECT_EQ(errors[0].i_after, 0);
+  EXPECT_EQ(errors[0].u_after, 1);
+  EXPECT_TRUE(std::isnan(errors[1].i_before));
+  EXPECT_EQ(errors[1].i_after, 0.125);
+  EXPECT_EQ(errors[1].u_after, 0.5);
+  EXPECT_EQ(plot::as_columns(errors), "# step\tI before t1\tI after t1\tU before t1\tU after t1\n"
+                                      "0.0001\t0.5\t0\t0.25\t1\n5e-05\tnan\t0.125\tnan\t0.5\n");
+}
+
 struct bad_case {
   const char* what;
   const char* bytes;
@@ -109,7 +148,28 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_case{"OutOfRange", " 1.0 1.0E+999 3.0\n", 1},
                     bad_case{"StudyRowTooShort", "step,table,row,t,i,u,i_exact,u_exact\n0.0001,1,1,0,0,0,0\n", 2},
                     bad_case{"StudyRowNotANumber", "step,table,row,t,i,u,i_exact,u_exact\n0.0001,1,1,0,0,0,0,x\n", 2},
-                    bad_case{"StudyWithoutRows", "step,table,row,t,i,u,i_exact,u_exact\n", 1}),
+                    bad_case{"StudyWithoutRows", "step,table,row,t,i,u,i_exact,u_exact\n", 1},
+                    bad_case{"HeatStudyUnknownRule",
+                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
+                             "midpoint,100,1,1,1,1,,full,no\n", 2},
+                    bad_case{"HeatStudyEightFields",
+                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
+                             "left,100,1,1,1,1,,full\n", 2},
+                    bad_case{"HeatStudyTenFields",
+                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
+                             "left,100,1,1,1,1,,full,no,\n", 2},
+                    bad_case{"HeatStudyUnknownPasses",
+                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
+                             "left,100,1,1,1,1,,half,no\n", 2},
+                    bad_case{"HeatStudyZeroCount",
+                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
+                             "left,0,1,1,1,1,,full,no\n", 2},
+                    bad_case{"HeatStudyLeftOutWithAValue",
+                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
+                             "simpson,99,1,,,,,,\n", 2},
+                    bad_case{"HeatStudyOnlyLeftOut",
+                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
+                             "simpson,99,,,,,,,\n", 2}),
     [](const testing::TestParamInfo<bad_case>& info) { return std::string(info.param.what); });
 
 }  // namespace

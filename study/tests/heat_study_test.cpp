@@ -4,6 +4,11 @@
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "heat_study.hpp"
 #include "heatquad1.hpp"
 #include "heatquad2.hpp"
@@ -14,6 +19,8 @@
 namespace {
 
 using heatquad::extended;
+using heatquad::integrals;
+using heatquad::make_grid;
 using namespace heatquad::study;
 
 struct pieces {
@@ -95,6 +102,134 @@ TEST(StudyRules, LeavesSimpsonOutForAnOddCount) {
   EXPECT_TRUE(rows[1][4].how == standing::computed);
   EXPECT_FALSE(rows[1][4].order.has_value()) << "no order against a count that was not computed";
   EXPECT_TRUE(rows[1][0].order.has_value());
+}
+
+// A count whose loops miss a pass shows the program's value, but no order
+// is taken to or from it: the next count's order is against the last count
+// whose loops made their passes.
+TEST(StudyRules, KeepsALostPassOutOfEveryOrder) {
+  const program& p = heat_program(1);
+  const auto rows = study_rules(p, {200, 300, 400}, exact_answer_of(p));
+  const integrals at_300 = p.integrate(make_grid(p.resistance, p.t_start, p.t_end, 300.0F));
+  EXPECT_EQ(rows[1][0].integral, at_300.left.value());
+  EXPECT_EQ(rows[1][4].integral, at_300.simpson.value());
+  for (std::size_t r = 0; r < rule_count; ++r) {
+    SCOPED_TRACE(rule_names[r]);
+    EXPECT_EQ(rows[1][r].how, standing::wrong_passes);
+    EXPECT_FALSE(rows[1][r].order.has_value());
+    ASSERT_TRUE(rows[2][r].order.has_value());
+    EXPECT_EQ(rows[2][r].order_against, 200);
+    const long double expected = std::log(std::fabs(rows[0][r].error / rows[2][r].error)) / std::log(2.0L);
+    EXPECT_EQ(*rows[2][r].order, expected);
+  }
+  EXPECT_STREQ(rows[1][0].loop, "left");
+  EXPECT_EQ(rows[1][0].passes, 299);
+  EXPECT_EQ(rows[1][0].passes_needed, 300);
+  EXPECT_STREQ(rows[1][3].loop, "inner");
+  EXPECT_EQ(rows[1][3].passes, 298);
+  EXPECT_EQ(rows[1][3].passes_needed, 299);
+  // Simpson's rule names the first of its loops that falls short: the odd
+  // points, 149 of 150 (the even ones make 148 of 149).
+  EXPECT_STREQ(rows[1][4].loop, "odd");
+  EXPECT_EQ(rows[1][4].passes, 149);
+  EXPECT_EQ(rows[1][4].passes_needed, 150);
+}
+
+// Counts that do not double: log(|E(m)| / |E(n)|) / log(n / m).
+TEST(StudyRules, TakesOrdersBetweenCountsThatDoNotDouble) {
+  const program& p = heat_program(3);
+  const auto rows = study_rules(p, {100, 1000, 10000}, exact_answer_of(p));
+  for (std::size_t r = 0; r < rule_count; ++r) {
+    SCOPED_TRACE(rule_names[r]);
+    for (std::size_t k = 1; k < 3; ++k) {
+      ASSERT_EQ(rows[k][r].how, standing::computed);
+      ASSERT_TRUE(rows[k][r].order.has_value());
+      const long double expected = std::log(std::fabs(rows[k - 1][r].error / rows[k][r].error)) / std::log(10.0L);
+      EXPECT_EQ(*rows[k][r].order, expected);
+    }
+  }
+}
+
+// At heatquad1's 800 and 1600 subintervals the central rule's error lies
+// within single-precision rounding, at 400 it does not.
+TEST(StudyRules, MarksTheSinglePrecisionFloor) {
+  const program& p = heat_program(1);
+  const auto rows = study_rules(p, {400, 800, 1600}, exact_answer_of(p));
+  EXPECT_FALSE(rows[0][2].at_floor);
+  EXPECT_TRUE(rows[1][2].at_floor);
+  EXPECT_TRUE(rows[2][2].at_floor);
+  EXPECT_FALSE(rows[2][0].at_floor) << "the left rule's error is far above rounding";
+  EXPECT_EQ(floor_of(400), std::ldexp(20.0L, -24));
+}
+
+// The verdict on one rule from made-up orders: the last three pairs whose
+// ends lie above the floor must agree within 0.25 on a whole order.
+struct verdict_case {
+  const char* what;
+  std::vector<double> orders;   // against the previous count, from the second count on
+  std::vector<bool> at_floor;   // per count, from the first
+  std::optional<int> order;
+  int pairs;
+};
+
+class Verdict : public testing::TestWithParam<verdict_case> {};
+
+TEST_P(Verdict, NamesAnOrderOnlyWhereTheOrdersAgree) {
+  const verdict_case& c = GetParam();
+  std::vector<std::array<rule_result, rule_count>> rows(c.orders.size() + 1);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    rule_result& x = rows[k][0];
+    x.subintervals = 100 << k;
+    x.at_floor = k < c.at_floor.size() && c.at_floor[k];
+    if (k > 0) x.order = c.orders[k - 1];
+  }
+  const rule_verdict v = verdict_of(rows, 0);
+  EXPECT_EQ(v.order, c.order);
+  EXPECT_EQ(v.pairs, c.pairs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, Verdict,
+    testing::Values(verdict_case{"Agreeing", {1.9, 2.1, 2.2}, {}, 2, 3},
+                    verdict_case{"AtTheTolerance", {1.75, 2.25}, {}, 2, 2},
+                    verdict_case{"JustPastTheTolerance", {1.74, 2.0}, {}, std::nullopt, 2},
+                    verdict_case{"OnlyTheLastThreeCount", {5.0, 1.0, 1.1, 0.9}, {}, 1, 3},
+                    verdict_case{"Erratic", {4.95, 0.45, 0.79, 0.90}, {}, std::nullopt, 3},
+                    verdict_case{"OnePairIsTooFew", {2.0}, {}, std::nullopt, 1},
+                    verdict_case{"FloorPairsLeftOut", {2.03, 2.04, 2.69, 0.60}, {false, false, false, true, true}, 2, 2},
+                    verdict_case{"NoOrderBelowFirst", {0.5, 0.4, 0.6}, {}, std::nullopt, 3}),
+    [](const testing::TestParamInfo<verdict_case>& info) { return std::string(info.param.what); });
+
+// What the default study of each program concludes, rule by rule.
+struct program_verdict {
+  int n;
+  std::array<std::optional<int>, rule_count> orders;
+  std::vector<int> central_floor;
+};
+
+class DefaultVerdict : public testing::TestWithParam<program_verdict> {};
+
+TEST_P(DefaultVerdict, FollowsTheOrders) {
+  const program& p = heat_program(GetParam().n);
+  const auto rows = study_rules(p, {100, 200, 400, 800, 1600}, exact_answer_of(p));
+  for (std::size_t r = 0; r < rule_count; ++r) {
+    EXPECT_EQ(verdict_of(rows, r).order, GetParam().orders[r]) << rule_names[r];
+  }
+  EXPECT_EQ(verdict_of(rows, 2).floor_counts, GetParam().central_floor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, DefaultVerdict,
+    testing::Values(program_verdict{1, {1, 1, 2, 1, 1}, {800, 1600}}, program_verdict{2, {1, 1, 2, 1, 1}, {1600}},
+                    program_verdict{3, {std::nullopt, std::nullopt, std::nullopt, 1, std::nullopt}, {}},
+                    program_verdict{4, {1, 1, 2, 1, 1}, {800, 1600}}),
+    [](const testing::TestParamInfo<program_verdict>& info) { return "heatquad" + std::to_string(info.param.n); });
+
+TEST(BreakpointPlace, OnTheGridOrHalfwayBetween) {
+  EXPECT_EQ(breakpoint_place(heat_program(3), 100), "halfway between grid points");
+  EXPECT_EQ(breakpoint_place(heat_program(3), 200), "on a grid point");
+  EXPECT_EQ(breakpoint_place(heat_program(1), 100), "on a grid point");
+  EXPECT_EQ(breakpoint_place(heat_program(1), 3), "between grid points");
 }
 
 }  // namespace

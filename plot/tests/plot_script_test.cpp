@@ -1,0 +1,235 @@
+// What each curve of a picture draws: a gnuplot of the test's own keeps the
+// script and the data files it was given, and every curve's columns are
+// checked against the numbers the study printed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process.hpp"
+
+namespace {
+
+using testkit::read_file;
+using testkit::run_with_environment;
+using testkit::scratch_directory;
+
+using table = std::vector<std::vector<std::string>>;
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> out;
+  std::string item;
+  std::istringstream in(text);
+  while (std::getline(in, item, separator)) out.push_back(item);
+  return out;
+}
+
+// The blocks of a data file (separated by two blank lines), each a table of
+// tab-separated cells; "#" lines are left out.
+std::vector<table> blocks_of(const std::string& text) {
+  std::vector<table> blocks(1);
+  int blank = 0;
+  for (const std::string& line : split(text, '\n')) {
+    if (line.empty()) {
+      if (++blank == 2 && !blocks.back().empty()) blocks.emplace_back();
+      continue;
+    }
+    blank = 0;
+    if (line[0] != '#') blocks.back().push_back(split(line, '\t'));
+  }
+  return blocks;
+}
+
+// One curve of the script's plot commands.
+struct curve {
+  std::string file;  // data.tsv or errors.tsv
+  int index = -1;    // the block, or every block
+  int x = 0;
+  int y = 0;         // the column drawn, $N or a condition choosing $N
+  std::string condition;
+  std::string title;
+};
+
+std::vector<curve> curves_of(const std::string& script) {
+  std::vector<curve> out;
+  const std::regex element(R"(('[a-z.]*') (?:index (\d+) )?using (\d+):(\d+|\((.*?)\$(\d+) : NaN\))[^,]*? title '([^']*)')");
+  std::string file;
+  for (const std::string& line : split(script, '\n')) {
+    if (line.rfind("plot ", 0) != 0) continue;
+    for (std::sregex_iterator it(line.begin(), line.end(), element), end; it != end; ++it) {
+      const std::smatch& m = *it;
+      if (m[1] != "''") file = m[1].str().substr(1, m[1].length() - 2);
+      curve c;
+      c.file = file;
+      c.index = m[2].matched ? std::stoi(m[2]) : -1;
+      c.x = std::stoi(m[3]);
+      c.y = m[6].matched ? std::stoi(m[6]) : std::stoi(m[4]);
+      c.condition = m[5];
+      c.title = m[7];
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// recout-plot drawing a study's CSV with a gnuplot that keeps its files.
+class KeptScript : public testing::Test {
+ protected:
+  void draw(const char* tool, const std::vector<std::string>& arguments) {
+    TESTKIT_NEEDS_POSIX();
+    if (std::string(tool).empty()) GTEST_SKIP() << "the study tools need Boost, which is not installed";
+    std::filesystem::create_directory(dir / "bin");
+    std::filesystem::create_directory(dir / "kept");
+    const auto gnuplot = dir / "bin" / "gnuplot";
+    std::ofstream(gnuplot) << "#!/bin/sh\ncp plot.gp *.tsv '" << (dir / "kept").string() << "' && printf picture > plot.png\n";
+    std::filesystem::permissions(gnuplot, std::filesystem::perms::owner_all);
+    const auto study = testkit::run(tool, arguments);
+    ASSERT_EQ(study.status, 0) << study.err;
+    csv = split(study.out, '\n');
+    std::ofstream(dir / "study.csv") << study.out;
+    const auto result = run_with_environment(RECOUT_PLOT, {"study.csv", "study.png"},
+                                             {"PATH=" + (dir / "bin").string() + ":/usr/bin:/bin",
+                                              "TMPDIR=" + dir.path().string()},
+                                             "", dir.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    curves = curves_of(read_file(dir / "kept" / "plot.gp"));
+  }
+
+  std::vector<table> data(const std::string& file) const { return blocks_of(read_file(dir / "kept" / file)); }
+
+  scratch_directory dir;
+  std::vector<std::string> csv;
+  std::vector<curve> curves;
+};
+
+double number(const std::string& cell) { return std::strtod(cell.c_str(), nullptr); }
+
+TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
+  draw(TRANSIENT_STUDY, {"1", "--csv"});
+  if (IsSkipped()) return;
+  // The study's rows per step, as printed: step,table,row,t,i,u,i_exact,u_exact.
+  std::vector<std::vector<std::vector<double>>> steps;
+  for (std::size_t k = 1; k < csv.size(); ++k) {
+    std::vector<double> row;
+    for (const std::string& cell : split(csv[k], ',')) row.push_back(number(cell));
+    if (steps.empty() || steps.back()[0][0] != row[0]) steps.emplace_back();
+    steps.back().push_back(row);
+  }
+  ASSERT_EQ(steps.size(), 5U);
+  const auto rows = data("data.tsv");
+  const auto errors = data("errors.tsv");
+  ASSERT_EQ(rows.size(), 5U);
+  ASSERT_EQ(errors.size(), 1U);
+  // The quantity a title names, from the CSV's columns.
+  const std::map<std::string, int> column_of{{"I", 4}, {"U", 5}, {"I exact", 6}, {"U exact", 7}};
+  const double t1 = 0.01F;
+  int checked = 0;
+  for (const curve& c : curves) {
+    SCOPED_TRACE(c.title);
+    if (c.file == "data.tsv") {
+      ASSERT_GE(c.index, 0);
+      const std::string quantity = c.title.substr(0, c.title.find(','));
+      ASSERT_EQ(column_of.count(quantity), 1U);
+      const auto& block = rows[static_cast<std::size_t>(c.index)];
+      const auto& printed = steps[static_cast<std::size_t>(c.index)];
+      ASSERT_EQ(block.size(), printed.size());
+      for (std::size_t r = 0; r < block.size(); ++r) {
+        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.x - 1)]), printed[r][3], 1e-9);
+        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.y - 1)]), printed[r][column_of.at(quantity)], 1e-6);
+      }
+      ++checked;
+    } else if (c.file == "errors.tsv") {
+      const bool current = c.title[0] == 'I';
+      const bool after = c.title.find("after") != std::string::npos;
+      for (std::size_t k = 0; k < steps.size(); ++k) {
+        double worst = 0;
+        for (const auto& r : steps[k]) {
+          if ((r[3] >= t1) == after) worst = std::max(worst, std::fabs(current ? r[4] - r[6] : r[5] - r[7]));
+        }
+        const auto& cells = errors[0][k];
+        EXPECT_NEAR(number(cells[static_cast<std::size_t>(c.x - 1)]), steps[k][0][0], 1e-12);
+        EXPECT_NEAR(number(cells[static_cast<std::size_t>(c.y - 1)]) / worst, 1, 1e-6) << "step " << k;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 2 + 2 * 5 + 4) << "the exact I and U, I and U at each step, four worst errors";
+}
+
+TEST_F(KeptScript, TheHeatStudyDrawsEachRulesErrorsAndMarksTheRest) {
+  draw(HEATQUAD_STUDY, {"1", "--csv", "--subintervals", "100,200,300,400,800,1600"});
+  if (IsSkipped()) return;
+  // The study's errors per rule as printed, and how each count is marked.
+  struct printed {
+    std::string rule;
+    double n;
+    double error;
+    std::string passes;
+    std::string floor;
+  };
+  std::vector<printed> lines;
+  for (std::size_t k = 1; k < csv.size(); ++k) {
+    const auto f = split(csv[k], ',');
+    lines.push_back({f[0], number(f[1]), number(f[4]), f[7], f[8]});
+  }
+  const auto blocks = data("data.tsv");
+  ASSERT_EQ(blocks.size(), 5U);
+  int rules = 0;
+  int marks = 0;
+  for (const curve& c : curves) {
+    if (c.file != "data.tsv") continue;
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(c.x, 2);
+    // The points a curve draws: its blocks' rows whose cells meet its
+    // condition, each the |error| of the row of the CSV it came from.
+    std::vector<std::pair<std::string, double>> drawn;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+      if (c.index >= 0 && static_cast<std::size_t>(c.index) != b) continue;
+      for (const auto& row : blocks[b]) {
+        const bool full = row[3] == "full";
+        const bool floor = row[4] == "floor";
+        const bool chosen = c.condition == "strcol(4) eq 'full' && strcol(5) eq '-' ? "   ? full && !floor
+                            : c.condition == "strcol(4) eq 'missed' ? "                   ? !full
+                            : c.condition == "strcol(4) eq 'full' && strcol(5) eq 'floor' ? " ? full && floor
+                                                                                                : false;
+        EXPECT_NE(c.condition, "") << "every curve chooses its rows";
+        if (!chosen) continue;
+        drawn.emplace_back(row[0], number(row[static_cast<std::size_t>(c.y - 1)]));
+        bool found = false;
+        for (const printed& p : lines) {
+          if (p.rule == row[0] && p.n == number(row[1])) {
+            found = true;
+            EXPECT_NEAR(number(row[static_cast<std::size_t>(c.y - 1)]) / std::fabs(p.error), 1, 1e-8);
+            EXPECT_EQ(full, p.passes == "full");
+            EXPECT_EQ(floor, p.floor == "yes");
+          }
+        }
+        EXPECT_TRUE(found) << row[0] << " " << row[1];
+      }
+    }
+    if (c.index >= 0) {
+      ++rules;
+      for (const auto& [rule, error] : drawn) EXPECT_EQ(rule, c.title);
+      EXPECT_FALSE(drawn.empty());
+    } else {
+      ++marks;
+      if (c.title == "a loop missed or added a pass") {
+        EXPECT_EQ(drawn.size(), 5U) << "every rule at 300";
+      } else {
+        EXPECT_EQ(c.title, "single-precision floor");
+        EXPECT_EQ(drawn.size(), 2U) << "central at 800 and 1600";
+      }
+    }
+  }
+  EXPECT_EQ(rules, 5);
+  EXPECT_EQ(marks, 2);
+}
+
+}  // namespace
