@@ -2,6 +2,7 @@
 
 #include <boost/multiprecision/cpp_dec_float.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "heatquad2.hpp"
 #include "heatquad3.hpp"
 #include "heatquad4.hpp"
+#include "orders.hpp"
 
 namespace heatquad::study {
 namespace {
@@ -143,17 +145,8 @@ rule_verdict verdict_of(const std::vector<std::array<rule_result, rule_count>>& 
     if (x.order && !x.at_floor && previous != nullptr && !previous->at_floor) orders.push_back(*x.order);
     previous = &x;
   }
-  if (orders.size() > 3) orders.erase(orders.begin(), orders.end() - 3);
-  v.pairs = static_cast<int>(orders.size());
-  if (orders.size() < 2) return v;
-  long double sum = 0;
-  for (const long double o : orders) sum += o;
-  const long double whole = std::round(sum / static_cast<long double>(orders.size()));
-  if (whole < 1) return v;
-  for (const long double o : orders) {
-    if (std::fabs(o - whole) > 0.25L) return v;
-  }
-  v.order = static_cast<int>(whole);
+  v.pairs = static_cast<int>(std::min(orders.size(), ::study::verdict_pairs));
+  v.order = ::study::agreed_order(orders);
   return v;
 }
 

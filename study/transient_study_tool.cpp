@@ -14,6 +14,7 @@
 
 #include "command_line.hpp"
 #include "csv.hpp"
+#include "orders.hpp"
 #include "text.hpp"
 #include "transient_study.hpp"
 
@@ -141,8 +142,7 @@ std::string orders_text(const std::vector<order_pair>& pairs) {
 }
 
 // What U's orders on one side of t1 say. Pairs whose error grows (a
-// negative order) are left to single-precision rounding; of the others the
-// last three (at least two) must agree within 0.25 on a whole order.
+// negative order) are told apart; the others must agree on an order.
 struct side_verdict {
   std::vector<order_pair> falling;  // the pairs whose error falls
   std::vector<order_pair> rising;   // the pairs whose error grows
@@ -151,17 +151,12 @@ struct side_verdict {
 
 side_verdict verdict_of(const std::vector<order_pair>& pairs) {
   side_verdict v;
-  for (const order_pair& o : pairs) (o.order < 0 ? v.rising : v.falling).push_back(o);
-  const std::size_t from = v.falling.size() > 3 ? v.falling.size() - 3 : 0;
-  if (v.falling.size() - from < 2) return v;
-  long double sum = 0;
-  for (std::size_t k = from; k < v.falling.size(); ++k) sum += v.falling[k].order;
-  const long double whole = std::round(sum / static_cast<long double>(v.falling.size() - from));
-  if (whole < 1) return v;
-  for (std::size_t k = from; k < v.falling.size(); ++k) {
-    if (std::fabs(v.falling[k].order - whole) > 0.25L) return v;
+  std::vector<long double> orders;
+  for (const order_pair& o : pairs) {
+    (o.order < 0 ? v.rising : v.falling).push_back(o);
+    if (o.order >= 0) orders.push_back(o.order);
   }
-  v.order = static_cast<int>(whole);
+  v.order = study::agreed_order(orders);
   return v;
 }
 

@@ -1,0 +1,32 @@
+// What a sequence of observed orders says: the one rule both study tools
+// use for their verdicts.
+#pragma once
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace study {
+
+// The orders a verdict looks at: the last three of the sequence.
+inline constexpr std::size_t verdict_pairs = 3;
+// How far each of them may lie from the order they agree on.
+inline constexpr long double verdict_tolerance = 0.25L;
+
+// The whole order, 1 or more, that the last three orders (at least two)
+// agree on within the tolerance; nothing where they do not.
+inline std::optional<int> agreed_order(const std::vector<long double>& orders) {
+  const std::size_t from = orders.size() > verdict_pairs ? orders.size() - verdict_pairs : 0;
+  const std::size_t count = orders.size() - from;
+  if (count < 2) return std::nullopt;
+  long double sum = 0;
+  for (std::size_t k = from; k < orders.size(); ++k) sum += orders[k];
+  const long double whole = std::round(sum / static_cast<long double>(count));
+  if (whole < 1) return std::nullopt;
+  for (std::size_t k = from; k < orders.size(); ++k) {
+    if (std::fabs(orders[k] - whole) > verdict_tolerance) return std::nullopt;
+  }
+  return static_cast<int>(whole);
+}
+
+}  // namespace study
