@@ -6,21 +6,22 @@
 #include <recout/recout.hpp>
 
 #include <algorithm>
-#include <charconv>
-#include <map>
-#include <optional>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "command_line.hpp"
 #include "csv.hpp"
-#include "text.hpp"
 #include "heat_study.hpp"
+#include "orders.hpp"
+#include "text.hpp"
 
 namespace {
 
 using study::joined;
+using study::order_name;
 using study::stored;
 using namespace heatquad::study;
 
@@ -97,11 +98,6 @@ std::string joined(const std::vector<int>& counts) {
 // "x is" or "x and y are"
 std::string are(const std::vector<std::string>& names) {
   return joined(names) + (names.size() == 1 ? " is" : " are");
-}
-
-const char* order_name(int order) {
-  static const char* const names[] = {"", "first", "second", "third", "fourth", "fifth", "sixth"};
-  return order >= 1 && order <= 6 ? names[order] : nullptr;
 }
 
 // Where the breakpoint lies at each count, when that changes along the list:

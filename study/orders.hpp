@@ -29,4 +29,10 @@ inline std::optional<int> agreed_order(const std::vector<long double>& orders) {
   return static_cast<int>(whole);
 }
 
+// "first" to "sixth", or nullptr for another order.
+inline const char* order_name(int order) {
+  static const char* const names[] = {"", "first", "second", "third", "fourth", "fifth", "sixth"};
+  return order >= 1 && order <= 6 ? names[order] : nullptr;
+}
+
 }  // namespace study

@@ -21,6 +21,7 @@
 namespace {
 
 using study::joined;
+using study::order_name;
 using study::stored;
 using namespace transient::study;
 
@@ -158,11 +159,6 @@ side_verdict verdict_of(const std::vector<order_pair>& pairs) {
   }
   v.order = study::agreed_order(orders);
   return v;
-}
-
-const char* order_name(int order) {
-  static const char* const names[] = {"", "first", "second", "third", "fourth"};
-  return order >= 1 && order <= 4 ? names[order] : nullptr;
 }
 
 // When the source goes off at a step: a step after t1 (the last pass with
