@@ -15,11 +15,14 @@ void detail::clear_fault_flags() { std::feclearexcept(FE_ALL_EXCEPT); }
 
 // A NaN comes from an invalid operation. A value that is finite in the
 // extended type overflowed when it was rounded to single precision. An
-// infinity of the extended type comes from a division by zero when that
-// exception was raised, from an overflow otherwise.
+// infinity of the extended type comes from an overflow where that exception
+// was raised, and otherwise from a division by zero: a division flag left by
+// an earlier operation whose infinity was never stored does not turn an
+// overflow into a division.
 void stop_on_non_finite(extended value) {
   if (std::isnan(value)) stop_on_fault(fault::invalid);
   if (std::isfinite(value)) stop_on_fault(fault::overflow);
+  if (std::fetestexcept(FE_OVERFLOW) != 0) stop_on_fault(fault::overflow);
   stop_on_fault(std::fetestexcept(FE_DIVBYZERO) != 0 ? fault::divide_by_zero : fault::overflow);
 }
 

@@ -1,13 +1,15 @@
 // Provokes the arithmetic fault named by its argument in an assignment to a
 // named quantity or in a loop count:
 //   invalid, divide, overflow   0/0, x/0, 3e38 * 2
-//   stale-flag                  an overflow after a division by zero whose
-//                               infinity was never stored
+//   stale-flag                  an overflow of the extended type after a
+//                               division by zero whose infinity was never
+//                               stored
 //   count                       a loop count with a zero increment
 //   huge-count                  a loop count beyond the 32-bit range
 // Any other argument computes a finite value and ends normally.
 #include <recout/recout.hpp>
 
+#include <limits>
 #include <string_view>
 
 int main(int argc, char** argv) {
@@ -25,7 +27,9 @@ int main(int argc, char** argv) {
   if (kind == "stale-flag") {
     volatile recout::extended unused = 1 / recout::extended{a};
     (void)unused;
-    result = b * 2;
+    // Infinite already in the extended type, so the flags decide.
+    volatile recout::extended largest = std::numeric_limits<recout::extended>::max();
+    result = largest * 2;
   }
   if (kind == "count") result = static_cast<float>(recout::trip_count(0, 1, a));
   if (kind == "huge-count") result = static_cast<float>(recout::trip_count(0, 1.0e10F, 1));

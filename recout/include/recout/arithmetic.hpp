@@ -30,9 +30,9 @@ enum class fault { invalid = 1, divide_by_zero = 3, overflow = 4 };
 
 // Stops with the fault that produced a value that is not finite, or whose
 // rounding to single precision is not: a NaN is an invalid operation; a
-// finite value too large for single precision an overflow; an infinity a
-// division by zero when that exception has been raised, an overflow
-// otherwise.
+// finite value too large for single precision an overflow; an infinity an
+// overflow when that exception has been raised since the run started, a
+// division by zero otherwise.
 [[noreturn]] void stop_on_non_finite(extended value);
 
 // Returns `value` when it is finite; otherwise stops with its fault.
