@@ -14,21 +14,27 @@ namespace recout {
 namespace detail {
 namespace {
 
+void install_finishing();
+
 class report_channel {
  public:
   void send(std::string_view record) {
     if (state_ == state::closed) fail(": a record was written after the report was closed");
     if (state_ == state::unconnected) {
+      // A program that never called start is finished all the same.
+      install_finishing();
       stream_.open(choose_destination());
       state_ = state::connected;
     }
     stream_.send(record);
   }
 
+  // A close before any record closes the channel too: nothing was opened,
+  // and a later record is refused like any record after a close.
   void close() {
-    if (state_ != state::connected) return;
+    const state was = state_;
     state_ = state::closed;
-    stream_.close();
+    if (was == state::connected) stream_.close();
   }
 
  private:
@@ -56,6 +62,17 @@ std::terminate_handler previous_terminate = nullptr;
   std::abort();
 }
 
+// Once: the channel is finished when main returns or exit is called, and
+// before an uncaught exception ends the run.
+void install_finishing() {
+  static const bool installed = [] {
+    channel();
+    previous_terminate = std::set_terminate(close_then_terminate);
+    return std::atexit(close_at_exit) == 0;
+  }();
+  (void)installed;
+}
+
 }  // namespace
 
 void send_record(std::string_view record) { channel().send(record); }
@@ -67,12 +84,7 @@ void start(int argc, char** argv) {
   if (argc > 0 && argv[0] != nullptr) detail::set_program_name(argv[0]);
   detail::keep_command_line(argc, argv);
   detail::clear_fault_flags();
-  static const bool installed = [] {
-    detail::channel();
-    detail::previous_terminate = std::set_terminate(detail::close_then_terminate);
-    return std::atexit(detail::close_at_exit) == 0;
-  }();
-  (void)installed;
+  detail::install_finishing();
 }
 
 void close_report() { detail::channel().close(); }

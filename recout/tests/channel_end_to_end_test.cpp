@@ -83,6 +83,30 @@ TEST(Channel, ARecordAfterCloseEndsTheRunAndKeepsTheReport) {
   EXPECT_EQ(read_file(dir / "report.txt"), file_report);
 }
 
+TEST(Channel, ACloseBeforeAnyRecordClosesIt) {
+  scratch_directory dir;
+  const auto result = run(probe, {"report.txt", "close-first"}, "", dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "report_probe: unit 1: a record was written after the report was closed\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "report.txt")) << "nothing was opened";
+}
+
+// A program that never calls start asks for its destination and is still
+// finished when main returns: the report is written out, and a failure to
+// write it still ends the run with status 1.
+TEST(Channel, FinishesAProgramThatNeverCalledStart) {
+  scratch_directory dir;
+  const auto result = run(probe, {"unused.txt", "no-start"}, "report.txt\n", dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read_file(dir / "report.txt"), file_report);
+  EXPECT_FALSE(std::filesystem::exists(dir / "unused.txt")) << "without start the argument is not seen";
+  if (!testkit::posix_host) return;
+  const auto full = run(probe, {"unused.txt", "no-start"}, "/dev/full\n", dir.path());
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find(": unit 1 \"/dev/full\": write failed: No space left on device\n"), std::string::npos)
+      << full.err;
+}
+
 TEST(Channel, AnUncaughtExceptionKeepsTheRecordsWrittenBeforeIt) {
   scratch_directory dir;
   const auto result = run(probe, {"report.txt", "throw"}, "", dir.path());

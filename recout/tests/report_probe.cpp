@@ -5,13 +5,17 @@
 //   after-close  writes one more record after close_report
 //   throw        ends with an uncaught exception from write_laid_out
 //   many         writes 100 more rows first, more than the file buffer
+//   no-start     never calls start (so the destination is asked for) and
+//                returns without close_report
+//   close-first  calls close_report before the first record
 #include <recout/recout.hpp>
 
 #include <string_view>
 
 int main(int argc, char** argv) {
-  recout::start(argc, argv);
   const std::string_view ending = argc > 2 ? argv[2] : "";
+  if (ending != "no-start") recout::start(argc, argv);
+  if (ending == "close-first") recout::close_report();
   constexpr recout::layout row{recout::blanks(10), recout::fixed(7, 3), recout::blanks(6),
                                recout::fixed(10, 6), recout::blanks(6), recout::fixed(10, 6)};
   if (ending == "many") {
@@ -21,7 +25,7 @@ int main(int argc, char** argv) {
   recout::write_free_form({});
   recout::write_free_form({0.0F, 1.0F, -2.25F});
   recout::write_laid_out(row, {0.01F, 0.0123456F, -1.5F});
-  if (ending == "no-close") return 0;
+  if (ending == "no-close" || ending == "no-start") return 0;
   if (ending == "throw") recout::write_laid_out(row, {1.0F});
   recout::close_report();
   if (ending == "after-close") recout::write_free_form({"too late"});

@@ -25,9 +25,10 @@
 namespace recout {
 
 // Called first in main: keeps the command line for the channel's
-// destination, clears the floating-point exception flags, and makes sure an
-// open channel is finished when the program returns from main or ends with
-// an uncaught exception.
+// destination and clears the floating-point exception flags. Without it the
+// destination is asked for on the console. Either way the channel, once a
+// record has opened it, is finished when the program returns from main or
+// calls exit, and before an uncaught exception ends it.
 void start(int argc, char** argv);
 
 // One item of a free-form record: a text of code page 866 bytes, written
@@ -106,8 +107,9 @@ void write_laid_out(const layout& fields, std::initializer_list<real> values);
 
 // Finishes the report: a device that received a record gets a final CR LF,
 // a disk file is written out, made durable and closed. Without a record,
-// nothing happens; a second call does nothing. A record written after it
-// ends the run with a message and exit status 1.
+// nothing is opened; a second call does nothing. A record written after it,
+// also after a close before any record, ends the run with a message and
+// exit status 1.
 void close_report();
 
 // The text of a free-form real before it is right-justified in its field:
