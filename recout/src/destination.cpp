@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ascii.hpp"
 #include "failure.hpp"
 #include "platform.hpp"
 
@@ -39,15 +40,6 @@ struct command_line {
 command_line& invocation() {
   static command_line line;
   return line;
-}
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    if (upper(a[k]) != upper(b[k])) return false;
-  }
-  return true;
 }
 
 // One line of standard input, read a byte at a time so that nothing after

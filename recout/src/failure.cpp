@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ascii.hpp"
 #include "platform.hpp"
 #include "recout/printable.hpp"
 
@@ -19,8 +20,9 @@ void set_program_name(std::string_view path) {
   std::size_t start = path.size();
   while (start > 0 && !platform::is_path_separator(path[start - 1])) --start;
   std::string_view name = path.substr(start);
+  // "PROBE.EXE" is as much the program's file name as "probe.exe".
   const std::string_view suffix = platform::executable_suffix();
-  if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) {
+  if (name.size() > suffix.size() && same_ignoring_case(name.substr(name.size() - suffix.size()), suffix)) {
     name.remove_suffix(suffix.size());
   }
   if (!name.empty()) program_name() = recout::printable(name);

@@ -107,6 +107,18 @@ TEST(Channel, FinishesAProgramThatNeverCalledStart) {
       << full.err;
 }
 
+// The messages name the program by its file name; on Windows without the
+// executable suffix in whatever letter case it was given. POSIX names have
+// no such suffix: the name is shown whole.
+TEST(Channel, MessagesNameTheProgramWithoutItsSuffixInAnyCase) {
+  scratch_directory dir;
+  std::filesystem::copy_file(probe, dir / "PROBE.EXE");
+  const auto result = run(dir / "PROBE.EXE", {"report.txt", "after-close"}, "", dir.path());
+  EXPECT_EQ(result.status, 1);
+  const std::string shown = testkit::posix_host ? "PROBE.EXE" : "PROBE";
+  EXPECT_EQ(result.err, shown + ": unit 1: a record was written after the report was closed\n");
+}
+
 TEST(Channel, AnUncaughtExceptionKeepsTheRecordsWrittenBeforeIt) {
   scratch_directory dir;
   const auto result = run(probe, {"report.txt", "throw"}, "", dir.path());
