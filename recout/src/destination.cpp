@@ -9,8 +9,11 @@
 namespace recout::detail {
 namespace {
 
-constexpr std::size_t name_limit = 80;    // characters of the argument used
-constexpr std::size_t answer_limit = 79;  // characters of a typed answer used
+constexpr std::size_t name_limit = 80;    // bytes of the argument used
+constexpr std::size_t answer_limit = 79;  // bytes of a typed answer used
+// Bytes of an answer kept beyond the limit: a CR, and the rest of a UTF-8
+// character that the limit cuts.
+constexpr std::size_t answer_slack = 3;
 
 constexpr std::string_view question =
     "File name missing or blank - please enter file name\r\nUNIT 1? ";
@@ -42,10 +45,36 @@ command_line& invocation() {
   return line;
 }
 
+// The length of the UTF-8 sequence that `lead` starts, or 0 for a byte that
+// starts none.
+std::size_t sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether `text` is UTF-8, its last character possibly cut short. Overlong
+// and surrogate forms are let through: the test only has to tell UTF-8
+// from the single-byte code pages a name may also be written in.
+bool utf8_up_to_its_end(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = sequence_length(static_cast<unsigned char>(text[at]));
+    if (length == 0) return false;
+    for (std::size_t k = 1; k < length && at + k < text.size(); ++k) {
+      if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
 // One line of standard input, read a byte at a time so that nothing after
 // its line end is taken from a pipe or a terminal. Keeps its first
-// answer_limit characters (a CR before the line end is dropped) and reads
-// past the rest. Returns false at the end of the input before any byte.
+// answer_limit bytes (a CR before the line end is dropped, and a UTF-8
+// character is never cut) and reads past the rest. Returns false at the end
+// of the input before any byte.
 bool read_answer(std::string& line) {
   line.clear();
   std::size_t length = 0;
@@ -59,10 +88,10 @@ bool read_answer(std::string& line) {
     }
     if (c == '\n') break;
     ++length;
-    if (line.size() <= answer_limit) line += c;  // one more, for a CR
+    if (line.size() < answer_limit + answer_slack) line += c;
   }
   if (length == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > answer_limit) line.resize(answer_limit);
+  line.resize(cut_name(line, answer_limit).size());
   return true;
 }
 
@@ -84,6 +113,16 @@ void keep_command_line(int argc, char** argv) {
   command_line& line = invocation();
   line.has_argument = argc > 1 && argv[1] != nullptr;
   if (line.has_argument) line.argument = argv[1];
+}
+
+std::string_view cut_name(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  const std::string_view cut = text.substr(0, limit);
+  if (!utf8_up_to_its_end(text)) return cut;
+  // Back to the start of the character the cut falls in, if it falls in one.
+  std::size_t start = limit;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  return text.substr(0, start);
 }
 
 std::string_view trim_blanks(std::string_view name) {
@@ -108,7 +147,7 @@ destination_kind classify_destination(std::string_view name) {
 destination choose_destination() {
   const command_line& line = invocation();
   std::string name;
-  if (line.has_argument) name = trim_blanks(std::string_view(line.argument).substr(0, name_limit));
+  if (line.has_argument) name = trim_blanks(cut_name(line.argument, name_limit));
   if (name.empty()) name = ask_for_name();
   // The system would see only the part before a NUL byte.
   if (name.find('\0') != std::string::npos) fail_about(name, "a file name cannot contain a NUL byte");

@@ -2,6 +2,7 @@
 // question, and the destination that name selects.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,7 @@ struct destination {
   std::string path;  // what is opened: the file, or the host device
 };
 
-// The destination of this run: the first argument's first 80 characters
+// The destination of this run: the first argument's first 80 bytes
 // without the blanks around them or, when that is empty, the answer to the
 // question on the console, asked until it is not blank. Ends the run when
 // the answer cannot be read or the name holds a NUL byte.
@@ -29,6 +30,12 @@ destination choose_destination();
 // The device that a name selects by the part of its last path component
 // before the last period, or disk_file.
 destination_kind classify_destination(std::string_view name);
+
+// The first `limit` bytes of `text`. Where the cut falls inside a character
+// of a text that is valid UTF-8 (up to a sequence that `text` itself ends
+// in the middle of), that character is left out whole; any other text is
+// cut at the byte.
+std::string_view cut_name(std::string_view text, std::size_t limit);
 
 // `name` without leading and trailing blanks (tabs stay).
 std::string_view trim_blanks(std::string_view name);

@@ -65,6 +65,17 @@ TEST(Channel, TrimsBlanksAroundTheArgumentAndUsesAtMostEightyCharacters) {
   EXPECT_EQ(read_file(dir / eighty), file_report);
 }
 
+// The byte limits of a name, 80 of an argument and 79 of an answer, never
+// leave part of a UTF-8 character: the cut one is left out whole.
+TEST(Channel, NeverCutsAUtf8CharacterOfAName) {
+  scratch_directory dir;
+  EXPECT_EQ(run(probe, {std::string(79, 'a') + "\xd1\x91.txt"}, "", dir.path()).status, 0);
+  EXPECT_EQ(read_file(dir / std::string(79, 'a')), file_report);
+  EXPECT_EQ(run(probe, {}, std::string(78, 'q') + "\xd1\x91.txt\n", dir.path()).status, 0);
+  EXPECT_EQ(read_file(dir / std::string(78, 'q')), file_report);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
+}
+
 TEST(Channel, FinishesTheReportWhenMainReturnsWithoutClosing) {
   // A name too long for a short-string buffer: a destroyed channel would be
   // seen by the sanitizers.

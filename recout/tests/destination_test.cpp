@@ -9,6 +9,7 @@
 namespace {
 
 using recout::detail::classify_destination;
+using recout::detail::cut_name;
 using recout::detail::destination_kind;
 using recout::detail::device_prefix;
 using recout::detail::trim_blanks;
@@ -83,5 +84,34 @@ INSTANTIATE_TEST_SUITE_P(
                     prefix_case{"PlusFirst", '+', false, "\r"}, prefix_case{"PlusLater", '+', true, "\r"},
                     prefix_case{"OtherFirst", 'x', false, ""}, prefix_case{"OtherLater", '-', true, "\r\n"}),
     [](const testing::TestParamInfo<prefix_case>& info) { return std::string(info.param.what); });
+
+// The byte limit of a name, and the UTF-8 character it may cut: 78 ASCII
+// bytes and then a character of 2, 3 or 4 bytes, cut at 80.
+struct cut_case {
+  const char* what;
+  std::string text;
+  std::size_t kept;
+};
+
+class CutName : public testing::TestWithParam<cut_case> {};
+
+TEST_P(CutName, KeepsTheBytesButNoPartOfACharacter) {
+  EXPECT_EQ(cut_name(GetParam().text, 80), std::string_view(GetParam().text).substr(0, GetParam().kept));
+}
+
+const std::string a78(78, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CutName,
+    testing::Values(cut_case{"AtTheLimit", std::string(80, 'a'), 80}, cut_case{"OnePast", std::string(81, 'a'), 80},
+                    cut_case{"TwoByteCharacterEndsAtTheLimit", a78 + "\xd1\x91", 80},
+                    cut_case{"TwoByteCharacterCut", a78 + "a\xd1\x91.txt", 79},
+                    cut_case{"ThreeByteCharacterCut", a78 + "\xe2\x82\xac.txt", 78},
+                    cut_case{"FourByteCharacterCut", a78 + "a\xf0\x9f\x93\x84", 79},
+                    cut_case{"CyrillicNameCutInside", std::string(73, 'r') + "\xd0\xbe\xd1\x82\xd1\x87\xd1\x91\xd1\x82.txt", 79},
+                    // Code page 866 bytes are no UTF-8: the cut stays at the byte.
+                    cut_case{"SingleByteCodePage", std::string(79, 'a') + "\xae\xe2\xe7\xa5\xe2", 80},
+                    cut_case{"InvalidBeforeTheCut", "\xff" + std::string(78, 'a') + "\xd1\x91", 80}),
+    [](const testing::TestParamInfo<cut_case>& info) { return std::string(info.param.what); });
 
 }  // namespace
