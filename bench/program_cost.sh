@@ -65,7 +65,7 @@ row() {  # NAME COMMAND...
 
 base=
 printf '%-18s %9s %7s %9s %12s %12s %12s\n' program "ms/run" ratio "peak KiB" instructions "in main" "outside main"
-row "empty C, static" "$build/bench/empty_static_c_program"
+if [[ -x "$build/bench/empty_static_c_program" ]]; then row "empty C, static" "$build/bench/empty_static_c_program"; fi
 row "empty C++" "$build/bench/empty_program"
 for p in heatquad1 heatquad2 heatquad3 heatquad4 transient1 transient2 transient3 transient4; do
   dir=heatquad
