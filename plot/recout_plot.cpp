@@ -268,7 +268,7 @@ void run_gnuplot() {
     fail("cannot run gnuplot: " + reason(error));
   }
   if (end.killed) {
-    say("gnuplot was killed by signal " + std::to_string(end.code));
+    say("gnuplot " + system::how_it_crashed(end));
     pass_on_gnuplot_lines();
     fail("no picture was drawn");
   }
@@ -319,13 +319,13 @@ void deliver(const fs::path& picture, const std::string& output) {
   partial_picture.clear();
 }
 
-void draw(const plot::report_data& data, const std::string& output) {
-  const std::string extension = fs::path(output).extension().string();
-  const bool svg = same_ignoring_case(extension, ".svg");
-  if (!svg && !same_ignoring_case(extension, ".png")) {
-    fail(recout::printable(output) + ": the picture must be a .png or .svg file");
-  }
+// A picture's name ends in .png or .svg, in any letter case.
+bool has_extension(const std::string& output, std::string_view extension) {
+  return same_ignoring_case(fs::path(output).extension().string(), extension);
+}
 
+void draw(const plot::report_data& data, const std::string& output) {
+  const bool svg = has_extension(output, ".svg");
   std::error_code error;
   const fs::path temporary_root = fs::temp_directory_path(error);
   if (error) fail("cannot find a directory for work files: " + error.message());
@@ -361,13 +361,20 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (argc < 2 || argc > 3 || (argv[1][0] == '-' && argv[1][1] != '\0')) {
-    (void)system::write_all(system::standard_error, usage);
-    return 2;
-  }
+  // A wrong command line is refused before any input is read.
+  auto refuse = [](const std::string& why) {
+    if (why.empty()) {
+      (void)system::write_all(system::standard_error, usage);
+    } else {
+      say(why);
+    }
+    std::exit(2);
+  };
+  if (argc < 2 || argc > 3 || (argv[1][0] == '-' && argv[1][1] != '\0')) refuse("");
   const std::string report = argv[1];
-  if (report == "-" && argc == 2) fail("a picture of standard input needs an output name");
+  if (report == "-" && argc == 2) refuse("a picture of standard input needs an output name");
   const std::string output = argc == 3 ? argv[2] : report + ".png";
+  if (!has_extension(output, ".png") && !has_extension(output, ".svg")) refuse(recout::printable(output) + ": the picture must be a .png or .svg file");
   draw(read(report), output);
   return 0;
 }

@@ -131,13 +131,17 @@ void report_reader::feed(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');
     const std::string_view piece = bytes.substr(0, end);
-    if (line_.size() + piece.size() > max_line_length + 1) {  // one more for a CR
-      throw unreadable_line(line_number_ + 1, "longer than any line of a report: " + excerpt(line_ + std::string(piece.substr(0, 61))));
-    }
+    // One byte more than a line may hold, for a CR before its line end.
+    const auto too_long = [&] {
+      throw unreadable_line(line_number_ + 1,
+                            "longer than any line of a report: " + excerpt(line_ + std::string(piece.substr(0, 61))));
+    };
+    if (line_.size() + piece.size() > max_line_length + 1) too_long();
     line_ += piece;
     if (end == std::string_view::npos) return;
     bytes.remove_prefix(end + 1);
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    if (line_.size() > max_line_length) too_long();
     take_line(line_);
     line_.clear();
   }

@@ -47,17 +47,25 @@ int replace_file(const std::string& from, const std::string& to);
 // The full path of `name` in a directory of PATH, or empty.
 std::string find_program(std::string_view name);
 
-// How a program ended: killed by a signal, or with its exit status.
+// How a program ended: killed by a signal (on Windows, ended by an
+// exception), or with its exit status.
 struct program_end {
   bool killed = false;
   int code = 0;
 };
 
+// How a program that was killed ended, after its name: "was killed by
+// signal 11", or on Windows "crashed with exception 0xC0000005".
+std::string how_it_crashed(const program_end& end);
+
 // Runs `program` with the one argument `argument` in `directory`, its input
 // empty and its output and errors into the file `log` there, and waits for
-// it. When the user interrupts (SIGINT, SIGTERM, SIGHUP), the program is
-// stopped, `interrupted` is called, and this process ends with the
-// signal. Returns 0, or the error that kept the program from starting.
+// it. When the user interrupts (SIGINT, SIGTERM, SIGHUP, each unless it was
+// ignored when this process started, as under nohup), the program is
+// stopped, `interrupted` is called, and this process ends with the signal.
+// The program's end is seen whatever SIGCHLD's disposition was. Returns 0,
+// or the error that kept the program from starting or from being waited
+// for.
 int run(const std::string& program, const std::string& argument, const std::string& directory,
         const std::string& log, void (*interrupted)(), program_end& end);
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "system.hpp"
 
@@ -96,18 +97,39 @@ namespace {
 // The signals that end a drawing early.
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
+bool ignored(int signal) {
+  struct sigaction current {};
+  return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
+
+std::string how_it_crashed(const program_end& end) { return "was killed by signal " + std::to_string(end.code); }
 
 int run(const std::string& program, const std::string& argument, const std::string& directory,
         const std::string& log, void (*interrupted)(), program_end& end) {
   // The ending signals and the child's end are taken while waiting, so an
   // interruption can stop the child before this process ends.
+  // A signal ignored when the run started (nohup, a background job) stays
+  // ignored: a blocked signal would still be taken by sigtimedwait.
   sigset_t watched;
   sigset_t previous;
   sigemptyset(&watched);
-  for (const int s : ending_signals) sigaddset(&watched, s);
+  for (const int s : ending_signals) {
+    if (!ignored(s)) sigaddset(&watched, s);
+  }
   sigaddset(&watched, SIGCHLD);
+  // An inherited SIG_IGN for SIGCHLD would let the child be reaped unseen.
+  struct sigaction child_default {};
+  child_default.sa_handler = SIG_DFL;
+  sigemptyset(&child_default.sa_mask);
+  struct sigaction child_before {};
+  ::sigaction(SIGCHLD, &child_default, &child_before);
   sigprocmask(SIG_BLOCK, &watched, &previous);
+  auto restore = [&] {
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    ::sigaction(SIGCHLD, &child_before, nullptr);
+  };
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -128,7 +150,7 @@ int run(const std::string& program, const std::string& argument, const std::stri
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) {
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    restore();
     return error;
   }
 
@@ -136,6 +158,11 @@ int run(const std::string& program, const std::string& argument, const std::stri
   for (;;) {
     const pid_t done = ::waitpid(child, &status, WNOHANG);
     if (done == child) break;
+    if (done < 0 && errno != EINTR) {
+      const int wait_error = errno;
+      restore();
+      return wait_error;
+    }
     const timespec tick{0, 100'000'000};
     const int caught = ::sigtimedwait(&watched, nullptr, &tick);
     if (caught == SIGINT || caught == SIGTERM || caught == SIGHUP) {
@@ -144,12 +171,12 @@ int run(const std::string& program, const std::string& argument, const std::stri
       }
       interrupted();
       std::signal(caught, SIG_DFL);
-      sigprocmask(SIG_SETMASK, &previous, nullptr);
+      restore();
       ::raise(caught);
       std::_Exit(128 + caught);
     }
   }
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  restore();
   end.killed = WIFSIGNALED(status);
   end.code = end.killed ? WTERMSIG(status) : WEXITSTATUS(status);
   return 0;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -173,6 +174,12 @@ int run(const std::string& program, const std::string& argument, const std::stri
   end.killed = (code & 0xC0000000U) == 0xC0000000U;
   end.code = static_cast<int>(code);
   return 0;
+}
+
+std::string how_it_crashed(const program_end& end) {
+  char text[48];
+  std::snprintf(text, sizeof text, "crashed with exception 0x%08X", static_cast<unsigned>(end.code));
+  return text;
 }
 
 }  // namespace plot::system

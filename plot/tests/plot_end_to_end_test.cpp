@@ -226,7 +226,7 @@ TEST(Draws, TakesTheExtensionInAnyLetterCase) {
   ASSERT_EQ(run(RECOUT_PLOT, {"t3.txt", "t3.Png"}, "", dir.path()).status, 0);
   EXPECT_EQ(read_file(dir / "t3.Png").substr(1, 3), "PNG");
   const auto other = run(RECOUT_PLOT, {"t3.txt", "t3.jpg"}, "", dir.path());
-  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.status, 2);
   EXPECT_EQ(other.err, "recout-plot: t3.jpg: the picture must be a .png or .svg file\n");
 }
 
@@ -246,6 +246,19 @@ TEST(Rejects, AFileThatIsNotAReportNamingItsLine) {
     EXPECT_EQ(result.out, "");
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "notes.png"));
+}
+
+// A wrong command line is refused with status 2 before any input is read:
+// the report named is never opened.
+TEST(Rejects, AWrongCommandLineBeforeReadingAnyInput) {
+  const auto extension = run(RECOUT_PLOT, {"/nonexistent/report.txt", "picture.jpg"});
+  EXPECT_EQ(extension.status, 2);
+  EXPECT_EQ(extension.err, "recout-plot: picture.jpg: the picture must be a .png or .svg file\n");
+  const auto by_default = run(RECOUT_PLOT, {"/nonexistent/report.jpg.txt"});
+  EXPECT_EQ(by_default.status, 1) << "REPORT.png is a picture's name";
+  const auto standard_input = run(RECOUT_PLOT, {"-"}, "not a report\n");
+  EXPECT_EQ(standard_input.status, 2);
+  EXPECT_EQ(standard_input.err, "recout-plot: a picture of standard input needs an output name\n");
 }
 
 TEST(Rejects, AMissingFileAndAWrongCommandLine) {

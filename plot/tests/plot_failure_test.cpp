@@ -236,22 +236,60 @@ TEST_F(FakeGnuplot, AnOutputThatCannotBeWrittenLeavesNoPartialPicture) {
   EXPECT_TRUE(left_nothing_behind());
 }
 
+// Starts recout-plot in the background with `start` before it (env
+// --default-signal=INT, since a script's background job starts with SIGINT
+// ignored), waits until the fake gnuplot runs, sends `signal`, and prints
+// recout-plot's status.
+std::string drawing_interrupted(const std::string& start, int signal) {
+  return start + " \"$0\" t3.txt t3.png & plot=$!; n=0; "
+         "while [ ! -s started ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n + 1)); done; "
+         "kill -" + std::to_string(signal) + " $plot; touch go; wait $plot; echo $?";
+}
+
 TEST_F(FakeGnuplot, ASignalWhileDrawingEndsGnuplotAndCleansUp) {
   // The fake gnuplot says where it runs and waits; the test stops the
   // drawing once it has started.
   install("echo $$ > ../../started.tmp && mv ../../started.tmp ../../started; exec sleep 60");
   for (const int signal : {SIGTERM, SIGINT}) {
     std::filesystem::remove(dir / "started");
-    std::string script = "\"$0\" t3.txt t3.png & plot=$!; n=0; "
-                         "while [ ! -s started ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n + 1)); done; "
-                         "kill -" + std::to_string(signal) + " $plot; wait $plot; echo $?";
-    const auto result = run_with_environment("/bin/sh", {"-c", script, RECOUT_PLOT}, settings(), "", dir.path());
+    const auto result = run_with_environment(
+        "/bin/sh", {"-c", drawing_interrupted("env --default-signal=INT", signal), RECOUT_PLOT}, settings(), "",
+        dir.path());
     EXPECT_EQ(result.out, std::to_string(128 + signal) + "\n") << result.err;
     ASSERT_TRUE(std::filesystem::exists(dir / "started"));
     const std::string gnuplot_pid = read_file(dir / "started");
     EXPECT_NE(run("/bin/sh", {"-c", "kill -0 " + gnuplot_pid}).status, 0) << "gnuplot still runs";
     EXPECT_TRUE(left_nothing_behind());
   }
+}
+
+// Under nohup, or as a script's background job, a signal ignored when
+// recout-plot started stays ignored: the drawing goes on.
+TEST_F(FakeGnuplot, ASignalIgnoredAtTheStartIsIgnoredWhileDrawing) {
+  install("echo $$ > ../../started.tmp && mv ../../started.tmp ../../started; "
+          "n=0; while [ ! -e ../../go ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n + 1)); done; printf picture > plot.png");
+  for (const int signal : {SIGINT, SIGHUP}) {
+    std::filesystem::remove(dir / "started");
+    std::filesystem::remove(dir / "go");
+    std::filesystem::remove(dir / "t3.png");
+    const std::string ignore = "trap '' " + std::string(signal == SIGINT ? "INT" : "HUP") + ";";
+    const auto result =
+        run_with_environment("/bin/sh", {"-c", drawing_interrupted(ignore, signal), RECOUT_PLOT}, settings(), "", dir.path());
+    EXPECT_EQ(result.out, "0\n") << result.err;
+    EXPECT_EQ(read_file(dir / "t3.png"), "picture");
+  }
+}
+
+// A SIGCHLD ignored by whoever started recout-plot would let gnuplot be
+// reaped unseen; its end is still seen. (An alarm, which exec keeps, ends a
+// run that would wait for ever.)
+TEST_F(FakeGnuplot, AnInheritedIgnoredSigchldDoesNotHideGnuplotsEnd) {
+  install("printf picture > plot.png");
+  const auto result = run_with_environment(
+      "/usr/bin/perl", {"-e", "$SIG{CHLD} = 'IGNORE'; alarm 20; exec @ARGV or die", RECOUT_PLOT, "t3.txt", "t3.png"}, settings(),
+      "", dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read_file(dir / "t3.png"), "picture");
 }
 
 }  // namespace

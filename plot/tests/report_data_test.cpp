@@ -119,6 +119,23 @@ TEST(WorstErrors, SplitEachStepAtTheSwitchOffTime) {
                                       "0.0001\t0.5\t0\t0.25\t1\n5e-05\tnan\t0.125\tnan\t0.5\n");
 }
 
+// A line of 512 bytes, the limit, with either line end; one of 513 bytes
+// is refused with either.
+TEST(ReadReport, TakesALineOfExactlyTheLimit) {
+  const std::string row = std::string(512 - 11, ' ') + "1.0 2.0 3.0";
+  ASSERT_EQ(row.size(), plot::max_line_length);
+  for (const char* end : {"\n", "\r\n"}) {
+    EXPECT_EQ(read_report(row + end).tables[0][0][2], 3.0) << end;
+    try {
+      read_report(" " + row + end);
+      FAIL() << "read a line of 513 bytes";
+    } catch (const plot::unreadable_line& e) {
+      EXPECT_EQ(e.line(), 1);
+      EXPECT_NE(std::string(e.what()).find("longer than any line of a report"), std::string::npos);
+    }
+  }
+}
+
 struct bad_case {
   const char* what;
   const char* bytes;
