@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,22 +56,46 @@ struct curve {
   std::string title;
 };
 
+// The text after `word` up to the next blank, or empty.
+std::string after(const std::string& element, const std::string& word) {
+  const std::size_t at = element.find(word);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + word.size();
+  return element.substr(from, element.find(' ', from) - from);
+}
+
+// The curves of the plot commands: elements separated by ", " that start
+// with a data file's name in quotes ('' repeats the last one).
 std::vector<curve> curves_of(const std::string& script) {
   std::vector<curve> out;
-  const std::regex element(R"(('[a-z.]*') (?:index (\d+) )?using (\d+):(\d+|\((.*?)\$(\d+) : NaN\))[^,]*? title '([^']*)')");
   std::string file;
   for (const std::string& line : split(script, '\n')) {
     if (line.rfind("plot ", 0) != 0) continue;
-    for (std::sregex_iterator it(line.begin(), line.end(), element), end; it != end; ++it) {
-      const std::smatch& m = *it;
-      if (m[1] != "''") file = m[1].str().substr(1, m[1].length() - 2);
+    std::string rest = line.substr(5);
+    while (!rest.empty()) {
+      const std::size_t comma = rest.find(", ");
+      const std::string element = rest.substr(0, comma);
+      rest = comma == std::string::npos ? "" : rest.substr(comma + 2);
+      if (element.empty() || element[0] != '\'') continue;
+      const std::size_t quote = element.find('\'', 1);
+      if (quote > 1) file = element.substr(1, quote - 1);
       curve c;
       c.file = file;
-      c.index = m[2].matched ? std::stoi(m[2]) : -1;
-      c.x = std::stoi(m[3]);
-      c.y = m[6].matched ? std::stoi(m[6]) : std::stoi(m[4]);
-      c.condition = m[5];
-      c.title = m[7];
+      const std::string index = after(element, " index ");
+      if (!index.empty()) c.index = std::stoi(index);
+      const std::size_t using_at = element.find(" using ");
+      const std::size_t colon = element.find(':', using_at);
+      c.x = std::stoi(element.substr(using_at + 7, colon - using_at - 7));
+      if (element[colon + 1] == '(') {
+        // (CONDITION ? $N : NaN)
+        const std::size_t dollar = element.find(" $", colon);
+        c.condition = element.substr(colon + 2, dollar - colon - 1);
+        c.y = std::stoi(element.substr(dollar + 2));
+      } else {
+        c.y = std::stoi(element.substr(colon + 1));
+      }
+      const std::size_t title = element.find(" title '");
+      c.title = element.substr(title + 8, element.find('\'', title + 8) - title - 8);
       out.push_back(c);
     }
   }
