@@ -66,6 +66,7 @@ std::terminate_handler previous_terminate = nullptr;
 // before an uncaught exception ends the run.
 void install_finishing() {
   static const bool installed = [] {
+    platform::prepare_standard_streams();
     channel();
     previous_terminate = std::set_terminate(close_then_terminate);
     return std::atexit(close_at_exit) == 0;
@@ -80,7 +81,6 @@ void send_record(std::string_view record) { channel().send(record); }
 }  // namespace detail
 
 void start(int argc, char** argv) {
-  detail::platform::prepare_standard_streams();
   if (argc > 0 && argv[0] != nullptr) detail::set_program_name(argv[0]);
   detail::keep_command_line(argc, argv);
   detail::clear_fault_flags();

@@ -16,7 +16,9 @@ handle standard_input();
 handle standard_output();
 handle standard_error();
 
-// Makes the standard streams pass bytes unchanged, as the report needs.
+// Makes the standard streams pass bytes unchanged, as the report needs, and
+// gives the null device to a standard descriptor that was closed, so that
+// nothing the library opens takes its place.
 void prepare_standard_streams();
 
 struct opened {

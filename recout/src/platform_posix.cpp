@@ -14,7 +14,20 @@ handle standard_input() { return STDIN_FILENO; }
 handle standard_output() { return STDOUT_FILENO; }
 handle standard_error() { return STDERR_FILENO; }
 
-void prepare_standard_streams() {}
+// A descriptor 0, 1 or 2 that was closed when the program started gets
+// /dev/null, so that no file the library opens becomes standard error and
+// takes its messages: a message for a closed standard error is lost.
+void prepare_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is this one, since those below it are open.
+    const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
 
 opened open_for_writing(const std::string& path, bool create) {
   const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);

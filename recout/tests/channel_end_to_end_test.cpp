@@ -130,6 +130,17 @@ TEST(Channel, MessagesNameTheProgramWithoutItsSuffixInAnyCase) {
   EXPECT_EQ(result.err, shown + ": unit 1: a record was written after the report was closed\n");
 }
 
+// Started with standard error closed, the program must not open its report
+// as descriptor 2: its message would land inside the report. The message is
+// lost instead, and the report stays as it was.
+TEST(Channel, AClosedStandardErrorNeverBecomesTheReport) {
+  TESTKIT_NEEDS_POSIX();
+  scratch_directory dir;
+  const auto result = run("/bin/sh", {"-c", "exec \"$0\" report.txt fault 2>&-", probe}, "", dir.path());
+  EXPECT_EQ(result.status, 131);
+  EXPECT_EQ(read_file(dir / "report.txt"), "") << "a fault writes out nothing more, and its message went nowhere";
+}
+
 TEST(Channel, AnUncaughtExceptionKeepsTheRecordsWrittenBeforeIt) {
   scratch_directory dir;
   const auto result = run(probe, {"report.txt", "throw"}, "", dir.path());

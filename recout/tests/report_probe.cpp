@@ -8,6 +8,7 @@
 //   no-start     never calls start (so the destination is asked for) and
 //                returns without close_report
 //   close-first  calls close_report before the first record
+//   fault        stops with an arithmetic fault after the records
 #include <recout/recout.hpp>
 
 #include <string_view>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   recout::write_free_form({0.0F, 1.0F, -2.25F});
   recout::write_laid_out(row, {0.01F, 0.0123456F, -1.5F});
   if (ending == "no-close" || ending == "no-start") return 0;
+  if (ending == "fault") recout::stop_on_fault(recout::fault::divide_by_zero);
   if (ending == "throw") recout::write_laid_out(row, {1.0F});
   recout::close_report();
   if (ending == "after-close") recout::write_free_form({"too late"});
