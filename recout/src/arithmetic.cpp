@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "failure.hpp"
 #include "faults.hpp"
 #include "platform.hpp"
 #include "recout/arithmetic.hpp"
@@ -47,7 +48,9 @@ void stop_on_fault(fault kind) {
   message += reason;
   message += "\r\n";
   // Nothing more can be reported if this write fails. The report channel is
-  // left as it is: no buffered record is written.
+  // left as it is: no buffered record is written. The program's own C
+  // streams are written out.
+  detail::write_out_c_streams();
   (void)detail::platform::write_all(detail::platform::standard_error(), message);
   std::_Exit(128 + static_cast<int>(kind));
 }

@@ -99,7 +99,7 @@ std::string ask_for_name() {
   std::string line;
   for (;;) {
     if (const int error = platform::write_all(platform::standard_output(), question); error != 0) {
-      fail_on("standard output", "cannot ask for the file name", error);
+      fail_on("standard output", "cannot ask for the file name", error, platform::standard_output());
     }
     if (!read_answer(line)) fail(": standard input ended while asking for the file name");
     const std::string_view answer = trim_blanks(line);

@@ -1,6 +1,11 @@
 #include "failure.hpp"
 
+#include <cstdio>
 #include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <stdio_ext.h>
+#endif
 
 #include "ascii.hpp"
 #include "platform.hpp"
@@ -30,17 +35,29 @@ void set_program_name(std::string_view path) {
 
 std::string quoted(std::string_view name) { return '"' + recout::printable(name) + '"'; }
 
-void fail(std::string_view what) {
+void write_out_c_streams(int failing) {
+  if (failing == platform::standard_output()) {
+#if defined(__GLIBC__)
+    __fpurge(stdout);
+#else
+    return;  // flushing every stream would write standard output's buffer too
+#endif
+  }
+  std::fflush(nullptr);
+}
+
+void fail(std::string_view what, int failing) {
   std::string message = program_name() + ": unit 1";
   message += what;
   message += '\n';
+  write_out_c_streams(failing);
   // Nothing more can be reported if this write fails.
   (void)platform::write_all(platform::standard_error(), message);
   std::_Exit(1);
 }
 
-void fail_on(std::string_view destination, std::string_view operation, int error) {
-  fail(" " + quoted(destination) + ": " + std::string(operation) + ": " + platform::reason(error));
+void fail_on(std::string_view destination, std::string_view operation, int error, int failing) {
+  fail(" " + quoted(destination) + ": " + std::string(operation) + ": " + platform::reason(error), failing);
 }
 
 void fail_about(std::string_view destination, std::string_view problem) {

@@ -17,11 +17,19 @@ void set_program_name(std::string_view path);
 // as a control sequence.
 std::string quoted(std::string_view name);
 
-// "PROGRAM: unit 1" followed by `what`, on one line, then exit status 1.
-[[noreturn]] void fail(std::string_view what);
+// Writes out the C streams of the program (a user's printf to a file or a
+// pipe), which ending the process would discard; when `failing` is the
+// standard output, whose writes are what failed, its buffer is dropped
+// instead where the C library allows it, and kept unwritten elsewhere.
+void write_out_c_streams(int failing = -1);
+
+// "PROGRAM: unit 1" followed by `what`, on one line, then exit status 1, the
+// C streams written out first.
+[[noreturn]] void fail(std::string_view what, int failing = -1);
 
 // "PROGRAM: unit 1 "DESTINATION": OPERATION: REASON", then exit status 1.
-[[noreturn]] void fail_on(std::string_view destination, std::string_view operation, int error);
+// `failing` is the handle whose operation failed, if any.
+[[noreturn]] void fail_on(std::string_view destination, std::string_view operation, int error, int failing = -1);
 
 // "PROGRAM: unit 1 "DESTINATION": PROBLEM", then exit status 1.
 [[noreturn]] void fail_about(std::string_view destination, std::string_view problem);

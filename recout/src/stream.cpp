@@ -75,7 +75,7 @@ void report_stream::close() {
 
 void report_stream::to_device(std::string_view bytes) {
   if (kind_ == destination_kind::discard) return;
-  if (const int error = platform::write_all(file_, bytes); error != 0) fail_on(name_, "write failed", error);
+  if (const int error = platform::write_all(file_, bytes); error != 0) fail_on(name_, "write failed", error, file_);
 }
 
 void report_stream::store(std::string_view bytes) {
@@ -92,7 +92,7 @@ void report_stream::flush() {
   const std::size_t count = used_;
   used_ = 0;
   if (const int error = platform::write_all(file_, std::string_view(buffer_.data(), count)); error != 0) {
-    fail_on(name_, "write failed", error);
+    fail_on(name_, "write failed", error, file_);
   }
 }
 

@@ -141,6 +141,24 @@ TEST(Channel, AClosedStandardErrorNeverBecomesTheReport) {
   EXPECT_EQ(read_file(dir / "report.txt"), "") << "a fault writes out nothing more, and its message went nowhere";
 }
 
+// When the library ends the run (a fault, a report that cannot be written),
+// what the program printed with C stdio to a pipe is still written out.
+TEST(Channel, AStopByTheLibraryKeepsTheProgramsOwnOutput) {
+  scratch_directory dir;
+  const auto fault = run(probe, {"report.txt", "printf-fault"}, "", dir.path());
+  EXPECT_EQ(fault.status, 131);
+  EXPECT_EQ(fault.out, "user output\n");
+  if (!testkit::posix_host) return;
+  const auto full = run(probe, {"/dev/full", "printf"}, "", dir.path());
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.out, "user output\n");
+  EXPECT_NE(full.err.find("write failed: No space left on device"), std::string::npos) << full.err;
+  // The console itself failing: its buffered output is not written again.
+  const auto console = run("/bin/sh", {"-c", "exec \"$0\" CON printf > /dev/full", probe});
+  EXPECT_EQ(console.status, 1);
+  EXPECT_EQ(console.err, "report_probe: unit 1 \"CON\": write failed: No space left on device\n");
+}
+
 TEST(Channel, AnUncaughtExceptionKeepsTheRecordsWrittenBeforeIt) {
   scratch_directory dir;
   const auto result = run(probe, {"report.txt", "throw"}, "", dir.path());

@@ -9,14 +9,18 @@
 //                returns without close_report
 //   close-first  calls close_report before the first record
 //   fault        stops with an arithmetic fault after the records
+//   printf       first prints "user output" with printf, as a program of the
+//                library's user may; printf-fault stops with a fault too
 #include <recout/recout.hpp>
 
+#include <cstdio>
 #include <string_view>
 
 int main(int argc, char** argv) {
   const std::string_view ending = argc > 2 ? argv[2] : "";
   if (ending != "no-start") recout::start(argc, argv);
   if (ending == "close-first") recout::close_report();
+  if (ending.substr(0, 6) == "printf") std::printf("user output\n");
   constexpr recout::layout row{recout::blanks(10), recout::fixed(7, 3), recout::blanks(6),
                                recout::fixed(10, 6), recout::blanks(6), recout::fixed(10, 6)};
   if (ending == "many") {
@@ -27,7 +31,7 @@ int main(int argc, char** argv) {
   recout::write_free_form({0.0F, 1.0F, -2.25F});
   recout::write_laid_out(row, {0.01F, 0.0123456F, -1.5F});
   if (ending == "no-close" || ending == "no-start") return 0;
-  if (ending == "fault") recout::stop_on_fault(recout::fault::divide_by_zero);
+  if (ending == "fault" || ending == "printf-fault") recout::stop_on_fault(recout::fault::divide_by_zero);
   if (ending == "throw") recout::write_laid_out(row, {1.0F});
   recout::close_report();
   if (ending == "after-close") recout::write_free_form({"too late"});

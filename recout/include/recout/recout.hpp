@@ -24,6 +24,15 @@
 
 namespace recout {
 
+// What ends the process. The library ends it itself, with std::_Exit, in
+// two cases: a destination that cannot be opened, written, synchronised or
+// closed, an answer that cannot be read, or a record after the close (one
+// line on standard error, exit status 1); and an arithmetic fault
+// (stop_on_fault: its message, status 128 + the fault's number, the report
+// left unwritten). Before it does, the program's C streams are written out
+// (standard output's buffer is dropped when standard output is what
+// failed). No destructors and no atexit handlers run then.
+
 // Called first in main: keeps the command line for the channel's
 // destination and clears the floating-point exception flags. Without it the
 // destination is asked for on the console. Either way the channel, once a
