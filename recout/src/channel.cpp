@@ -1,7 +1,9 @@
 #include "channel.hpp"
 
+#include <atomic>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 
 #include "destination.hpp"
 #include "failure.hpp"
@@ -16,9 +18,33 @@ namespace {
 
 void install_finishing();
 
+// Makes each record and each close one step for every other thread, as a
+// call of C stdio is. Uncontended it costs an exchange and a store; a
+// thread that finds it taken sleeps until it is given back.
+class channel_lock {
+ public:
+  void lock() {
+    while (busy_.test_and_set(std::memory_order_acquire)) busy_.wait(true, std::memory_order_relaxed);
+    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  }
+  void unlock() {
+    owner_.store(std::thread::id(), std::memory_order_relaxed);
+    busy_.clear(std::memory_order_release);
+    busy_.notify_one();
+  }
+  // True on the thread that holds it: an uncaught exception may end the run
+  // in the middle of a record.
+  bool held_here() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+
+ private:
+  std::atomic_flag busy_;
+  std::atomic<std::thread::id> owner_;
+};
+
 class report_channel {
  public:
   void send(std::string_view record) {
+    const held hold(lock_);
     if (state_ == state::closed) fail(": a record was written after the report was closed");
     if (state_ == state::unconnected) {
       // A program that never called start is finished all the same.
@@ -32,13 +58,47 @@ class report_channel {
   // A close before any record closes the channel too: nothing was opened,
   // and a later record is refused like any record after a close.
   void close() {
+    const held hold(lock_);
+    close_held();
+  }
+
+  // At an uncaught exception: the thread that holds the lock is the one
+  // that ends the run, and it finishes the report without waiting.
+  void close_at_terminate() {
+    if (lock_.held_here()) {
+      close_held();
+    } else {
+      close();
+    }
+  }
+
+  // Around fork: no record is halfway in the child's copy. The child's copy
+  // of the channel is closed without writing anything, since the records
+  // buffered so far are the parent's to write.
+  void before_fork() { lock_.lock(); }
+  void after_fork_in_parent() { lock_.unlock(); }
+  void after_fork_in_child() {
+    if (state_ != state::unconnected) state_ = state::closed;
+    lock_.unlock();
+  }
+
+ private:
+  struct held {
+    explicit held(channel_lock& lock) : lock_(lock) { lock_.lock(); }
+    ~held() { lock_.unlock(); }
+    held(const held&) = delete;
+    held& operator=(const held&) = delete;
+    channel_lock& lock_;
+  };
+
+  void close_held() {
     const state was = state_;
     state_ = state::closed;
     if (was == state::connected) stream_.close();
   }
 
- private:
   enum class state { unconnected, connected, closed };
+  channel_lock lock_;
   state state_ = state::unconnected;
   report_stream stream_;
 };
@@ -57,7 +117,7 @@ std::terminate_handler previous_terminate = nullptr;
 // An uncaught exception ends the run; the records written before it are
 // written out first.
 [[noreturn]] void close_then_terminate() {
-  channel().close();
+  channel().close_at_terminate();
   if (previous_terminate != nullptr) previous_terminate();
   std::abort();
 }
@@ -68,6 +128,8 @@ void install_finishing() {
   static const bool installed = [] {
     platform::prepare_standard_streams();
     channel();
+    platform::at_fork([] { channel().before_fork(); }, [] { channel().after_fork_in_parent(); },
+                      [] { channel().after_fork_in_child(); });
     previous_terminate = std::set_terminate(close_then_terminate);
     return std::atexit(close_at_exit) == 0;
   }();

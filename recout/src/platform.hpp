@@ -58,6 +58,10 @@ bool is_path_separator(char c);
 // What the names of programs end with: "" or ".exe".
 std::string_view executable_suffix();
 
+// Calls `prepare` before a fork, and `parent` and `child` after it in each
+// process; nothing where the system has no fork.
+void at_fork(void (*prepare)(), void (*parent)(), void (*child)());
+
 // The host's printer and first serial line.
 extern const char* const printer_path;
 extern const char* const serial_path;

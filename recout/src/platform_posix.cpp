@@ -1,5 +1,6 @@
 // The operating-system unit on POSIX systems.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +89,8 @@ std::string reason(int error) { return std::strerror(error); }
 bool is_path_separator(char c) { return c == '/'; }
 
 std::string_view executable_suffix() { return ""; }
+
+void at_fork(void (*prepare)(), void (*parent)(), void (*child)()) { ::pthread_atfork(prepare, parent, child); }
 
 const char* const printer_path = "/dev/lp0";
 const char* const serial_path = "/dev/ttyS0";

@@ -72,6 +72,8 @@ bool is_path_separator(char c) { return c == '/' || c == '\\'; }
 
 std::string_view executable_suffix() { return ".exe"; }
 
+void at_fork(void (*)(), void (*)(), void (*)()) {}
+
 const char* const printer_path = "PRN";
 const char* const serial_path = "COM1";
 

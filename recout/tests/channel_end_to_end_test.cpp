@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "process.hpp"
@@ -157,6 +158,47 @@ TEST(Channel, AStopByTheLibraryKeepsTheProgramsOwnOutput) {
   const auto console = run("/bin/sh", {"-c", "exec \"$0\" CON printf > /dev/full", probe});
   EXPECT_EQ(console.status, 1);
   EXPECT_EQ(console.err, "report_probe: unit 1 \"CON\": write failed: No space left on device\n");
+}
+
+// Records from several threads are each written whole: every line of the
+// report is one record, and each thread's records come in its order.
+TEST(Channel, RecordsFromSeveralThreadsStayWhole) {
+  scratch_directory dir;
+  const auto result = run(probe, {"report.txt", "threads"}, "", dir.path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto records = testkit::split_records(read_file(dir / "report.txt"));
+  ASSERT_EQ(records.size(), 4U + 40000U);
+  int next[4] = {0, 0, 0, 0};
+  for (std::size_t k = 4; k < 4 + 40000; ++k) {
+    const std::string& r = records[k];
+    // " thread" and two free-form reals, nothing of another record.
+    std::istringstream words(r);
+    std::string word;
+    float thread = -1;
+    float n = -1;
+    ASSERT_TRUE(words >> word >> thread >> n) << r;
+    ASSERT_EQ(word, "thread") << r;
+    ASSERT_FALSE(words >> word) << r;
+    ASSERT_TRUE(thread == 0 || thread == 1 || thread == 2 || thread == 3) << r;
+    EXPECT_EQ(n, static_cast<float>(next[static_cast<int>(thread)]++)) << r;
+  }
+  for (const int n : next) EXPECT_EQ(n, 10000);
+}
+
+// A child made by fork after records were buffered does not write them a
+// second time when it exits; a record in the child is refused.
+TEST(Channel, AForkedChildDoesNotWriteTheParentsRecords) {
+  TESTKIT_NEEDS_POSIX();
+  scratch_directory dir;
+  const auto forked = run(probe, {"report.txt", "fork"}, "", dir.path());
+  EXPECT_EQ(forked.status, 0) << forked.err;
+  EXPECT_EQ(forked.out, "child 0\n");
+  EXPECT_EQ(read_file(dir / "report.txt"), file_report);
+  const auto recorded = run(probe, {"other.txt", "fork-record"}, "", dir.path());
+  EXPECT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_EQ(recorded.out, "child 1\n");
+  EXPECT_EQ(recorded.err, "report_probe: unit 1: a record was written after the report was closed\n");
+  EXPECT_EQ(read_file(dir / "other.txt"), file_report);
 }
 
 TEST(Channel, AnUncaughtExceptionKeepsTheRecordsWrittenBeforeIt) {

@@ -32,6 +32,16 @@ namespace recout {
 // left unwritten). Before it does, the program's C streams are written out
 // (standard output's buffer is dropped when standard output is what
 // failed). No destructors and no atexit handlers run then.
+//
+// Threads: each call of write_free_form, write_laid_out and close_report is
+// one step for the others, as a call of C stdio is: records of several
+// threads are each written whole, in the order their calls took the
+// channel.
+//
+// fork: a child made after the channel opened gets a closed copy of it. Its
+// exit writes nothing (the records buffered so far are the parent's to
+// write), and a record in the child ends it with status 1; a child that
+// writes a report of its own must exec a program that does.
 
 // Called first in main: keeps the command line for the channel's
 // destination and clears the floating-point exception flags. Without it the
