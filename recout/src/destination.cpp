@@ -132,12 +132,23 @@ std::string_view trim_blanks(std::string_view name) {
   return name.substr(first, last - first + 1);
 }
 
-destination_kind classify_destination(std::string_view name) {
+destination_kind classify_destination(std::string_view name, platform::name_rules rules) {
+  const bool windows = rules == platform::name_rules::windows;
+  auto separator = [&](char c) { return c == '/' || (windows && c == '\\'); };
   std::size_t start = name.size();
-  while (start > 0 && !platform::is_path_separator(name[start - 1])) --start;
-  const std::string_view component = name.substr(start);
+  while (start > 0 && !separator(name[start - 1])) --start;
+  std::string_view component = name.substr(start);
+  if (windows) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (component.size() >= 2 && letter(component[0]) && component[1] == ':') component.remove_prefix(2);
+    if (!component.empty() && component.back() == ':') component.remove_suffix(1);
+    while (!component.empty() && (component.back() == ' ' || component.back() == '.')) component.remove_suffix(1);
+  }
   const std::size_t period = component.rfind('.');
-  const std::string_view stem = period == std::string_view::npos ? component : component.substr(0, period);
+  std::string_view stem = period == std::string_view::npos ? component : component.substr(0, period);
+  if (windows) {
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  }
   for (const reserved_name& reserved : reserved_names) {
     if (same_ignoring_case(stem, reserved.name)) return reserved.kind;
   }

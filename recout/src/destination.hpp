@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform.hpp"
+
 namespace recout::detail {
 
 // Keeps the first command-line argument, if there is one, for the
@@ -28,8 +30,13 @@ struct destination {
 destination choose_destination();
 
 // The device that a name selects by the part of its last path component
-// before the last period, or disk_file.
-destination_kind classify_destination(std::string_view name);
+// before the last period, or disk_file. By the Windows rules the component
+// follows a backslash too, and a drive prefix ("C:CON"), a trailing colon
+// ("CON:"), trailing blanks and periods ("con.txt.") and blanks before the
+// period ("con .txt") do not hide a reserved name, as they do not from the
+// system.
+destination_kind classify_destination(std::string_view name,
+                                      platform::name_rules rules = platform::host_name_rules);
 
 // The first `limit` bytes of `text`. Where the cut falls inside a character
 // of a text that is valid UTF-8 (up to a sequence that `text` itself ends

@@ -55,6 +55,13 @@ std::string reason(int error);
 // True for a character that separates the components of a path.
 bool is_path_separator(char c);
 
+// How the system tells a device's name from a file's.
+enum class name_rules {
+  posix,   // the last component as it stands
+  windows  // also through a drive prefix, a trailing colon, and trailing blanks and periods
+};
+extern const name_rules host_name_rules;
+
 // What the names of programs end with: "" or ".exe".
 std::string_view executable_suffix();
 

@@ -88,6 +88,8 @@ std::string reason(int error) { return std::strerror(error); }
 
 bool is_path_separator(char c) { return c == '/'; }
 
+const name_rules host_name_rules = name_rules::posix;
+
 std::string_view executable_suffix() { return ""; }
 
 void at_fork(void (*prepare)(), void (*parent)(), void (*child)()) { ::pthread_atfork(prepare, parent, child); }

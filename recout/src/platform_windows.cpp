@@ -70,6 +70,8 @@ std::string reason(int error) {
 
 bool is_path_separator(char c) { return c == '/' || c == '\\'; }
 
+const name_rules host_name_rules = name_rules::windows;
+
 std::string_view executable_suffix() { return ".exe"; }
 
 void at_fork(void (*)(), void (*)(), void (*)()) {}

@@ -236,6 +236,18 @@ INSTANTIATE_TEST_SUITE_P(
                     device_case{"NUL", device_case::nowhere}, device_case{"reports/NUL", device_case::nowhere}),
     [](const testing::TestParamInfo<device_case>& info) { return testkit::test_name(info.param.name); });
 
+#if defined(_WIN32)
+// The names the Windows system takes for its devices are the devices here too.
+INSTANTIATE_TEST_SUITE_P(
+    WindowsNames, DeviceName,
+    testing::Values(device_case{"CON:", device_case::standard_output},
+                    device_case{"con .txt", device_case::standard_output},
+                    device_case{"con.txt.", device_case::standard_output},
+                    device_case{"C:CON", device_case::standard_output}, device_case{"NUL:", device_case::nowhere},
+                    device_case{"c:nul", device_case::nowhere}),
+    [](const testing::TestParamInfo<device_case>& info) { return testkit::test_name(info.param.name); });
+#endif
+
 // A device name in a directory part names a directory, not the device.
 TEST(Channel, ADeviceNameOnlyCountsAsTheLastComponent) {
   TESTKIT_NEEDS_POSIX();

@@ -56,6 +56,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<name_case>& info) { return testkit::test_name(info.param.name); });
 #endif
 
+// The names the Windows system takes for its devices, by either rule: a
+// drive prefix, a trailing colon, trailing blanks and periods and blanks
+// before the period do not hide a reserved name there; by the POSIX rule
+// they are files.
+struct rules_case {
+  const char* name;
+  destination_kind windows;
+  destination_kind posix;
+};
+
+class DeviceRules : public testing::TestWithParam<rules_case> {};
+
+TEST_P(DeviceRules, FollowTheSystemsOwnNames) {
+  using recout::detail::platform::name_rules;
+  EXPECT_EQ(classify_destination(GetParam().name, name_rules::windows), GetParam().windows) << GetParam().name;
+  EXPECT_EQ(classify_destination(GetParam().name, name_rules::posix), GetParam().posix) << GetParam().name;
+}
+
+constexpr auto file = destination_kind::disk_file;
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DeviceRules,
+    testing::Values(rules_case{"CON:", destination_kind::console, file},
+                    rules_case{"con .txt", destination_kind::console, file},
+                    rules_case{"con.txt.", destination_kind::console, file},
+                    rules_case{"con.txt. .", destination_kind::console, file},
+                    rules_case{"C:CON", destination_kind::console, file},
+                    rules_case{"NUL:", destination_kind::discard, file},
+                    rules_case{"c:nul", destination_kind::discard, file},
+                    rules_case{"reports\\NUL", destination_kind::discard, file},
+                    rules_case{"C:\\out\\con.txt", destination_kind::console, file},
+                    rules_case{"d:\\prn.", destination_kind::printer, file},
+                    rules_case{"nul.d\\report", file, destination_kind::discard},  // by the POSIX rule the stem is "nul"
+                    rules_case{"CON", destination_kind::console, destination_kind::console},
+                    // Still files: the reserved name is not what is left.
+                    rules_case{"CC:CON", file, file}, rules_case{"CON:x", file, file}, rules_case{"xCON", file, file},
+                    rules_case{"a.con.txt", file, file}, rules_case{" con", file, file}),
+    [](const testing::TestParamInfo<rules_case>& info) { return testkit::test_name(info.param.name); });
+
 TEST(TrimBlanks, RemovesBlanksButNotTabs) {
   EXPECT_EQ(trim_blanks("  a b  "), "a b");
   EXPECT_EQ(trim_blanks("\ta\t"), "\ta\t");
