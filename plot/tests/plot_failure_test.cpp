@@ -268,11 +268,16 @@ TEST_F(FakeGnuplot, ASignalWhileDrawingEndsGnuplotAndCleansUp) {
 TEST_F(FakeGnuplot, ASignalIgnoredAtTheStartIsIgnoredWhileDrawing) {
   install("echo $$ > ../../started.tmp && mv ../../started.tmp ../../started; "
           "n=0; while [ ! -e ../../go ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n + 1)); done; printf picture > plot.png");
-  for (const int signal : {SIGINT, SIGHUP}) {
+#if defined(SIGHUP)
+  constexpr int signals[] = {SIGINT, SIGHUP};
+#else
+  constexpr int signals[] = {SIGINT};  // no SIGHUP to ignore; the fixture skips here anyway
+#endif
+  for (const int signal : signals) {
     std::filesystem::remove(dir / "started");
     std::filesystem::remove(dir / "go");
     std::filesystem::remove(dir / "t3.png");
-    const std::string ignore = "trap '' " + std::string(signal == SIGINT ? "INT" : "HUP") + ";";
+    const std::string ignore = std::string("trap '' ") + (signal == SIGINT ? "INT" : "HUP") + ";";
     const auto result =
         run_with_environment("/bin/sh", {"-c", drawing_interrupted(ignore, signal), RECOUT_PLOT}, settings(), "", dir.path());
     EXPECT_EQ(result.out, "0\n") << result.err;
