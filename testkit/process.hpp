@@ -53,6 +53,10 @@ std::string program_name(const std::filesystem::path& program);
 // for a minus sign and "p" for the period (-2.25 is m2p25, 1e-45 is 1em45).
 std::string value_name(float value);
 
+// The pieces of `text` between the separators, as std::getline gives them:
+// no piece after a last separator.
+std::vector<std::string> split(const std::string& text, char separator);
+
 // The whole contents of a file.
 std::string read_file(const std::filesystem::path& path);
 

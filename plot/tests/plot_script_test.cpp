@@ -17,18 +17,11 @@
 namespace {
 
 using testkit::read_file;
+using testkit::split;
 using testkit::run_with_environment;
 using testkit::scratch_directory;
 
 using table = std::vector<std::vector<std::string>>;
-
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> out;
-  std::string item;
-  std::istringstream in(text);
-  while (std::getline(in, item, separator)) out.push_back(item);
-  return out;
-}
 
 // The blocks of a data file (separated by two blank lines), each a table of
 // tab-separated cells; "#" lines are left out.

@@ -18,14 +18,7 @@
 namespace {
 
 using testkit::run;
-
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> out;
-  std::string item;
-  std::istringstream in(text);
-  while (std::getline(in, item, separator)) out.push_back(item);
-  return out;
-}
+using testkit::split;
 
 std::vector<std::string> words(const std::string& line) {
   std::vector<std::string> out;
