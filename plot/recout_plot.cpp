@@ -27,6 +27,8 @@
 #include <recout/printable.hpp>
 
 #include "report_data.hpp"
+#include "support/ascii.hpp"
+#include "support/streams.hpp"
 #include "system.hpp"
 #include "transient1.hpp"
 #include "transient2.hpp"
@@ -279,14 +281,6 @@ void run_gnuplot() {
   }
 }
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k]))) return false;
-  }
-  return true;
-}
-
 // Copies the finished picture to a temporary file beside `output` and
 // renames it into place.
 void deliver(const fs::path& picture, const std::string& output) {
@@ -321,7 +315,7 @@ void deliver(const fs::path& picture, const std::string& output) {
 
 // A picture's name ends in .png or .svg, in any letter case.
 bool has_extension(const std::string& output, std::string_view extension) {
-  return same_ignoring_case(fs::path(output).extension().string(), extension);
+  return support::same_ignoring_case(fs::path(output).extension().string(), extension);
 }
 
 void draw(const plot::report_data& data, const std::string& output) {
@@ -354,7 +348,8 @@ void draw(const plot::report_data& data, const std::string& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  system::prepare_standard_streams();
+  // The same bytes everywhere, the report read from standard input too.
+  support::binary_standard_streams();
   if (argc == 3 && std::string_view(argv[1]) == "--data") {
     if (const int error = system::write_all(system::standard_output, plot::as_columns(read(argv[2]))); error != 0) {
       fail("standard output: write failed: " + reason(error));

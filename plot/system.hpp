@@ -7,22 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "support/streams.hpp"
+
 namespace plot::system {
+
+using support::write_all;  // 0 or the error; a write that takes nothing is ENOSPC
 
 inline constexpr int standard_output = 1;
 inline constexpr int standard_error = 2;
-
-// Makes standard output and standard error pass bytes unchanged, so that
-// the columns and messages are the same bytes everywhere.
-void prepare_standard_streams();
 
 int open_for_reading(const std::string& path);
 
 // Reads up to `size` bytes: their count, 0 at the end, or -error.
 long read_some(int fd, char* buffer, std::size_t size);
-
-// Writes all of `bytes`: 0 or the error; a write that takes nothing is ENOSPC.
-int write_all(int fd, std::string_view bytes);
 
 // Creates or truncates `path` for writing.
 int create_file(const std::string& path);

@@ -38,11 +38,6 @@ std::mt19937& generator() {
 
 }  // namespace
 
-void prepare_standard_streams() {
-  _setmode(standard_output, _O_BINARY);
-  _setmode(standard_error, _O_BINARY);
-}
-
 int open_for_reading(const std::string& path) {
   const int fd = open_file(path, _O_RDONLY);
   if (fd < 0) return fd;
@@ -57,17 +52,6 @@ int open_for_reading(const std::string& path) {
 long read_some(int fd, char* buffer, std::size_t size) {
   const int n = _read(fd, buffer, static_cast<unsigned>(size > 0x40000000U ? 0x40000000U : size));
   return n >= 0 ? n : -errno;
-}
-
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const unsigned chunk = bytes.size() > 0x40000000U ? 0x40000000U : static_cast<unsigned>(bytes.size());
-    const int n = _write(fd, bytes.data(), chunk);
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
 }
 
 int create_file(const std::string& path) { return open_file(path, _O_WRONLY | _O_CREAT | _O_TRUNC); }

@@ -9,10 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include "support/streams.hpp"
 
 namespace study {
 
@@ -41,11 +38,8 @@ double positive_number(const std::string& text) {
 }
 
 command_line read_command_line(int argc, char** argv, const std::string& list_option, const std::string& usage) {
-#if defined(_WIN32)
   // The same bytes as everywhere: no CR added before a line end.
-  _setmode(1, _O_BINARY);
-  _setmode(2, _O_BINARY);
-#endif
+  support::binary_standard_streams();
   command_line line;
   line.tool = std::filesystem::path(argc > 0 ? argv[0] : "study").stem().string();
   auto show_usage = [&] {

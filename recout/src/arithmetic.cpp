@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "failure.hpp"
-#include "faults.hpp"
+#include "fault_flags.hpp"
 #include "platform.hpp"
 #include "recout/arithmetic.hpp"
 

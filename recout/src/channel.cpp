@@ -7,7 +7,6 @@
 
 #include "destination.hpp"
 #include "failure.hpp"
-#include "faults.hpp"
 #include "platform.hpp"
 #include "recout/recout.hpp"
 #include "stream.hpp"
@@ -15,8 +14,6 @@
 namespace recout {
 namespace detail {
 namespace {
-
-void install_finishing();
 
 // Makes each record and each close one step for every other thread, as a
 // call of C stdio is. Uncontended it costs an exchange and a store; a
@@ -48,7 +45,7 @@ class report_channel {
     if (state_ == state::closed) fail(": a record was written after the report was closed");
     if (state_ == state::unconnected) {
       // A program that never called start is finished all the same.
-      install_finishing();
+      finish_at_exit();
       stream_.open(choose_destination());
       state_ = state::connected;
     }
@@ -122,9 +119,11 @@ std::terminate_handler previous_terminate = nullptr;
   std::abort();
 }
 
-// Once: the channel is finished when main returns or exit is called, and
-// before an uncaught exception ends the run.
-void install_finishing() {
+}  // namespace
+
+void send_record(std::string_view record) { channel().send(record); }
+
+void finish_at_exit() {
   static const bool installed = [] {
     platform::prepare_standard_streams();
     channel();
@@ -136,18 +135,7 @@ void install_finishing() {
   (void)installed;
 }
 
-}  // namespace
-
-void send_record(std::string_view record) { channel().send(record); }
-
 }  // namespace detail
-
-void start(int argc, char** argv) {
-  if (argc > 0 && argv[0] != nullptr) detail::set_program_name(argv[0]);
-  detail::keep_command_line(argc, argv);
-  detail::clear_fault_flags();
-  detail::install_finishing();
-}
 
 void close_report() { detail::channel().close(); }
 

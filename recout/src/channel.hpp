@@ -11,4 +11,10 @@ namespace recout::detail {
 // record after the channel was closed ends the run.
 void send_record(std::string_view record);
 
+// Once per run: gives closed standard descriptors the null device and
+// makes sure the channel is finished when the program returns from main or
+// calls exit, and before an uncaught exception ends it. The first record
+// does it too, for a program that never called start.
+void finish_at_exit();
+
 }  // namespace recout::detail

@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "ascii.hpp"
+#include "support/ascii.hpp"
+
 #include "failure.hpp"
 #include "platform.hpp"
 
@@ -150,7 +151,7 @@ destination_kind classify_destination(std::string_view name, platform::name_rule
     while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
   }
   for (const reserved_name& reserved : reserved_names) {
-    if (same_ignoring_case(stem, reserved.name)) return reserved.kind;
+    if (support::same_ignoring_case(stem, reserved.name)) return reserved.kind;
   }
   return destination_kind::disk_file;
 }

@@ -7,9 +7,9 @@
 #include <stdio_ext.h>
 #endif
 
-#include "ascii.hpp"
 #include "platform.hpp"
 #include "recout/printable.hpp"
+#include "support/ascii.hpp"
 
 namespace recout::detail {
 namespace {
@@ -27,7 +27,7 @@ void set_program_name(std::string_view path) {
   std::string_view name = path.substr(start);
   // "PROBE.EXE" is as much the program's file name as "probe.exe".
   const std::string_view suffix = platform::executable_suffix();
-  if (name.size() > suffix.size() && same_ignoring_case(name.substr(name.size() - suffix.size()), suffix)) {
+  if (name.size() > suffix.size() && support::same_ignoring_case(name.substr(name.size() - suffix.size()), suffix)) {
     name.remove_suffix(suffix.size());
   }
   if (!name.empty()) program_name() = recout::printable(name);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform.hpp"
+#include "support/streams.hpp"
 
 namespace recout::detail::platform {
 
@@ -43,18 +44,7 @@ opened open_for_writing(const std::string& path, bool create) {
   return result;
 }
 
-int write_all(handle file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(file, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
+int write_all(handle file, std::string_view bytes) { return support::write_all(file, bytes); }
 
 int sync(handle file, bool regular) {
   while (::fsync(file) != 0) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform.hpp"
+#include "support/streams.hpp"
 
 namespace recout::detail::platform {
 
@@ -16,13 +17,7 @@ handle standard_input() { return 0; }
 handle standard_output() { return 1; }
 handle standard_error() { return 2; }
 
-void prepare_standard_streams() {
-  // Bytes pass through unchanged: no CR is added before a LF on the way
-  // out, and none removed on the way in.
-  _setmode(0, _O_BINARY);
-  _setmode(1, _O_BINARY);
-  _setmode(2, _O_BINARY);
-}
+void prepare_standard_streams() { support::binary_standard_streams(); }
 
 opened open_for_writing(const std::string& path, bool create) {
   const int flags = _O_WRONLY | _O_BINARY | _O_NOINHERIT | (create ? _O_CREAT | _O_TRUNC : 0);
@@ -38,16 +33,7 @@ opened open_for_writing(const std::string& path, bool create) {
   return result;
 }
 
-int write_all(handle file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const unsigned chunk = bytes.size() > 0x40000000U ? 0x40000000U : static_cast<unsigned>(bytes.size());
-    const int written = _write(file, bytes.data(), chunk);
-    if (written < 0) return errno;
-    if (written == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
+int write_all(handle file, std::string_view bytes) { return support::write_all(file, bytes); }
 
 int sync(handle file, bool regular) {
   // Devices, pipes and the console cannot be committed.

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace recout::detail {
+namespace support {
 
 inline bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -16,4 +16,4 @@ inline bool same_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace recout::detail
+}  // namespace support
