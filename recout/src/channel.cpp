@@ -1,9 +1,8 @@
 #include "channel.hpp"
 
-#include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <exception>
-#include <thread>
 
 #include "destination.hpp"
 #include "failure.hpp"
@@ -16,27 +15,27 @@ namespace detail {
 namespace {
 
 // Makes each record and each close one step for every other thread, as a
-// call of C stdio is. Uncontended it costs an exchange and a store; a
-// thread that finds it taken sleeps until it is given back.
+// call of C stdio is.
 class channel_lock {
  public:
   void lock() {
-    while (busy_.test_and_set(std::memory_order_acquire)) busy_.wait(true, std::memory_order_relaxed);
-    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    mutex_.lock();
+    holding = true;
   }
   void unlock() {
-    owner_.store(std::thread::id(), std::memory_order_relaxed);
-    busy_.clear(std::memory_order_release);
-    busy_.notify_one();
+    holding = false;
+    mutex_.unlock();
   }
   // True on the thread that holds it: an uncaught exception may end the run
   // in the middle of a record.
-  bool held_here() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+  bool held_here() const { return holding; }
 
  private:
-  std::atomic_flag busy_;
-  std::atomic<std::thread::id> owner_;
+  std::mutex mutex_;
+  static thread_local bool holding;
 };
+
+thread_local bool channel_lock::holding = false;
 
 class report_channel {
  public:
