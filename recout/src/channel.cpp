@@ -1,8 +1,8 @@
 #include "channel.hpp"
 
-#include <mutex>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 
 #include "destination.hpp"
 #include "failure.hpp"
