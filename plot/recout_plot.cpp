@@ -156,6 +156,17 @@ std::string heat_study_plot(const plot::report_data& data) {
   return s;
 }
 
+// The steps whose values a transient study draws as points: all of a few,
+// else the first (the program's own, by default) and the finest ones.
+std::vector<std::size_t> drawn_steps(std::size_t count) {
+  constexpr std::size_t most = 5;
+  std::vector<std::size_t> drawn;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (count <= most || k == 0 || k >= count - (most - 1)) drawn.push_back(k);
+  }
+  return drawn;
+}
+
 // The transient study: on the left the exact response as lines from the
 // finest step's rows and each step's values as points; on the right the
 // worst |error| of I and U before and after t1 against the step.
@@ -167,17 +178,24 @@ std::string transient_study_plot(const plot::report_data& data) {
   const std::string last = std::to_string(steps.size() - 1);
   std::string s = "set multiplot layout 1,2\n"
                   "set xlabel 'time t, s'\nset ylabel 'coil current I, A'\nset y2label 'capacitor voltage U, V'\n"
-                  "set ytics nomirror\nset y2tics\nset key outside bottom center maxrows 4 font ',9'\n"
+                  "set ytics nomirror\nset y2tics\nset key outside bottom center horizontal maxcols 3 width -4 font ',9'\n"
                   "plot 'data.tsv' index " + last + " using 2:5 with lines linewidth 2 title 'I exact', "
                   "'' index " + last + " using 2:6 axes x1y2 with lines linewidth 2 title 'U exact'";
-  // The titles are the step values as this program formats them.
-  for (std::size_t k = 0; k < steps.size(); ++k) {
+  // The titles are the step values as this program formats them. Every
+  // curve reads the data file once: drawn_steps keeps their number, and so
+  // the drawing's time, bounded whatever the number of steps.
+  const std::vector<std::size_t> drawn = drawn_steps(steps.size());
+  for (const std::size_t k : drawn) {
     char step[32];
     std::snprintf(step, sizeof step, "%.3g", steps[k]);
     const std::string index = std::to_string(k);
     s += ", '' index " + index + " using 2:3 with points pointtype 7 pointsize 0.6 title 'I, step " + step +
          " s', '' index " + index + " using 2:4 axes x1y2 with points pointtype 6 pointsize 0.6 title 'U, step " +
          step + " s'";
+  }
+  if (drawn.size() < steps.size()) {
+    s += ", keyentry with points pointtype 0 title '(" + std::to_string(steps.size() - drawn.size()) +
+         " more steps not drawn)'";
   }
   span at_first;  // the errors at the first step, where the references start
   span step_span;

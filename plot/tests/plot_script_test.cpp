@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,18 +58,30 @@ std::string after(const std::string& element, const std::string& word) {
   return element.substr(from, element.find(' ', from) - from);
 }
 
-// The curves of the plot commands: elements separated by ", " that start
-// with a data file's name in quotes ('' repeats the last one).
+// The elements of a plot command: separated by ", " outside quotes.
+std::vector<std::string> elements_of(const std::string& command) {
+  std::vector<std::string> out(1);
+  bool quoted = false;
+  for (std::size_t k = 0; k < command.size(); ++k) {
+    if (command[k] == '\'') quoted = !quoted;
+    if (!quoted && command.compare(k, 2, ", ") == 0) {
+      out.emplace_back();
+      ++k;
+      continue;
+    }
+    out.back() += command[k];
+  }
+  return out;
+}
+
+// The curves of the plot commands: the elements that start with a data
+// file's name in quotes ('' repeats the last one).
 std::vector<curve> curves_of(const std::string& script) {
   std::vector<curve> out;
   std::string file;
   for (const std::string& line : split(script, '\n')) {
     if (line.rfind("plot ", 0) != 0) continue;
-    std::string rest = line.substr(5);
-    while (!rest.empty()) {
-      const std::size_t comma = rest.find(", ");
-      const std::string element = rest.substr(0, comma);
-      rest = comma == std::string::npos ? "" : rest.substr(comma + 2);
+    for (const std::string& element : elements_of(line.substr(5))) {
       if (element.empty() || element[0] != '\'') continue;
       const std::size_t quote = element.find('\'', 1);
       if (quote > 1) file = element.substr(1, quote - 1);
@@ -101,27 +114,34 @@ class KeptScript : public testing::Test {
   void draw(const char* tool, const std::vector<std::string>& arguments) {
     TESTKIT_NEEDS_POSIX();
     if (std::string(tool).empty()) GTEST_SKIP() << "the study tools need Boost, which is not installed";
+    const auto study = testkit::run(tool, arguments);
+    ASSERT_EQ(study.status, 0) << study.err;
+    draw_csv(study.out);
+  }
+
+  void draw_csv(const std::string& text) {
+    TESTKIT_NEEDS_POSIX();
     std::filesystem::create_directory(dir / "bin");
     std::filesystem::create_directory(dir / "kept");
     const auto gnuplot = dir / "bin" / "gnuplot";
     std::ofstream(gnuplot) << "#!/bin/sh\ncp plot.gp *.tsv '" << (dir / "kept").string() << "' && printf picture > plot.png\n";
     std::filesystem::permissions(gnuplot, std::filesystem::perms::owner_all);
-    const auto study = testkit::run(tool, arguments);
-    ASSERT_EQ(study.status, 0) << study.err;
-    csv = split(study.out, '\n');
-    std::ofstream(dir / "study.csv") << study.out;
+    csv = split(text, '\n');
+    std::ofstream(dir / "study.csv") << text;
     const auto result = run_with_environment(RECOUT_PLOT, {"study.csv", "study.png"},
                                              {"PATH=" + (dir / "bin").string() + ":/usr/bin:/bin",
                                               "TMPDIR=" + dir.path().string()},
                                              "", dir.path());
     ASSERT_EQ(result.status, 0) << result.err;
-    curves = curves_of(read_file(dir / "kept" / "plot.gp"));
+    script = read_file(dir / "kept" / "plot.gp");
+    curves = curves_of(script);
   }
 
   std::vector<table> data(const std::string& file) const { return blocks_of(read_file(dir / "kept" / file)); }
 
   scratch_directory dir;
   std::vector<std::string> csv;
+  std::string script;
   std::vector<curve> curves;
 };
 
@@ -246,6 +266,30 @@ TEST_F(KeptScript, TheHeatStudyDrawsEachRulesErrorsAndMarksTheRest) {
   }
   EXPECT_EQ(rules, 5);
   EXPECT_EQ(marks, 2);
+}
+
+// However many steps a study has, the picture draws the values of five as
+// points (the first and the four finest) and says how many it left out: each
+// curve makes gnuplot read the data once, so the drawing takes time in
+// proportion to the input, and the legend stays readable.
+TEST_F(KeptScript, AStudyOfManyStepsDrawsFiveOfThemAsPoints) {
+  std::string text = "step,table,row,t,i,u,i_exact,u_exact\n";
+  for (int k = 0; k < 40; ++k) {
+    char step[32];
+    std::snprintf(step, sizeof step, "%.17g", 1e-4 / (k + 1));
+    for (int r = 0; r < 3; ++r) {
+      text += std::string(step) + ",1," + std::to_string(r + 1) + "," + std::to_string(r * 0.005) + ",1,2,1,2\n";
+    }
+  }
+  draw_csv(text);
+  if (IsSkipped()) return;
+  std::vector<int> drawn;
+  for (const curve& c : curves) {
+    if (c.file == "data.tsv" && c.title.find("step") != std::string::npos && c.y == 3) drawn.push_back(c.index);
+  }
+  EXPECT_EQ(drawn, (std::vector<int>{0, 36, 37, 38, 39}));
+  EXPECT_EQ(curves.size(), 2U + 2U * 5U + 4U) << script;
+  EXPECT_NE(script.find("title '(35 more steps not drawn)'"), std::string::npos) << script;
 }
 
 }  // namespace
