@@ -104,7 +104,7 @@ std::string ask_for_name() {
     }
     if (!read_answer(line)) fail(": standard input ended while asking for the file name");
     const std::string_view answer = trim_blanks(line);
-    if (!answer.empty()) return std::string(answer);
+    if (!answer.empty()) return platform::typed_name(answer);
   }
 }
 
@@ -113,7 +113,7 @@ std::string ask_for_name() {
 void keep_command_line(int argc, char** argv) {
   command_line& line = invocation();
   line.has_argument = argc > 1 && argv[1] != nullptr;
-  if (line.has_argument) line.argument = argv[1];
+  if (line.has_argument) line.argument = platform::first_argument(argv);
 }
 
 std::string_view cut_name(std::string_view text, std::size_t limit) {

@@ -55,6 +55,16 @@ std::string reason(int error);
 // True for a character that separates the components of a path.
 bool is_path_separator(char c);
 
+// The first command-line argument as the user wrote it: argv[1], or on
+// Windows the wide command line's, in UTF-8 (the ANSI argv loses what its
+// code page cannot hold).
+std::string first_argument(char** argv);
+
+// A name typed on standard input, in the form the file calls take: as it
+// stands, or on Windows converted to UTF-8 from the console's input code
+// page (the OEM code page when standard input is not a console).
+std::string typed_name(std::string_view bytes);
+
 // How the system tells a device's name from a file's.
 enum class name_rules {
   posix,   // the last component as it stands

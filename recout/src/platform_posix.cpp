@@ -78,6 +78,10 @@ std::string reason(int error) { return std::strerror(error); }
 
 bool is_path_separator(char c) { return c == '/'; }
 
+std::string first_argument(char** argv) { return argv[1]; }
+
+std::string typed_name(std::string_view bytes) { return std::string(bytes); }
+
 const name_rules host_name_rules = name_rules::posix;
 
 std::string_view executable_suffix() { return ""; }

@@ -1,5 +1,8 @@
 // The operating-system unit on Windows, through the C run-time's low-level
 // I/O, which sets errno like the POSIX calls do.
+#include <windows.h>
+#include <shellapi.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -7,11 +10,38 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform.hpp"
 #include "support/streams.hpp"
 
 namespace recout::detail::platform {
+namespace {
+
+// `bytes` of code page `page` as wide text; false when they are not text of
+// that code page.
+bool to_wide(unsigned page, std::string_view bytes, std::wstring& out) {
+  out.clear();
+  if (bytes.empty()) return true;
+  const int length = static_cast<int>(bytes.size());
+  const int size = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+  if (size <= 0) return false;
+  out.resize(static_cast<std::size_t>(size));
+  MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), length, out.data(), size);
+  return true;
+}
+
+std::string utf8_from_wide(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace
 
 handle standard_input() { return 0; }
 handle standard_output() { return 1; }
@@ -22,8 +52,15 @@ void prepare_standard_streams() { support::binary_standard_streams(); }
 opened open_for_writing(const std::string& path, bool create) {
   const int flags = _O_WRONLY | _O_BINARY | _O_NOINHERIT | (create ? _O_CREAT | _O_TRUNC : 0);
   opened result;
-  if (const errno_t error = _sopen_s(&result.file, path.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
-      error != 0) {
+  // A name in UTF-8 is opened by its wide form; any other bytes as they are.
+  std::wstring wide;
+  errno_t error = 0;
+  if (to_wide(CP_UTF8, path, wide)) {
+    error = _wsopen_s(&result.file, wide.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+  } else {
+    error = _sopen_s(&result.file, path.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+  }
+  if (error != 0) {
     result.file = -1;
     result.error = error;
     return result;
@@ -55,6 +92,23 @@ std::string reason(int error) {
 }
 
 bool is_path_separator(char c) { return c == '/' || c == '\\'; }
+
+std::string first_argument(char** argv) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::string argument = argv[1];
+  if (wide != nullptr && count > 1) argument = utf8_from_wide(wide[1]);
+  if (wide != nullptr) LocalFree(wide);
+  return argument;
+}
+
+std::string typed_name(std::string_view bytes) {
+  DWORD mode = 0;
+  const bool console = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+  std::wstring wide;
+  if (to_wide(console ? GetConsoleCP() : GetOEMCP(), bytes, wide)) return utf8_from_wide(wide);
+  return std::string(bytes);
+}
 
 const name_rules host_name_rules = name_rules::windows;
 

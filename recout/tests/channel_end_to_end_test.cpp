@@ -4,6 +4,10 @@
 // hostile names and input.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include <csignal>
 
 #include <fstream>
@@ -200,6 +204,27 @@ TEST(Channel, AForkedChildDoesNotWriteTheParentsRecords) {
   EXPECT_EQ(recorded.err, "report_probe: unit 1: a record was written after the report was closed\n");
   EXPECT_EQ(read_file(dir / "other.txt"), file_report);
 }
+
+#if defined(_WIN32)
+// Names as the user wrote them: a Cyrillic name given as the argument (from
+// the wide command line, whatever the ANSI code page) and the same name
+// typed in code page 866 (the OEM code page of a Russian system, read from a
+// pipe) make the same file.
+TEST(Channel, ACyrillicNameGivenOrTypedMakesTheSameFile) {
+  scratch_directory dir;
+  const std::filesystem::path name(u8"\u043e\u0442\u0447\u0451\u0442.txt");  // "отчёт.txt"
+  const std::u8string utf8 = name.u8string();
+  const auto given = run(probe, {std::string(utf8.begin(), utf8.end())}, "", dir.path());
+  EXPECT_EQ(given.status, 0) << given.err;
+  EXPECT_EQ(read_file(dir.path() / name), file_report);
+  if (GetOEMCP() != 866) GTEST_SKIP() << "the OEM code page is " << GetOEMCP() << ", not 866 (run under LC_ALL=ru_RU.UTF-8)";
+  std::filesystem::remove(dir.path() / name);
+  const auto typed = run(probe, {}, "\xae\xe2\xe7\xf1\xe2.txt\n", dir.path());
+  EXPECT_EQ(typed.status, 0) << typed.err;
+  EXPECT_EQ(read_file(dir.path() / name), file_report);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+#endif
 
 TEST(Channel, AnUncaughtExceptionKeepsTheRecordsWrittenBeforeIt) {
   scratch_directory dir;
