@@ -47,7 +47,23 @@ handle standard_input() { return 0; }
 handle standard_output() { return 1; }
 handle standard_error() { return 2; }
 
-void prepare_standard_streams() { support::binary_standard_streams(); }
+// A descriptor 0, 1 or 2 without a valid handle (closed, or -2 where no
+// console was attached) gets the null device, so that no file the library
+// opens takes its number and with it standard error's messages; then all
+// three pass bytes unchanged.
+void prepare_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    const intptr_t handle = _get_osfhandle(fd);
+    if (handle != -1 && handle != -2) continue;
+    int null = -1;
+    if (_sopen_s(&null, "NUL", fd == 0 ? _O_RDONLY : _O_WRONLY, _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0) continue;
+    if (null != fd) {
+      _dup2(null, fd);
+      _close(null);
+    }
+  }
+  support::binary_standard_streams();
+}
 
 opened open_for_writing(const std::string& path, bool create) {
   const int flags = _O_WRONLY | _O_BINARY | _O_NOINHERIT | (create ? _O_CREAT | _O_TRUNC : 0);

@@ -139,11 +139,18 @@ TEST(Channel, MessagesNameTheProgramWithoutItsSuffixInAnyCase) {
 // as descriptor 2: its message would land inside the report. The message is
 // lost instead, and the report stays as it was.
 TEST(Channel, AClosedStandardErrorNeverBecomesTheReport) {
-  TESTKIT_NEEDS_POSIX();
   scratch_directory dir;
+  // Closed by the program itself, on every system.
+  const auto closed = run(probe, {"report.txt", "no-stderr"}, "", dir.path());
+  EXPECT_EQ(closed.status, 131);
+  EXPECT_EQ(read_file(dir / "report.txt"), "") << "a fault writes out nothing more, and its message went nowhere";
+  EXPECT_EQ(closed.err, "");
+  if (!testkit::posix_host) return;
+  // Closed by whoever started it.
+  std::filesystem::remove(dir / "report.txt");
   const auto result = run("/bin/sh", {"-c", "exec \"$0\" report.txt fault 2>&-", probe}, "", dir.path());
   EXPECT_EQ(result.status, 131);
-  EXPECT_EQ(read_file(dir / "report.txt"), "") << "a fault writes out nothing more, and its message went nowhere";
+  EXPECT_EQ(read_file(dir / "report.txt"), "");
 }
 
 // When the library ends the run (a fault, a report that cannot be written),

@@ -14,6 +14,7 @@
 //   threads      then four threads write 10000 records "thread K N" each
 //   fork         forks after the records; the child ends through exit
 //   fork-record  forks after the records; the child writes one more
+//   no-stderr    closes standard error first, then stops with a fault
 #include <recout/recout.hpp>
 
 #include <cstdio>
@@ -22,13 +23,20 @@
 #include <thread>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 int main(int argc, char** argv) {
   const std::string_view ending = argc > 2 ? argv[2] : "";
+#if defined(_WIN32)
+  if (ending == "no-stderr") _close(2);
+#else
+  if (ending == "no-stderr") close(2);
+#endif
   if (ending != "no-start") recout::start(argc, argv);
   if (ending == "close-first") recout::close_report();
   if (ending.substr(0, 6) == "printf") std::printf("user output\n");
@@ -63,7 +71,9 @@ int main(int argc, char** argv) {
   }
 #endif
   if (ending == "no-close" || ending == "no-start") return 0;
-  if (ending == "fault" || ending == "printf-fault") recout::stop_on_fault(recout::fault::divide_by_zero);
+  if (ending == "fault" || ending == "printf-fault" || ending == "no-stderr") {
+    recout::stop_on_fault(recout::fault::divide_by_zero);
+  }
   if (ending == "throw") recout::write_laid_out(row, {1.0F});
   recout::close_report();
   if (ending == "after-close") recout::write_free_form({"too late"});
