@@ -12,6 +12,7 @@
 #include <set>
 
 #include "csv.hpp"
+#include "support/number.hpp"
 #include "heatquad/texts.hpp"
 #include "transient/texts.hpp"
 
@@ -164,13 +165,7 @@ bool split_fields(std::string_view line, std::size_t count, std::vector<std::str
 }
 
 // A finite number of the study tools' CSV, as they print it.
-bool csv_number(std::string_view field, double& value) {
-  if (field.empty() || field.size() > 40) return false;
-  const std::string text(field);
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return *end == '\0' && std::isfinite(value);
-}
+bool csv_number(std::string_view field, double& value) { return support::finite_number(field, value); }
 
 }  // namespace
 

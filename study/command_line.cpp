@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "support/number.hpp"
 #include "support/streams.hpp"
 
 namespace study {
@@ -27,14 +28,8 @@ std::optional<long long> whole_number(const std::string& text) {
 }
 
 double positive_number(const std::string& text) {
-  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return 0;
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(text.c_str(), &end);
-  // A value too small for a double is still a positive number (ERANGE with
-  // a tiny result); one too large is not finite.
-  if (*end != '\0' || !std::isfinite(value) || value <= 0) return 0;
-  return value;
+  double value = 0;
+  return support::finite_number(text, value) && value > 0 ? value : 0;
 }
 
 command_line read_command_line(int argc, char** argv, const std::string& list_option, const std::string& usage) {
