@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <random>
 
+#include "support/process_windows.hpp"
 #include "system.hpp"
 
 namespace plot::system {
@@ -129,18 +130,12 @@ int run(const std::string& program, const std::string& argument, const std::stri
   if (output == INVALID_HANDLE_VALUE) return EACCES;
   HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input;
-  startup.hStdOutput = output;
-  startup.hStdError = output;
   // The command line is the program's name and the fixed script name; the
   // program itself is given by its full path.
-  std::string command = "gnuplot " + argument;
+  const std::string command = "gnuplot " + argument;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                      directory.c_str(), &startup, &process);
+  const bool started =
+      support::start_process(program, command, directory, input, output, output, nullptr, CREATE_NO_WINDOW, process);
   CloseHandle(output);
   if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
   if (!started) return GetLastError() == ERROR_FILE_NOT_FOUND ? ENOENT : EACCES;

@@ -2,7 +2,6 @@
 // streams, a thread feeding its input and one reading its errors.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "process.hpp"
+#include "support/process_windows.hpp"
 
 namespace testkit {
 namespace {
@@ -35,17 +35,6 @@ std::string quoted(const std::string& argument) {
   }
   out.append(backslashes * 2, '\\');
   return out + '"';
-}
-
-// `text` as wide text, or empty when it is not UTF-8.
-std::wstring wide_from_utf8(const std::string& text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-  if (size <= 0) return {};
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, out.data(), size);
-  return out;
 }
 
 // The environment block: this process's variables with `settings` added
@@ -94,35 +83,9 @@ outcome run_with_environment(const std::filesystem::path& program, const std::ve
   std::string command = quoted(program.string());
   for (const std::string& argument : arguments) command += " " + quoted(argument);
   std::string environment = environment_block(settings);
-  const std::string where = directory.string();
-  // Arguments beyond ASCII, in UTF-8, reach the program as the user's wide
-  // command line does; all others go through the ANSI call as they are.
-  const bool ascii = std::all_of(command.begin(), command.end(), [](char c) { return (c & 0x80) == 0; });
-  const std::wstring wide_command = ascii ? std::wstring() : wide_from_utf8(command);
-  const std::wstring wide_program = program.wstring();
   PROCESS_INFORMATION process{};
-  BOOL started = FALSE;
-  if (!wide_command.empty()) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in_read;
-    startup.hStdOutput = out_write;
-    startup.hStdError = err_write;
-    std::wstring line = wide_command;
-    const std::wstring wide_where = directory.wstring();
-    started = CreateProcessW(wide_program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, environment.data(),
-                             where.empty() ? nullptr : wide_where.c_str(), &startup, &process);
-  } else {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in_read;
-    startup.hStdOutput = out_write;
-    startup.hStdError = err_write;
-    started = CreateProcessA(program.string().c_str(), command.data(), nullptr, nullptr, TRUE, 0, environment.data(),
-                             where.empty() ? nullptr : where.c_str(), &startup, &process);
-  }
+  const bool started = support::start_process(program.string(), command, directory.string(), in_read, out_write,
+                                              err_write, environment.data(), 0, process);
   CloseHandle(in_read);
   CloseHandle(out_write);
   CloseHandle(err_write);
