@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -134,11 +133,10 @@ struct order_pair {
   long double drop;  // the coarse error over the fine one
 };
 
+// "1.04, 10.78"
 std::string orders_text(const std::vector<order_pair>& pairs) {
-  std::vector<std::string> items;
-  for (const order_pair& o : pairs) items.push_back(order_cell(o.order));
   std::string text;
-  for (std::size_t k = 0; k < items.size(); ++k) text += (k > 0 ? ", " : "") + items[k];
+  for (const order_pair& o : pairs) text += (text.empty() ? "" : ", ") + order_cell(o.order);
   return text;
 }
 
