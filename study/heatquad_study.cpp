@@ -2,19 +2,17 @@
 // its pulse's square, at several numbers of subintervals.
 //
 //   heatquad-study N [--subintervals LIST] [--csv]
-#include <recout/printable.hpp>
 #include <recout/recout.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <optional>
 #include <string>
 
-#include "command_line.hpp"
 #include "csv.hpp"
 #include "heat_study.hpp"
+#include "lists.hpp"
 #include "orders.hpp"
 #include "text.hpp"
 
@@ -31,33 +29,6 @@ constexpr const char* usage =
     "  LIST  numbers of subintervals, separated by commas (default: the program's 100, then 200, 400, 800, 1600)\n"
     "        at most 1000000 each and 10000000 in all\n"
     "  --csv one line per rule and count, for other programs\n";
-
-constexpr long long max_subintervals = 1'000'000;
-// About 0.5 s a million subintervals here: the sum over the list keeps any
-// command within a few seconds.
-constexpr long long max_total_subintervals = 10'000'000;
-
-std::vector<int> counts_of(const study::command_line& line, const program& p) {
-  const int own = static_cast<int>(p.subintervals);
-  if (!line.list_given) return {own, 2 * own, 4 * own, 8 * own, 16 * own};
-  std::vector<int> counts;
-  long long total = 0;
-  for (const std::string& item : line.list) {
-    const std::optional<long long> n = study::whole_number(item);
-    if (!n || *n < 1) {
-      study::refuse(line.tool, "a count of subintervals must be a positive whole number, not \"" +
-                                   recout::printable(item) + "\"");
-    }
-    if (*n > max_subintervals) study::refuse(line.tool, "the count " + item + " is too large: at most 1000000 subintervals");
-    total += *n;
-    if (total > max_total_subintervals) {
-      study::refuse(line.tool, "the list asks for more than 10000000 subintervals in all");
-    }
-    counts.push_back(static_cast<int>(*n));
-  }
-  study::refuse_repeats(line, counts, "count");
-  return counts;
-}
 
 std::string number(long double value) {
   char text[40];
@@ -217,15 +188,15 @@ void print_text(const program& p, const std::vector<std::array<rule_result, rule
 }  // namespace
 
 int main(int argc, char** argv) {
-  const study::command_line line = study::read_command_line(argc, argv, "--subintervals", usage);
-  const program& p = heat_program(line.program);
-  const std::vector<int> counts = counts_of(line, p);
-  const exact_answer exact = exact_answer_of(p);
-  const auto rows = study_rules(p, counts, exact);
-  if (line.csv) {
-    print_csv(rows);
-  } else {
-    print_text(p, rows, counts, exact);
-  }
-  return study::finish_output(line);
+  return study::run_tool(argc, argv, "--subintervals", usage, [](const study::command_line& line) {
+    const program& p = heat_program(line.program);
+    const std::vector<int> counts = study::subinterval_counts(line, p);
+    const exact_answer exact = exact_answer_of(p);
+    const auto rows = study_rules(p, counts, exact);
+    if (line.csv) {
+      print_csv(rows);
+    } else {
+      print_text(p, rows, counts, exact);
+    }
+  });
 }

@@ -2,17 +2,15 @@
 // the circuit, at the program's own step and finer ones.
 //
 //   transient-study N [--steps LIST] [--csv]
-#include <recout/printable.hpp>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "command_line.hpp"
 #include "csv.hpp"
+#include "lists.hpp"
 #include "orders.hpp"
 #include "text.hpp"
 #include "transient_study.hpp"
@@ -30,42 +28,6 @@ constexpr const char* usage =
     "  LIST  steps in seconds, separated by commas (default: the program's step h, h/2, h/4, h/8, h/16),\n"
     "        none longer than the program's interval, at most 10000000 passes each and 20000000 in all\n"
     "  --csv one line per printed row and step, for other programs\n";
-
-constexpr long double max_passes = 10'000'000;
-// About 0.3 to 0.5 s a million passes here: the sum over the list keeps any
-// command within about ten seconds.
-constexpr long double max_total_passes = 20'000'000;
-
-std::vector<float> steps_of(const study::command_line& line, const program& p) {
-  if (!line.list_given) return {p.h, p.h / 2, p.h / 4, p.h / 8, p.h / 16};
-  std::vector<float> steps;
-  const long double interval = static_cast<long double>(p.t2) - p.start;
-  long double total = 0;
-  for (const std::string& item : line.list) {
-    const double value = study::positive_number(item);
-    if (!(value > 0)) {
-      study::refuse(line.tool, "a step must be a positive number of seconds, not \"" + recout::printable(item) + "\"");
-    }
-    // Beyond FLT_MAX the conversion to float is undefined.
-    const float step = value > FLT_MAX ? FLT_MAX : static_cast<float>(value);
-    if (step > interval) {
-      study::refuse(line.tool, "the step " + item + " is longer than the program's interval of " + stored(p.start) +
-                                   " to " + stored(p.t2) + " s");
-    }
-    if (step == 0) study::refuse(line.tool, "the step " + item + " is below the single-precision range");
-    // Compared before any conversion: the count of a tiny step does not fit
-    // any integer type.
-    const long double passes = passes_at(p, step);
-    if (passes > max_passes) {
-      study::refuse(line.tool, "the step " + item + " would make more than 10000000 passes");
-    }
-    total += passes;
-    if (total > max_total_passes) study::refuse(line.tool, "the list asks for more than 20000000 passes in all");
-    steps.push_back(step);
-  }
-  study::refuse_repeats(line, steps, "step");
-  return steps;
-}
 
 std::string number(long double value) {
   char text[40];
@@ -319,15 +281,15 @@ void print_csv(const std::vector<float>& steps, const std::vector<std::vector<ro
 }  // namespace
 
 int main(int argc, char** argv) {
-  const study::command_line line = study::read_command_line(argc, argv, "--steps", usage);
-  const program& p = transient_program(line.program);
-  const std::vector<float> steps = steps_of(line, p);
-  std::vector<std::vector<row>> all;
-  for (const float step : steps) all.push_back(study_rows(p, step));
-  if (line.csv) {
-    print_csv(steps, all);
-  } else {
-    print_text(p, steps, all);
-  }
-  return study::finish_output(line);
+  return study::run_tool(argc, argv, "--steps", usage, [](const study::command_line& line) {
+    const program& p = transient_program(line.program);
+    const std::vector<float> steps = study::study_steps(line, p);
+    std::vector<std::vector<row>> all;
+    for (const float step : steps) all.push_back(study_rows(p, step));
+    if (line.csv) {
+      print_csv(steps, all);
+    } else {
+      print_text(p, steps, all);
+    }
+  });
 }

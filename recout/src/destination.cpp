@@ -73,11 +73,10 @@ bool utf8_up_to_its_end(std::string_view text) {
 
 // One line of standard input, read a byte at a time so that nothing after
 // its line end is taken from a pipe or a terminal. Keeps its first
-// answer_limit bytes (a CR before the line end is dropped, and a UTF-8
-// character is never cut) and reads past the rest. Returns false at the end
-// of the input before any byte.
-bool read_answer(std::string& line) {
-  line.clear();
+// answer_limit + answer_slack bytes, reads past the rest, and gives the
+// answer they make. Returns false at the end of the input before any byte.
+bool read_answer(std::string& answer) {
+  std::string line;
   std::size_t length = 0;
   for (;;) {
     char c = 0;
@@ -91,8 +90,7 @@ bool read_answer(std::string& line) {
     ++length;
     if (line.size() < answer_limit + answer_slack) line += c;
   }
-  if (length == line.size() && !line.empty() && line.back() == '\r') line.pop_back();
-  line.resize(cut_name(line, answer_limit).size());
+  answer = typed_answer(line, length == line.size());
   return true;
 }
 
@@ -103,8 +101,7 @@ std::string ask_for_name() {
       fail_on("standard output", "cannot ask for the file name", error, platform::standard_output());
     }
     if (!read_answer(line)) fail(": standard input ended while asking for the file name");
-    const std::string_view answer = trim_blanks(line);
-    if (!answer.empty()) return platform::typed_name(answer);
+    if (!line.empty()) return platform::typed_name(line);
   }
 }
 
@@ -124,6 +121,13 @@ std::string_view cut_name(std::string_view text, std::size_t limit) {
   std::size_t start = limit;
   while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
   return text.substr(0, start);
+}
+
+std::string_view name_from_argument(std::string_view argument) { return trim_blanks(cut_name(argument, name_limit)); }
+
+std::string_view typed_answer(std::string_view kept, bool whole) {
+  if (whole && !kept.empty() && kept.back() == '\r') kept.remove_suffix(1);
+  return trim_blanks(cut_name(kept, answer_limit));
 }
 
 std::string_view trim_blanks(std::string_view name) {
@@ -159,7 +163,7 @@ destination_kind classify_destination(std::string_view name, platform::name_rule
 destination choose_destination() {
   const command_line& line = invocation();
   std::string name;
-  if (line.has_argument) name = trim_blanks(cut_name(line.argument, name_limit));
+  if (line.has_argument) name = name_from_argument(line.argument);
   if (name.empty()) name = ask_for_name();
   // The system would see only the part before a NUL byte.
   if (name.find('\0') != std::string::npos) fail_about(name, "a file name cannot contain a NUL byte");

@@ -44,6 +44,16 @@ destination_kind classify_destination(std::string_view name,
 // cut at the byte.
 std::string_view cut_name(std::string_view text, std::size_t limit);
 
+// The name a command-line argument gives: its first 80 bytes (cut as
+// cut_name cuts) without the blanks around them; empty when it gives none.
+std::string_view name_from_argument(std::string_view argument);
+
+// The answer a line typed on the console gives: `kept`, the line's first
+// bytes without its LF, is the whole line when `whole`; a CR that ends a
+// whole line is dropped, the rest is cut to 79 bytes as cut_name cuts and
+// loses the blanks around it. Empty when the question must be asked again.
+std::string_view typed_answer(std::string_view kept, bool whole);
+
 // `name` without leading and trailing blanks (tabs stay).
 std::string_view trim_blanks(std::string_view name);
 

@@ -90,7 +90,7 @@ class free_form_builder {
 
 }  // namespace
 
-std::vector<std::string> free_form_records(std::initializer_list<item> items) {
+std::vector<std::string> free_form_records(std::span<const item> items) {
   std::vector<std::string> records;
   free_form_builder builder(records);
   for (const item& it : items) builder.add(it);

@@ -20,6 +20,13 @@ std::string_view device_prefix(char control, bool line_open) {
   }
 }
 
+std::string device_bytes(std::string_view record, bool line_open) {
+  const char control = record.empty() ? ' ' : record.front();
+  std::string bytes(device_prefix(control, line_open));
+  if (!record.empty()) bytes.append(record.substr(1));
+  return bytes;
+}
+
 void report_stream::open(const destination& where) {
   kind_ = where.kind;
   name_ = where.name;
@@ -52,9 +59,7 @@ void report_stream::send(std::string_view record) {
     store("\r\n");
     return;
   }
-  const char control = record.empty() ? ' ' : record.front();
-  std::string bytes(device_prefix(control, line_open_));
-  if (!record.empty()) bytes.append(record.substr(1));
+  const std::string bytes = device_bytes(record, line_open_);
   line_open_ = true;
   to_device(bytes);
 }

@@ -18,6 +18,10 @@ namespace recout::detail {
 // line. Any byte other than these acts like the blank.
 std::string_view device_prefix(char control, bool line_open);
 
+// What a device receives for a record, control column included: its
+// prefix, then the record from column 2. An empty record counts as blank.
+std::string device_bytes(std::string_view record, bool line_open);
+
 class report_stream {
  public:
   // Opens the destination; ends the run when it cannot be opened.

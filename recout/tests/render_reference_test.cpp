@@ -87,25 +87,39 @@ TEST(RenderAgainstReference, HardValues) {
   for (float value : values) expect_matches_reference(value);
 }
 
-TEST(RenderAgainstReference, RandomBitPatterns) {
-  std::mt19937 random(20261221);
+// Two million random bit patterns in shards that run side by side: each
+// shard draws its own patterns from its own seed.
+constexpr int pattern_shards = 16;
+constexpr int patterns_per_shard = 2'000'000 / pattern_shards;
+
+class RandomBitPatterns : public testing::TestWithParam<int> {};
+
+TEST_P(RandomBitPatterns, MatchTheReference) {
+  std::mt19937 random(20261221U + static_cast<unsigned>(GetParam()));
   std::uniform_int_distribution<std::uint32_t> any;
-  for (int n = 0; n < 2'000'000; ++n) {
+  for (int n = 0; n < patterns_per_shard; ++n) {
     const float value = from_bits(any(random));
     if (!std::isfinite(value)) continue;
     expect_matches_reference(value);
   }
 }
 
-TEST(RenderAgainstReference, RandomValuesOfReportSizes) {
+INSTANTIATE_TEST_SUITE_P(Shards, RandomBitPatterns, testing::Range(0, pattern_shards));
+
+// A million values of the reports' sizes, in shards like the bit patterns.
+class RandomValuesOfReportSizes : public testing::TestWithParam<int> {};
+
+TEST_P(RandomValuesOfReportSizes, MatchTheReference) {
   // Magnitudes from 1e-9 to 1e5, where the fields show digits.
-  std::mt19937 random(866);
+  std::mt19937 random(866U + static_cast<unsigned>(GetParam()));
   std::uniform_real_distribution<double> exponent(-9.0, 5.0);
   std::bernoulli_distribution negative;
-  for (int n = 0; n < 1'000'000; ++n) {
+  for (int n = 0; n < 1'000'000 / pattern_shards; ++n) {
     const auto value = static_cast<float>(std::pow(10.0, exponent(random)));
     expect_matches_reference(negative(random) ? -value : value);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, RandomValuesOfReportSizes, testing::Range(0, pattern_shards));
 
 }  // namespace
