@@ -2,7 +2,6 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,32 +22,9 @@ std::string result_record(std::size_t rule, const std::string& heat, const std::
          std::string(16 - integral.size(), ' ') + integral;
 }
 
-// An exponent-form text rounded half up to six significant digits; a carry
-// out of the first digit raises the exponent (9.999995E-06 is 1.00000E-05).
-std::string six_digits(const std::string& text) {
-  long rounded = (std::stol(text.substr(0, 1) + text.substr(2, 6)) + 5) / 10;
-  int exponent = std::stoi(text.substr(9));
-  if (rounded == 1000000) {
-    rounded = 100000;
-    ++exponent;
-  }
-  char shown[16];
-  std::snprintf(shown, sizeof shown, "%.1s.%sE%+03d", std::to_string(rounded).c_str(),
-                std::to_string(rounded).substr(1).c_str(), exponent);
-  return shown;
-}
-
-TEST(SixDigits, RoundsHalfUpAndCarries) {
-  EXPECT_EQ(six_digits("6.054854E-05"), "6.05485E-05");
-  EXPECT_EQ(six_digits("6.054855E-05"), "6.05486E-05");
-  EXPECT_EQ(six_digits("9.999995E-06"), "1.00000E-05");
-  EXPECT_EQ(six_digits("9.999994E+00"), "9.99999E+00");
-}
-
 struct heat_results {
   const char* program;
-  int digits;  // significant digits known: 7 as printed, or 6
-  // heat and integral of each rule
+  // heat and integral of each rule, as printed
   std::vector<std::pair<std::string, std::string>> values;
 };
 
@@ -59,47 +35,37 @@ TEST_P(Heats, ReportEveryRule) {
   ASSERT_EQ(records.size(), 6U);
   EXPECT_EQ(records[0], " " + std::string(heatquad::texts::heading.view()));
   for (std::size_t rule = 0; rule < 5; ++rule) {
-    const std::string& record = records[rule + 1];
-    ASSERT_EQ(record.size(), 59U) << record;
-    const std::string heat = record.substr(31, 12);
-    const std::string integral = record.substr(47, 12);
-    EXPECT_EQ(record, result_record(rule, heat, integral));
-    const auto& [expected_heat, expected_integral] = GetParam().values[rule];
-    EXPECT_EQ(GetParam().digits == 7 ? heat : six_digits(heat), expected_heat) << "rule " << rule;
-    EXPECT_EQ(GetParam().digits == 7 ? integral : six_digits(integral), expected_integral) << "rule " << rule;
+    const auto& [heat, integral] = GetParam().values[rule];
+    EXPECT_EQ(records[rule + 1], result_record(rule, heat, integral)) << "rule " << rule;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, Heats,
     testing::Values(heat_results{HEATQUAD1,
-                                 6,
-                                 {{"6.05485E-05", "3.22066E-05"},
-                                  {"6.10250E-05", "3.24601E-05"},
-                                  {"6.08810E-05", "3.23835E-05"},
-                                  {"6.07868E-05", "3.23334E-05"},
-                                  {"6.08230E-05", "3.23527E-05"}}},
+                                 {{"6.054849E-05", "3.220664E-05"},
+                                  {"6.102504E-05", "3.246013E-05"},
+                                  {"6.088096E-05", "3.238349E-05"},
+                                  {"6.078677E-05", "3.233339E-05"},
+                                  {"6.082299E-05", "3.235265E-05"}}},
                     heat_results{HEATQUAD2,
-                                 7,
                                  {{"5.154853E-05", "2.741943E-05"},
                                   {"5.156375E-05", "2.742753E-05"},
                                   {"5.180067E-05", "2.755355E-05"},
                                   {"5.155614E-05", "2.742348E-05"},
                                   {"5.165402E-05", "2.747554E-05"}}},
                     heat_results{HEATQUAD3,
-                                 7,
                                  {{"2.507491E-06", "1.333772E-06"},
                                   {"2.431269E-06", "1.293228E-06"},
                                   {"2.500514E-06", "1.330061E-06"},
                                   {"2.469379E-06", "1.313500E-06"},
                                   {"2.477297E-06", "1.317711E-06"}}},
                     heat_results{HEATQUAD4,
-                                 6,
-                                 {{"5.68531E-05", "3.02410E-05"},
-                                  {"5.76902E-05", "3.06863E-05"},
-                                  {"5.73144E-05", "3.04864E-05"},
-                                  {"5.72716E-05", "3.04636E-05"},
-                                  {"5.72888E-05", "3.04728E-05"}}}),
+                                 {{"5.685310E-05", "3.024101E-05"},
+                                  {"5.769016E-05", "3.068626E-05"},
+                                  {"5.731437E-05", "3.048637E-05"},
+                                  {"5.727163E-05", "3.046363E-05"},
+                                  {"5.728882E-05", "3.047278E-05"}}}),
     [](const testing::TestParamInfo<heat_results>& info) {
       return testkit::program_name(info.param.program);
     });

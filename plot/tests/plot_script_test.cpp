@@ -3,6 +3,7 @@
 // checked against the numbers the study printed.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "process.hpp"
+#include "report.hpp"
 
 namespace {
 
@@ -97,8 +99,10 @@ std::vector<curve> curves_of(const std::string& script) {
         const std::size_t dollar = element.find(" $", colon);
         c.condition = element.substr(colon + 2, dollar - colon - 1);
         c.y = std::stoi(element.substr(dollar + 2));
-      } else {
+      } else if (std::isdigit(static_cast<unsigned char>(element[colon + 1])) != 0) {
         c.y = std::stoi(element.substr(colon + 1));
+      } else {
+        c.condition = after(element, ":");  // xticlabels(N): the labels of the bars
       }
       const std::size_t title = element.find(" title '");
       c.title = element.substr(title + 8, element.find('\'', title + 8) - title - 8);
@@ -108,7 +112,8 @@ std::vector<curve> curves_of(const std::string& script) {
   return out;
 }
 
-// recout-plot drawing a study's CSV with a gnuplot that keeps its files.
+// recout-plot drawing a report or a study's CSV with a gnuplot that keeps
+// its files.
 class KeptScript : public testing::Test {
  protected:
   void draw(const char* tool, const std::vector<std::string>& arguments) {
@@ -119,7 +124,8 @@ class KeptScript : public testing::Test {
     draw_csv(study.out);
   }
 
-  void draw_csv(const std::string& text) {
+  // Draws `text` from a file of the given name.
+  void draw_csv(const std::string& text, const std::string& name = "study.csv") {
     TESTKIT_NEEDS_POSIX();
     std::filesystem::create_directory(dir / "bin");
     std::filesystem::create_directory(dir / "kept");
@@ -127,8 +133,8 @@ class KeptScript : public testing::Test {
     std::ofstream(gnuplot) << "#!/bin/sh\ncp plot.gp *.tsv '" << (dir / "kept").string() << "' && printf picture > plot.png\n";
     std::filesystem::permissions(gnuplot, std::filesystem::perms::owner_all);
     csv = split(text, '\n');
-    std::ofstream(dir / "study.csv") << text;
-    const auto result = run_with_environment(RECOUT_PLOT, {"study.csv", "study.png"},
+    std::ofstream(dir / name, std::ios::binary) << text;
+    const auto result = run_with_environment(RECOUT_PLOT, {name, "study.png"},
                                              {"PATH=" + (dir / "bin").string() + ":/usr/bin:/bin",
                                               "TMPDIR=" + dir.path().string()},
                                              "", dir.path());
@@ -146,6 +152,82 @@ class KeptScript : public testing::Test {
 };
 
 double number(const std::string& cell) { return std::strtod(cell.c_str(), nullptr); }
+
+// The rows of numbers of a report, as printed.
+std::vector<std::vector<double>> printed_rows(const std::vector<std::string>& records) {
+  std::vector<std::vector<double>> rows;
+  for (const std::string& record : records) {
+    std::istringstream in(record);
+    std::vector<double> row;
+    bool numbers = true;
+    for (std::string word; in >> word;) {
+      numbers = numbers && word.find_first_not_of("-.0123456789E+") == std::string::npos;
+      row.push_back(number(word));
+    }
+    if (numbers && !row.empty()) rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string report_text(const std::vector<std::string>& records) {
+  std::string text;
+  for (const std::string& record : records) text += record + "\r\n";
+  return text;
+}
+
+// A transient report's curves: the current and the voltage, each from its
+// own column, against the time; transient4's voltage against the row.
+TEST_F(KeptScript, AReportsCurvesDrawItsOwnColumns) {
+  for (const char* program : {TRANSIENT1, TRANSIENT2, TRANSIENT3, TRANSIENT4}) {
+    SCOPED_TRACE(program);
+    const auto records = testkit::report_in_file(program);
+    draw_csv(report_text(records), "report.txt");
+    if (IsSkipped()) return;
+    const auto printed = printed_rows(records);
+    const auto blocks = data("data.tsv");
+    ASSERT_EQ(blocks.size(), 1U);
+    const auto& rows = blocks[0];
+    ASSERT_EQ(rows.size(), printed.size());
+    const bool voltage_rows = printed[0].size() == 1;
+    // The column of the printed row that a title names.
+    const std::map<std::string, int> column_of =
+        voltage_rows ? std::map<std::string, int>{{"U", 0}} : std::map<std::string, int>{{"I(t)", 1}, {"U(t)", 2}};
+    ASSERT_EQ(curves.size(), column_of.size()) << script;
+    for (const curve& c : curves) {
+      SCOPED_TRACE(c.title);
+      ASSERT_EQ(column_of.count(c.title), 1U);
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        const double x = number(rows[r][static_cast<std::size_t>(c.x - 1)]);
+        EXPECT_NEAR(x, voltage_rows ? static_cast<double>(r + 1) : printed[r][0], 1e-9);
+        const double printed_y = printed[r][static_cast<std::size_t>(column_of.at(c.title))];
+        EXPECT_NEAR(number(rows[r][static_cast<std::size_t>(c.y - 1)]), printed_y, 1e-6 * std::fabs(printed_y));
+      }
+    }
+  }
+}
+
+// A heat report's bars: each rule's heat, labelled with the rule and its
+// value, not the integral beside it.
+TEST_F(KeptScript, AHeatReportsBarsAreTheHeats) {
+  const auto records = testkit::report_in_file(HEATQUAD2);
+  draw_csv(report_text(records), "report.txt");
+  if (IsSkipped()) return;
+  const auto rows = data("data.tsv");
+  ASSERT_EQ(rows.size(), 1U);
+  ASSERT_EQ(rows[0].size(), 5U);
+  for (std::size_t k = 0; k < 5; ++k) {
+    // The record: the label, then the heat in 15 columns and the integral.
+    std::istringstream in(records[k + 1].substr(28));
+    double heat = 0;
+    double integral = 0;
+    in >> heat >> integral;
+    EXPECT_NEAR(number(rows[0][k][1]), heat, 1e-6 * heat) << k;
+    EXPECT_NEAR(number(rows[0][k][2]), integral, 1e-6 * integral) << k;
+  }
+  EXPECT_NE(script.find("plot 'data.tsv' using 2:xticlabels(1), '' using 0:2:(sprintf('%.6e', $2)) with labels"),
+            std::string::npos)
+      << script;
+}
 
 TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
   draw(TRANSIENT_STUDY, {"1", "--csv"});

@@ -119,6 +119,15 @@ TEST(WorstErrors, SplitEachStepAtTheSwitchOffTime) {
                                       "0.0001\t0.5\t0\t0.25\t1\n5e-05\tnan\t0.125\tnan\t0.5\n");
 }
 
+// An exponent of one digit or more after its sign, up to the largest
+// single-precision magnitude a report prints.
+TEST(ReadReport, TakesExponentsUpToTheSinglePrecisionRange) {
+  const auto row = read_report(" 1.0E+0 -2.5E-12 3.402823E+38\n").tables[0][0];
+  EXPECT_EQ(row[0], 1.0);
+  EXPECT_EQ(row[1], -2.5e-12);
+  EXPECT_EQ(row[2], 3.402823e38);
+}
+
 // A line of 512 bytes, the limit, with either line end; one of 513 bytes
 // is refused with either.
 TEST(ReadReport, TakesALineOfExactlyTheLimit) {
@@ -163,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_case{"Empty", "", 0}, bad_case{"UnknownLabel", "label 1.0 2.0\n", 1},
                     bad_case{"NoLastLineEnd", " 1.0 2.0 3.0\n 1.0 2.0 3.0", 2},
                     bad_case{"OutOfRange", " 1.0 1.0E+999 3.0\n", 1},
+                    bad_case{"JustBeyondSinglePrecision", " 1.0 3.402824E+38 3.0\n", 1},
+                    bad_case{"EmptyExponent", " 1.0E+ 2.0 3.0\n", 1},
+                    bad_case{"ExponentWithoutSign", " 1.0E5 2.0 3.0\n", 1},
+                    bad_case{"LowerCaseExponent", " 1.0e+05 2.0 3.0\n", 1},
                     bad_case{"StudyRowTooShort", "step,table,row,t,i,u,i_exact,u_exact\n0.0001,1,1,0,0,0,0\n", 2},
                     bad_case{"StudyRowNotANumber", "step,table,row,t,i,u,i_exact,u_exact\n0.0001,1,1,0,0,0,0,x\n", 2},
                     bad_case{"StudyWithoutRows", "step,table,row,t,i,u,i_exact,u_exact\n", 1},

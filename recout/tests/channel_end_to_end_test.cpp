@@ -60,15 +60,43 @@ TEST(Channel, CutsAnExistingLongerFileToTheNewRecords) {
   EXPECT_EQ(read_file(dir / "old.txt"), file_report);
 }
 
-TEST(Channel, TrimsBlanksAroundTheArgumentAndUsesAtMostEightyCharacters) {
-  scratch_directory dir;
-  EXPECT_EQ(run(probe, {"  padded.txt  "}, "", dir.path()).status, 0);
-  EXPECT_EQ(read_file(dir / "padded.txt"), file_report);
+// How a name is taken from the argument or the answer: its first 80 (79)
+// bytes, then without the blanks around them; tabs stay.
+struct name_case {
+  const char* what;
+  bool typed;
+  std::string given;  // the argument, or the line typed
+  std::string file;   // the file made
+};
 
-  const std::string eighty = std::string(76, 'n') + ".txt";
-  EXPECT_EQ(run(probe, {eighty + "IGNORED"}, "", dir.path()).status, 0);
-  EXPECT_EQ(read_file(dir / eighty), file_report);
+class NameOfTheFile : public testing::TestWithParam<name_case> {};
+
+TEST_P(NameOfTheFile, IsCutThenTrimmed) {
+  const name_case& c = GetParam();
+  if (!testkit::posix_host && c.file.find('\t') != std::string::npos) GTEST_SKIP() << "no tab in a Windows file name";
+  scratch_directory dir;
+  const auto result = c.typed ? run(probe, {}, c.given, dir.path()) : run(probe, {c.given}, "", dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read_file(dir / c.file), file_report);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
+
+const std::string n76 = std::string(76, 'n') + ".txt";  // 80 bytes
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameOfTheFile,
+    testing::Values(name_case{"ArgumentPadded", false, "  padded.txt  ", "padded.txt"},
+                    name_case{"ArgumentOfEightyBytes", false, n76, n76},
+                    name_case{"ArgumentOfEightyOneBytes", false, n76 + "X", n76},
+                    name_case{"ArgumentCutAtABlank", false, n76.substr(1) + " x", n76.substr(1)},
+                    name_case{"ArgumentBlanksCountInTheLimit", false, "  " + n76, n76.substr(0, 78)},
+                    name_case{"ArgumentTabsStay", false, " \ttab.txt\t ", "\ttab.txt\t"},
+                    name_case{"AnswerPadded", true, "  typed.txt \r\n", "typed.txt"},
+                    name_case{"AnswerOfSeventyNineBytes", true, n76.substr(1) + "\r\n", n76.substr(1)},
+                    name_case{"AnswerOfEightyBytes", true, n76 + "\n", n76.substr(0, 79)},
+                    name_case{"AnswerBlanksCountInTheLimit", true, "  " + n76 + "\n", n76.substr(0, 77)},
+                    name_case{"AnswerEndingInACrBeyondTheLimit", true, n76 + "\r\n", n76.substr(0, 79)}),
+    [](const testing::TestParamInfo<name_case>& info) { return std::string(info.param.what); });
 
 // The byte limits of a name, 80 of an argument and 79 of an answer, never
 // leave part of a UTF-8 character: the cut one is left out whole.
@@ -306,22 +334,6 @@ TEST(Question, IsAskedWhenTheArgumentIsBlank) {
   EXPECT_EQ(result.out, question + device_report);
 }
 
-TEST(Question, TakesAFileNameTypedWithCrLf) {
-  scratch_directory dir;
-  const auto result = run(probe, {}, "  typed.txt \r\n", dir.path());
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, question);
-  EXPECT_EQ(read_file(dir / "typed.txt"), file_report);
-}
-
-TEST(Question, UsesAtMostSeventyNineCharactersOfTheAnswer) {
-  scratch_directory dir;
-  const std::string name = std::string(75, 'a') + ".txt";
-  const auto result = run(probe, {}, name + "bcd\r\n", dir.path());
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(read_file(dir / name), file_report);
-}
-
 TEST(Question, ReadsPastAnEndlessAnswerKeepingItsStart) {
   // 100,000 bytes with no line end: the first 79 characters name the file.
   scratch_directory dir;
@@ -401,13 +413,20 @@ TEST(ChannelFailure, NamesADirectory) {
   EXPECT_EQ(result.err, "report_probe: unit 1 \"folder\": cannot open for writing: Is a directory\n");
 }
 
+// Every byte below 0x20 and DEL are escaped in a message; the blank, the
+// other printable bytes and those from 0x80 stand as they are.
 TEST(ChannelFailure, EscapesControlCharactersInTheName) {
   TESTKIT_NEEDS_POSIX();
-  const auto result = run(probe, {"nodir/a\nfake: unit 1 \"x\": ok\t\x1b[31m"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "report_probe: unit 1 \"nodir/a\\nfake: unit 1 \"x\": ok\\t\\x1b[31m\": cannot open for writing: "
-            "No such file or directory\n");
+  const struct {
+    std::string name;
+    std::string shown;
+  } names[] = {{"nodir/a\nfake: unit 1 \"x\": ok\t\x1b[31m", "nodir/a\\nfake: unit 1 \"x\": ok\\t\\x1b[31m"},
+               {"nodir/\x01\x1f \x7e\x7f\x80\xff", "nodir/\\x01\\x1f ~\\x7f\x80\xff"}};
+  for (const auto& n : names) {
+    const auto result = run(probe, {n.name});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "report_probe: unit 1 \"" + n.shown + "\": cannot open for writing: No such file or directory\n");
+  }
 }
 
 TEST(ChannelFailure, ReportsAFullDisk) {
@@ -425,14 +444,18 @@ TEST(ChannelFailure, ReportsAFullConsole) {
   EXPECT_EQ(result.err, "report_probe: unit 1 \"CON\": write failed: No space left on device\n");
 }
 
+// A FIFO is not a regular file: one whose synchronisation is refused as
+// unsupported or as on a read-only file system still takes the report.
 TEST(ChannelFailure, ANamedFifoIsWrittenAndNeedsNoSync) {
   TESTKIT_NEEDS_POSIX();
-  scratch_directory dir;
-  const auto result =
-      run("/bin/sh", {"-c", "mkfifo fifo && { cat fifo > copy & \"$0\" fifo; status=$?; wait; exit $status; }", probe},
-          "", dir.path());
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(read_file(dir / "copy"), file_report);
+  for (const char* refusal : {"22", "30"}) {
+    scratch_directory dir;
+    const auto result = run_with_environment(
+        "/bin/sh", {"-c", "mkfifo fifo && { cat fifo > copy & \"$0\" fifo; status=$?; wait; exit $status; }", probe},
+        with_fault({"FAULT_CALL=fsync", std::string("FAULT_ERRNO=") + refusal}), "", dir.path());
+    EXPECT_EQ(result.status, 0) << refusal << ": " << result.err;
+    EXPECT_EQ(read_file(dir / "copy"), file_report) << refusal;
+  }
 }
 
 // A system call that fails, made to fail by the fault shim.
@@ -477,6 +500,10 @@ INSTANTIATE_TEST_SUITE_P(
         system_fault{"SyncFindsTheDiskFull", {"FAULT_CALL=fsync", "FAULT_ERRNO=28"}, {"r.txt"}, "", 1,
                      " \"r.txt\": write failed: No space left on device"},
         system_fault{"SyncIsNotSupported", {"FAULT_CALL=fsync", "FAULT_ERRNO=22"}, {"r.txt"}, "", 0, ""},
+        // A read-only file system excuses a device from synchronising, never
+        // a regular file.
+        system_fault{"SyncFindsARegularFileReadOnly", {"FAULT_CALL=fsync", "FAULT_ERRNO=30"}, {"r.txt"}, "", 1,
+                     " \"r.txt\": write failed: Read-only file system"},
         system_fault{"CloseFails", {"FAULT_CALL=close", "FAULT_ERRNO=5"}, {"r.txt"}, "", 1,
                      " \"r.txt\": close failed: Input/output error"},
         system_fault{"ReadFails", {"FAULT_CALL=read", "FAULT_ERRNO=5", "FAULT_FD=0"}, {}, "r.txt\n", 1,
