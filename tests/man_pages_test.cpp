@@ -1,8 +1,11 @@
 // The manual pages as a reader uses them: every example of a page runs the
-// page's own program, and it works when typed.
+// page's own program, works when typed, and gives what the page says.
 #include <gtest/gtest.h>
 
+#include <recout/cp866.hpp>
+
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,12 +47,41 @@ std::vector<std::string> commands(const std::string& line) {
 
 std::string directory_of(const char* program) { return std::filesystem::path(program).parent_path().string(); }
 
+// The eight programs, by name.
+const std::map<std::string, std::string> programs{
+    {"heatquad1", HEATQUAD1},   {"heatquad2", HEATQUAD2},   {"heatquad3", HEATQUAD3},   {"heatquad4", HEATQUAD4},
+    {"transient1", TRANSIENT1}, {"transient2", TRANSIENT2}, {"transient3", TRANSIENT3}, {"transient4", TRANSIENT4}};
+
+// The line the page says --csv prints first, or empty.
+std::string csv_header(const std::string& page) {
+  const std::string marker = "Prints the line\n.B ";
+  const std::size_t at = page.find(marker);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + marker.size();
+  return page.substr(from, page.find('\n', from) - from);
+}
+
+std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The words of a line after `word`, up to the next blank.
+std::string word_after(const std::string& line, const std::string& word) {
+  const std::size_t at = line.find(word);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + word.size();
+  return line.substr(from, line.find(' ', from) - from);
+}
+
 class ManPage : public testing::TestWithParam<const char*> {};
 
+// Every example is a command line of the page's own program that succeeds
+// (each command of a pipeline) and gives what the page says it gives: a
+// report in UTF-8, the CSV under the page's header line, a picture, the
+// columns of --data, or the study of the program it names.
 TEST_P(ManPage, EveryExampleRunsThePagesOwnProgram) {
   TESTKIT_NEEDS_POSIX();
   const std::string name = GetParam();
-  const std::vector<std::string> lines = examples(testkit::read_file(std::string(MAN_DIR) + "/" + name + ".1"));
+  const std::string page = testkit::read_file(std::string(MAN_DIR) + "/" + name + ".1");
+  const std::vector<std::string> lines = examples(page);
   ASSERT_FALSE(lines.empty()) << "no EXAMPLE section";
   if (name == "recout-plot" && testkit::run("/bin/sh", {"-c", "command -v gnuplot"}).status != 0) {
     GTEST_SKIP() << "gnuplot is not installed";
@@ -61,11 +93,45 @@ TEST_P(ManPage, EveryExampleRunsThePagesOwnProgram) {
                            ":" + STUDY_DIR + ":/usr/bin:/bin";
   testkit::scratch_directory dir;
   for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
     const auto words = commands(line);
-    EXPECT_NE(std::find(words.begin(), words.end(), name), words.end()) << line;
-    const auto result = testkit::run_with_environment("/bin/sh", {"-c", line}, {"PATH=" + path}, "", dir.path());
-    EXPECT_EQ(result.status, 0) << line << ": " << result.err;
-    EXPECT_EQ(result.err, "") << line;
+    EXPECT_NE(std::find(words.begin(), words.end(), name), words.end());
+    const auto result =
+        testkit::run_with_environment("/bin/bash", {"-o", "pipefail", "-c", line}, {"PATH=" + path}, "", dir.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+
+    const std::string program = words[0];
+    if (line.find(".png") != std::string::npos) {
+      const std::string picture = line.substr(line.rfind(' ') + 1);
+      EXPECT_EQ(testkit::read_file(dir / picture).substr(0, 4), "\x89PNG") << picture;
+    } else if (line.find("--data") != std::string::npos) {
+      EXPECT_EQ(result.out.substr(0, 2), "# ") << result.out;
+    } else if (programs.count(program) != 0) {
+      // The report, shown in UTF-8: the device form of CON, or the file.
+      std::string report;
+      if (line.find(" CON ") != std::string::npos) {
+        report = testkit::run(programs.at(program), {"CON"}).out;
+      } else {
+        testkit::scratch_directory own;
+        EXPECT_EQ(testkit::run(programs.at(program), {"report.txt"}, "", own.path()).status, 0);
+        report = testkit::read_file(own / "report.txt");
+        EXPECT_EQ(testkit::read_file(dir / "report.txt"), report);
+      }
+      ASSERT_FALSE(report.empty());
+      EXPECT_EQ(result.out, recout::utf8_from_cp866(report));
+    } else if (line.find("--csv") != std::string::npos) {
+      const std::string file = word_after(line, "> ");
+      const std::string csv = file.empty() ? result.out : testkit::read_file(dir / file);
+      EXPECT_EQ(first_line(csv), csv_header(page));
+      EXPECT_NE(csv_header(page), "");
+    } else if (name.find("-study") != std::string::npos) {
+      // "heatquad-study 1" studies heatquad1.
+      const std::string studied = name.substr(0, name.find('-')) + word_after(line, name + " ");
+      EXPECT_EQ(first_line(result.out).substr(0, studied.size() + 1), studied + ":") << result.out;
+    } else {
+      ADD_FAILURE() << "no expectation for this example";
+    }
   }
 }
 

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <type_traits>
+#include <cstring>
+#include <new>
 
 #include "recout/arithmetic.hpp"
 
@@ -52,17 +53,30 @@ TEST(Real, ARunningSumIsRoundedAfterEveryAddition) {
   EXPECT_EQ(sum.value(), 1.00000012F);
 }
 
-TEST(Real, StartsAtZero) {
-  static real never_assigned;
-  EXPECT_EQ(never_assigned.value(), 0.0F);
-  EXPECT_FALSE(std::signbit(never_assigned.value()));
+// A quantity never assigned holds +0, wherever it is made: here in storage
+// full of other bytes, where nothing but the class itself sets the value.
+TEST(Real, StartsAtPositiveZero) {
+  alignas(real) unsigned char storage[sizeof(real)];
+  std::memset(storage, 0xFF, sizeof storage);
+  const real* never_assigned = new (storage) real;
+  EXPECT_EQ(never_assigned->value(), 0.0F);
+  EXPECT_FALSE(std::signbit(never_assigned->value()));
 }
 
-TEST(Real, ReadsAsTheExtendedType) {
-  const real x = 0.1F;
-  const extended y = x;
-  EXPECT_EQ(y, static_cast<extended>(0.1F));
-  static_assert(std::is_same_v<decltype(x * x), extended>);
+// In an expression a quantity is its stored float, widened: products and
+// sums keep the digits a float would drop until the result is assigned.
+TEST(Real, ReadsAsItsStoredValueInTheExtendedType) {
+  const real tenth = 0.1L;  // stored as the float nearest 0.1
+  EXPECT_EQ(tenth.value(), 0.1F);
+  const extended square = tenth * tenth;
+  EXPECT_EQ(square, static_cast<extended>(0.1F) * static_cast<extended>(0.1F));
+  EXPECT_NE(square, static_cast<extended>(0.1F * 0.1F));
+  const real big = 16777216.0F;  // 2^24
+  const real one = 1.0F;
+  const extended sum = big + one;
+  EXPECT_EQ(sum, 16777217.0L);
+  const real stored_sum = big + one;
+  EXPECT_EQ(stored_sum.value(), 16777216.0F);  // rounded to even when assigned
 }
 
 }  // namespace

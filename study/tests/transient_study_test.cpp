@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "transient_study.hpp"
 
@@ -117,3 +118,46 @@ TEST(StudyRows, BelongToTheStepsTaken) {
 }
 
 }  // namespace
+
+// transient1, 3 and 4 switch the source by each pass's time, off from t1
+// on. At the step t1/173 (t1 is 173 * 31033 * 2^-29 as a float, so the time
+// sums are exact) the 174th pass starts at t1 itself and runs without the
+// source; at a slightly shorter step it starts just before t1 and runs with
+// it. The states after 173 passes hardly differ between the two steps; after
+// 174 they differ by the source's share of one pass.
+class SourceSwitch : public testing::TestWithParam<int> {};
+
+// The time after `passes` passes of `step`, summed as the programs sum it.
+float time_after(int passes, float step) {
+  float t = 0;
+  for (int k = 0; k < passes; ++k) t += step;
+  return t;
+}
+
+TEST_P(SourceSwitch, IsOffForAPassThatStartsAtT1) {
+  const program& p = transient_program(GetParam());
+  ASSERT_EQ(p.start, 0.0F);
+  const float on_t1 = p.t1 / 173;
+  ASSERT_EQ(time_after(173, on_t1), p.t1);
+  float before_t1 = std::nextafter(on_t1, 0.0F);
+  while (time_after(173, before_t1) >= p.t1) before_t1 = std::nextafter(before_t1, 0.0F);
+  ASSERT_GT(time_after(174, before_t1), p.t1);
+  const auto state = [&](float step, std::int64_t passes) {
+    for (const row& r : p.rows(step, 1)) {
+      if (r.time == passes * static_cast<long double>(step)) return r;
+    }
+    ADD_FAILURE() << "no row after " << passes << " passes";
+    return row{};
+  };
+  const row at_173 = state(on_t1, 173);
+  const row at_174 = state(on_t1, 174);
+  const float u_173 = at_173.u - state(before_t1, 173).u;
+  const float u_174 = at_174.u - state(before_t1, 174).u;
+  EXPECT_LT(std::fabs(u_173), 1e-4F * std::fabs(at_173.u));
+  EXPECT_GT(std::fabs(u_174), 1e-2F * std::fabs(at_174.u)) << u_173 << " " << u_174;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SourceSwitch, testing::Values(1, 3, 4),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "transient" + std::to_string(info.param);
+                         });
