@@ -35,6 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
                     name_case{"COM1", destination_kind::serial_line}, name_case{"AUX", destination_kind::serial_line},
                     name_case{"LINE", destination_kind::serial_line},
                     name_case{"console", destination_kind::disk_file}, name_case{"CON1", destination_kind::disk_file},
+                    // The neighbours of the reserved names are files.
+                    name_case{"LPT2", destination_kind::disk_file}, name_case{"COM2", destination_kind::disk_file},
+                    name_case{"NULL", destination_kind::disk_file}, name_case{"USERS", destination_kind::disk_file},
+                    name_case{"ER", destination_kind::disk_file}, name_case{"LIN", destination_kind::disk_file},
                     name_case{"a.con.txt", destination_kind::disk_file}, name_case{"CO", destination_kind::disk_file},
                     name_case{".con", destination_kind::disk_file}, name_case{"report.txt", destination_kind::disk_file},
                     // Only the last path component counts.
