@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -226,6 +227,45 @@ TEST_F(FakeGnuplot, AWorkFileThatCannotBeWrittenIsNamed) {
   EXPECT_EQ(result.err.find(start), 0U) << result.err;
   EXPECT_NE(result.err.find("/data.tsv: No space left on device\n"), std::string::npos) << result.err;
   EXPECT_TRUE(left_nothing_behind());
+}
+
+// Each file recout-plot writes is made durable: the work files (the first
+// and second synchronisation) and the picture (the third). A failure names
+// the file, leaves nothing behind and keeps an older picture; a file system
+// that cannot synchronise (EINVAL) is no failure.
+TEST_F(FakeGnuplot, ASynchronisationThatFailsIsNamed) {
+  install("printf 'picture' > plot.png");
+  const struct {
+    const char* after;  // synchronisations that succeed first
+    const char* error;
+    const char* message;  // the end of the line on standard error
+  } cases[] = {{"0", "5", "/data.tsv: Input/output error\n"},
+               {"1", "5", "/plot.gp: Input/output error\n"},
+               {"2", "5", "recout-plot: t3.png: cannot write: Input/output error\n"},
+               {"0", "22", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("after ") + c.after + ", error " + c.error);
+    write("t3.png", "the older picture");
+    auto with_fault =
+        testkit::with_fault({"FAULT_CALL=fsync", std::string("FAULT_ERRNO=") + c.error, std::string("FAULT_AFTER=") + c.after});
+    for (const auto& s : settings()) with_fault.push_back(s);
+    const auto result = run_with_environment(RECOUT_PLOT, {"t3.txt", "t3.png"}, with_fault, "", dir.path());
+    const std::string message = c.message;
+    if (message.empty()) {
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(read_file(dir / "t3.png"), "picture");
+      continue;
+    }
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.size() >= message.size() ? result.err.substr(result.err.size() - message.size()) : "", message)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(read_file(dir / "t3.png"), "the older picture");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      EXPECT_NE(entry.path().filename().string().rfind(".t3.png.", 0), 0U) << "a partial picture is left";
+    }
+  }
 }
 
 TEST_F(FakeGnuplot, AnOutputThatCannotBeWrittenLeavesNoPartialPicture) {

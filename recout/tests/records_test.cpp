@@ -118,6 +118,24 @@ TEST(Layout, RefusesCountsOutsideItsBounds) {
             " 1." + std::string(recout::max_columns - 3, '0'));
 }
 
+// The documented limits, 132 columns and 132 decimals, are taken alike by
+// the layout, the renderer and the record that uses them; 133 is refused by
+// each.
+TEST(Layout, TakesTheWidestFieldAndTheMostDecimals) {
+  EXPECT_EQ(laid_out_record(recout::layout{recout::fixed(132, 131)}, std::array{0.5F}), ".5" + std::string(130, '0'));
+  EXPECT_EQ(laid_out_record(recout::layout{recout::fixed(132, 132)}, std::array{0.5F}), std::string(132, '*'));
+  EXPECT_EQ(laid_out_record(recout::layout{recout::fixed(132, 0), recout::blanks(132)}, std::array{-2.5F}),
+            std::string(129, ' ') + "-3.");
+  EXPECT_EQ(recout::render_fixed(-0.25F, 132, 130), "-.25" + std::string(128, '0'));
+  EXPECT_EQ(recout::render_fixed(-0.25F, 132, 131), std::string(132, '*'));
+  EXPECT_EQ(recout::render_fixed(1.0F, 5, 132), "*****");
+  EXPECT_THROW(recout::fixed(133, 0), std::invalid_argument);
+  EXPECT_THROW(recout::fixed(0, 133), std::invalid_argument);
+  EXPECT_THROW(recout::blanks(133), std::invalid_argument);
+  EXPECT_THROW(recout::render_fixed(1.0F, 133, 0), std::invalid_argument);
+  EXPECT_THROW(recout::render_fixed(1.0F, 10, 133), std::invalid_argument);
+}
+
 TEST(Cp866, ConvertsCyrillicWhileCompiling) {
   constexpr auto heat = recout::cp866("ТЕПЛОТА ёЁ ая");
   EXPECT_EQ(heat.view(), "\x92\x85\x8F\x8B\x8E\x92\x80 \xF1\xF0 \xA0\xEF");
