@@ -99,6 +99,14 @@ struct transient_case {
   const char* n;
   bool fixed_columns;  // transient1 prints its rows in fixed columns
   bool voltage_only;   // transient4 prints U alone
+  // The column t is the time of the row's state: the passes before the row
+  // times the step, for transient1 (whose printed time has three decimals)
+  // and transient4 (which prints none) from the row's number and the passes
+  // between rows; for the others in steps after the printed time, in each
+  // table.
+  int passes_between_rows;
+  int first_row_passes;
+  int steps_after_printed[2];
 };
 
 class TransientStudy : public testing::TestWithParam<transient_case> {};
@@ -122,21 +130,32 @@ TEST_P(TransientStudy, ShowsTheReportsRowsAtTheProgramsStep) {
   auto shown = [&](const std::string& value) {
     return c.fixed_columns ? trimmed(recout::render_fixed(as_float(value), 10, 6)) : recout::render_free_form(as_float(value));
   };
+  const double step = std::stod(own_step);
   for (std::size_t k = 0; k < report.size(); ++k) {
+    const double t = std::stod(study_rows[k][3]);
+    const int table = std::stoi(study_rows[k][1]);
     if (c.voltage_only) {
       EXPECT_EQ(shown(study_rows[k][5]), report[k][0]) << "row " << k;
     } else {
       EXPECT_EQ(shown(study_rows[k][4]), report[k][1]) << "row " << k;
       EXPECT_EQ(shown(study_rows[k][5]), report[k][2]) << "row " << k;
     }
+    if (c.passes_between_rows > 0) {
+      const double passes = c.first_row_passes + static_cast<double>(k) * c.passes_between_rows;
+      EXPECT_NEAR(t, passes * step, 1e-12) << "row " << k;
+    } else {
+      // The printed time drifts from the passes by the rounding of its
+      // single-precision sum, far less than a step.
+      EXPECT_NEAR(t, std::stod(report[k][0]) + c.steps_after_printed[table - 1] * step, step / 100) << "row " << k;
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TransientStudy,
-                         testing::Values(transient_case{TRANSIENT1, "1", true, false},
-                                         transient_case{TRANSIENT2, "2", false, false},
-                                         transient_case{TRANSIENT3, "3", false, false},
-                                         transient_case{TRANSIENT4, "4", false, true}),
+                         testing::Values(transient_case{TRANSIENT1, "1", true, false, 10, 0, {}},
+                                         transient_case{TRANSIENT2, "2", false, false, 0, 0, {1, 2}},
+                                         transient_case{TRANSIENT3, "3", false, false, 0, 0, {0, 0}},
+                                         transient_case{TRANSIENT4, "4", false, true, 15, 15, {}}),
                          [](const testing::TestParamInfo<transient_case>& info) {
                            return testkit::program_name(info.param.program);
                          });
