@@ -8,7 +8,7 @@
 //   a device needs a reserved name among the bytes, and on Windows a period
 //   or blank at the end changes nothing;
 // - the message form holds no control byte.
-#include <cctype>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,13 +40,13 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-// The length of the UTF-8 sequence a lead byte starts, 0 for another byte.
+// The bytes of the UTF-8 sequence a byte starts, from its leading one bits;
+// 0 for a continuation byte and for the leads no character takes (C0, C1,
+// F5 to FF).
 std::size_t sequence_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
+  const int ones = std::countl_one(lead);
+  if (ones == 1 || ones > 4 || lead == 0xC0 || lead == 0xC1 || lead > 0xF4) return 0;
+  return ones == 0 ? 1 : static_cast<std::size_t>(ones);
 }
 
 // Whether every sequence of `text` is whole and well formed in shape; with
