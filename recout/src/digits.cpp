@@ -3,12 +3,26 @@
 #include <array>
 #include <bit>
 
+// Where the compiler has a 64 x 64 -> 128-bit multiply, the digits take it,
+// and a 128-bit division where it has a 128-bit integer; elsewhere, or when
+// built with RECOUT_DIGITS_64, they take 64-bit arithmetic alone. Both paths
+// compute the same exact integers, so the digits do not depend on the path.
+#if !defined(RECOUT_DIGITS_64) && defined(__SIZEOF_INT128__)
+#define RECOUT_DIGITS_INT128 1
+#elif !defined(RECOUT_DIGITS_64) && defined(_MSC_VER) && defined(_M_X64)
+#include <intrin.h>
+#define RECOUT_DIGITS_UMUL128 1
+#endif
+
 namespace recout::detail {
 namespace {
 
+#if defined(RECOUT_DIGITS_INT128)
+__extension__ typedef unsigned __int128 u128;  // NOLINT: a compiler extension, named once
+#endif
+
 // A 192-bit unsigned integer, enough for m * 5^k with m < 2^24, k <= 61:
-// 24 + 61 * log2(5) < 166 bits. Only 64-bit arithmetic is used, so the
-// digits are the same on every compiler.
+// 24 + 61 * log2(5) < 166 bits.
 struct u192 {
   std::uint64_t limb[3];
 };
@@ -45,6 +59,32 @@ constexpr std::array<u192, max_power_of_five + 1> make_powers_of_five() {
 
 constexpr auto powers_of_five = make_powers_of_five();
 
+// a * m for m below 2^32, by the widest multiply the compiler has.
+u192 scaled(const u192& a, std::uint32_t m) {
+#if defined(RECOUT_DIGITS_INT128)
+  u192 r{};
+  u128 carry = 0;
+  for (int i = 0; i < 3; ++i) {
+    carry += static_cast<u128>(a.limb[i]) * m;
+    r.limb[i] = static_cast<std::uint64_t>(carry);
+    carry >>= 64;
+  }
+  return r;
+#elif defined(RECOUT_DIGITS_UMUL128)
+  u192 r{};
+  std::uint64_t carry = 0;
+  for (int i = 0; i < 3; ++i) {
+    std::uint64_t high = 0;
+    const std::uint64_t low = _umul128(a.limb[i], m, &high);
+    r.limb[i] = low + carry;
+    carry = high + (r.limb[i] < low ? 1 : 0);
+  }
+  return r;
+#else
+  return multiply(a, m);
+#endif
+}
+
 // The low 64 bits of a >> shift, for a result known to fit in 64 bits.
 std::uint64_t shift_right(const u192& a, int shift) {
   const int limb = shift / 64;
@@ -55,6 +95,7 @@ std::uint64_t shift_right(const u192& a, int shift) {
   return (low >> bit) | (high << (64 - bit));
 }
 
+#if !defined(RECOUT_DIGITS_INT128)
 // m * 2^e for e < 128.
 u192 shifted_left(std::uint32_t m, int e) {
   u192 r{};
@@ -77,6 +118,21 @@ u192 divided_by_ten(const u192& a) {
     q.limb[i] = ((high / 10) << 32) | (low / 10);
   }
   return q;
+}
+#endif
+
+// floor(m * 2^e / 10^j) for the magnitudes of 10^17 and more, which are
+// integers: e >= 33 there, and j <= 22 (the largest float is below 10^39).
+std::uint64_t whole_part(std::uint32_t m, int e, int j) {
+#if defined(RECOUT_DIGITS_INT128)
+  // m * 2^(e - j) / 5^j: below 2^106 over below 2^52.
+  const u128 numerator = static_cast<u128>(m) << (e - j);
+  return static_cast<std::uint64_t>(numerator / powers_of_five[static_cast<std::size_t>(j)].limb[0]);
+#else
+  u192 whole = shifted_left(m, e);
+  for (int i = 0; i < j; ++i) whole = divided_by_ten(whole);
+  return whole.limb[0];
+#endif
 }
 
 // floor(log10(2^e)) for -1650 <= e <= 1650: 78913 is floor(log10(2) * 2^18),
@@ -106,14 +162,11 @@ decimal_digits leading_digits(float value) {
   std::uint64_t x = 0;
   if (k >= 0) {
     // |value| * 10^k = m * 5^k * 2^(e + k)
-    const u192 scaled = multiply(powers_of_five[static_cast<std::size_t>(k)], m);
+    const u192 product = scaled(powers_of_five[static_cast<std::size_t>(k)], m);
     const int shift = e + k;
-    x = shift >= 0 ? scaled.limb[0] << shift : shift_right(scaled, -shift);
+    x = shift >= 0 ? product.limb[0] << shift : shift_right(product, -shift);
   } else {
-    // Only magnitudes of 10^17 and more, which are integers (e >= 0).
-    u192 whole = shifted_left(m, e);
-    for (int i = 0; i < -k; ++i) whole = divided_by_ten(whole);
-    x = whole.limb[0];
+    x = whole_part(m, e, -k);
   }
   int exponent = estimate;
   if (x >= power_of_ten(17)) {
