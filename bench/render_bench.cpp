@@ -1,6 +1,14 @@
-// The renderers against std::to_chars and snprintf over the same values,
-// and a whole free-form record of three reals written to NUL. Times are per
-// value (per record for the last).
+// The renderers and the records against their standard-library peers in one
+// binary, over the same values: render_free_form against
+// std::to_chars(scientific, 16), render_fixed(f, 10, 6) against
+// std::to_chars(fixed, 6) for values that fit the field, and a free-form and
+// a laid-out record of three reals written to a file against the fprintf
+// that writes the same columns to a file. Times are per value, or per
+// record.
+//
+//   render_bench [benchmark options]
+//   render_bench --ratios    the median of five repetitions of each pair,
+//                            and their ratios
 #include <benchmark/benchmark.h>
 #include <recout/recout.hpp>
 
@@ -9,13 +17,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
 // Finite values from random bit patterns: every magnitude equally often.
-const std::vector<float>& values() {
+const std::vector<float>& any_values() {
   static const std::vector<float> v = [] {
     std::vector<float> out;
     std::mt19937 random(1);
@@ -29,9 +41,21 @@ const std::vector<float>& values() {
   return v;
 }
 
+// Values in (-1000, 1000), which a field of 10 columns with 6 decimals
+// shows.
+const std::vector<float>& field_values() {
+  static const std::vector<float> v = [] {
+    std::vector<float> out;
+    std::mt19937 random(2);
+    std::uniform_real_distribution<float> in_field(-999.0F, 999.0F);
+    while (out.size() < 4096) out.push_back(in_field(random));
+    return out;
+  }();
+  return v;
+}
+
 template <class Render>
-void over_values(benchmark::State& state, Render render) {
-  const auto& v = values();
+void over(benchmark::State& state, const std::vector<float>& v, Render render) {
   std::size_t k = 0;
   for (auto _ : state) {
     render(v[k]);
@@ -40,16 +64,22 @@ void over_values(benchmark::State& state, Render render) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
-void render_free_form(benchmark::State& state) {
-  over_values(state, [](float f) { benchmark::DoNotOptimize(recout::render_free_form(f)); });
+template <class Write>
+void records_of_three(benchmark::State& state, const std::vector<float>& v, Write write) {
+  std::size_t k = 0;
+  for (auto _ : state) {
+    write(v[k], v[k + 1], v[k + 2]);
+    k = (k + 3) % (v.size() - 3);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
-void render_fixed_10_6(benchmark::State& state) {
-  over_values(state, [](float f) { benchmark::DoNotOptimize(recout::render_fixed(f, 10, 6)); });
+void render_free_form(benchmark::State& state) {
+  over(state, any_values(), [](float f) { benchmark::DoNotOptimize(recout::render_free_form(f)); });
 }
 
 void to_chars_scientific_16(benchmark::State& state) {
-  over_values(state, [](float f) {
+  over(state, any_values(), [](float f) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, f, std::chars_format::scientific, 16);
     benchmark::DoNotOptimize(result.ptr);
@@ -57,41 +87,132 @@ void to_chars_scientific_16(benchmark::State& state) {
   });
 }
 
+void render_fixed_10_6(benchmark::State& state) {
+  over(state, field_values(), [](float f) { benchmark::DoNotOptimize(recout::render_fixed(f, 10, 6)); });
+}
+
+void to_chars_fixed_6(benchmark::State& state) {
+  over(state, field_values(), [](float f) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, f, std::chars_format::fixed, 6);
+    benchmark::DoNotOptimize(result.ptr);
+    benchmark::ClobberMemory();
+  });
+}
+
 void snprintf_16e(benchmark::State& state) {
-  over_values(state, [](float f) {
+  over(state, any_values(), [](float f) {
     char text[64];
     benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.16e", static_cast<double>(f)));
     benchmark::ClobberMemory();
   });
 }
 
-void free_form_record_to_nul(benchmark::State& state) {
-  const auto& v = values();
-  std::size_t k = 0;
-  for (auto _ : state) {
-    recout::write_free_form({v[k], v[k + 1], v[k + 2]});
-    k = (k + 3) % (v.size() - 3);
-  }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+// The report channel's file, and the file the fprintf peers write.
+std::FILE* peer_file = nullptr;
+
+void free_form_record(benchmark::State& state) {
+  records_of_three(state, any_values(), [](float a, float b, float c) { recout::write_free_form({a, b, c}); });
+}
+
+void fprintf_free_form(benchmark::State& state) {
+  records_of_three(state, any_values(), [](float a, float b, float c) {
+    std::fprintf(peer_file, " %15.6E %15.6E %15.6E\r\n", static_cast<double>(a), static_cast<double>(b),
+                 static_cast<double>(c));
+  });
+}
+
+void laid_out_record(benchmark::State& state) {
+  static constexpr recout::layout row{recout::fixed(10, 6), recout::fixed(10, 6), recout::fixed(10, 6)};
+  records_of_three(state, field_values(), [](float a, float b, float c) { recout::write_laid_out(row, {a, b, c}); });
+}
+
+void fprintf_laid_out(benchmark::State& state) {
+  records_of_three(state, field_values(), [](float a, float b, float c) {
+    std::fprintf(peer_file, "%10.6f%10.6f%10.6f\r\n", static_cast<double>(a), static_cast<double>(b),
+                 static_cast<double>(c));
+  });
 }
 
 BENCHMARK(render_free_form);
-BENCHMARK(render_fixed_10_6);
 BENCHMARK(to_chars_scientific_16);
+BENCHMARK(render_fixed_10_6);
+BENCHMARK(to_chars_fixed_6);
 BENCHMARK(snprintf_16e);
-BENCHMARK(free_form_record_to_nul);
+BENCHMARK(free_form_record);
+BENCHMARK(fprintf_free_form);
+BENCHMARK(laid_out_record);
+BENCHMARK(fprintf_laid_out);
+
+// Keeps the median time of each benchmark while the console shows them all.
+class median_keeper : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The report channel goes to NUL for the record benchmark.
+  bool ratios = false;
+  std::vector<char*> arguments{argv[0]};
+  for (int k = 1; k < argc; ++k) {
+    if (std::strcmp(argv[k], "--ratios") == 0) {
+      ratios = true;
+    } else {
+      arguments.push_back(argv[k]);
+    }
+  }
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char aggregates[] = "--benchmark_report_aggregates_only=true";
+  if (ratios) {
+    arguments.push_back(repetitions);
+    arguments.push_back(aggregates);
+  }
+  int count = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
+
+  // The records go to files in a directory of the run's own.
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("render_bench-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directory(directory);
+  std::string report = (directory / "report.txt").string();
   char program[] = "render_bench";
-  char destination[] = "NUL";
-  char* channel_argv[] = {program, destination, nullptr};
+  char* channel_argv[] = {program, report.data(), nullptr};
   recout::start(2, channel_argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  peer_file = std::fopen((directory / "peer.txt").string().c_str(), "wb");
+  if (peer_file == nullptr) {
+    std::perror("render_bench: peer.txt");
+    return 1;
+  }
+
+  benchmark::Initialize(&count, arguments.data());
+  median_keeper reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   recout::close_report();
+  std::fclose(peer_file);
+  std::filesystem::remove_all(directory);
+
+  if (ratios) {
+    const auto ratio = [&](const char* ours, const char* peer) {
+      const auto a = reporter.medians.find(ours);
+      const auto b = reporter.medians.find(peer);
+      if (a == reporter.medians.end() || b == reporter.medians.end()) return;
+      std::printf("%-18s / %-22s %.2f\n", ours, peer, a->second / b->second);
+    };
+    std::printf("\nratios of the medians:\n");
+    ratio("render_free_form", "to_chars_scientific_16");
+    ratio("render_fixed_10_6", "to_chars_fixed_6");
+    ratio("free_form_record", "fprintf_free_form");
+    ratio("laid_out_record", "fprintf_laid_out");
+  }
   return 0;
 }

@@ -1,9 +1,12 @@
 #include "records.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <stdexcept>
 
 #include "channel.hpp"
+#include "render.hpp"
 
 namespace recout {
 namespace detail {
@@ -14,22 +17,24 @@ constexpr int record_room = 79;
 // The field of a free-form real; one more column when it follows a real.
 constexpr int real_field = 15;
 
-// The layout state of the free-form record being built.
+// The layout state of the free-form record being built, in a buffer of
+// its own: no item reaches the last of its 80 columns.
 class free_form_builder {
  public:
-  explicit free_form_builder(std::vector<std::string>& records) : records_(records) {}
+  explicit free_form_builder(record_sink& sink) : sink_(sink) {}
 
   void add(const item& it) {
     if (it.is_real()) {
-      add_real(render_free_form(it.value()));
+      char text[free_form_capacity];
+      add_real(std::string_view(text, put_free_form(text, it.value())));
     } else {
       add_text(it.text());
     }
   }
 
   void finish() {
-    if (record_.empty()) record_.push_back(' ');  // a blank record: the control blank alone
-    records_.push_back(std::move(record_));
+    if (size_ == 0) record_[size_++] = ' ';  // a blank record: the control blank alone
+    sink_.take(std::string_view(record_.data(), size_));
   }
 
  private:
@@ -50,7 +55,7 @@ class free_form_builder {
     room_ -= static_cast<int>(text.size());
   }
 
-  void add_real(const std::string& text) {
+  void add_real(std::string_view text) {
     const int size = static_cast<int>(text.size());
     const int needed = after_real_ ? real_field + 1 : real_field;
     after_real_ = true;
@@ -71,42 +76,66 @@ class free_form_builder {
   }
 
   void append(std::string_view text) {
-    record_.append(static_cast<std::size_t>(pending_), ' ');
-    record_.append(text);
+    std::memset(record_.data() + size_, ' ', static_cast<std::size_t>(pending_));
+    size_ += static_cast<std::size_t>(pending_);
+    std::memcpy(record_.data() + size_, text.data(), text.size());
+    size_ += text.size();
     pending_ = 0;
   }
 
   void new_record() {
-    records_.push_back(std::move(record_));
-    record_.clear();
+    sink_.take(std::string_view(record_.data(), size_));
+    size_ = 0;
   }
 
-  std::vector<std::string>& records_;
-  std::string record_;
+  record_sink& sink_;
+  std::array<char, record_room + 1> record_{};
+  std::size_t size_ = 0;
   int pending_ = 1;  // the control column
   int room_ = record_room;
   bool after_real_ = false;
 };
 
+// Keeps the records it is given.
+class collected : public record_sink {
+ public:
+  void take(std::string_view record) override { records.emplace_back(record); }
+  std::vector<std::string> records;
+};
+
+// Sends each record to the report channel.
+class to_channel : public record_sink {
+ public:
+  void take(std::string_view record) override { send_record(record); }
+};
+
 }  // namespace
 
-std::vector<std::string> free_form_records(std::span<const item> items) {
-  std::vector<std::string> records;
-  free_form_builder builder(records);
+void free_form_records(std::span<const item> items, record_sink& sink) {
+  free_form_builder builder(sink);
   for (const item& it : items) builder.add(it);
   builder.finish();
-  return records;
 }
 
-std::string laid_out_record(const layout& fields, std::span<const float> values) {
+std::vector<std::string> free_form_records(std::initializer_list<item> items) {
+  collected sink;
+  free_form_records(std::span<const item>(items.begin(), items.size()), sink);
+  return std::move(sink.records);
+}
+
+std::size_t put_laid_out_record(char* out, const layout& fields, std::span<const float> values) {
   std::size_t wanted = 0;
   for (const layout_element& element : fields) {
+    // An element made without blanks() or fixed() is held to their bounds.
+    if (element.width < 0 || element.width > max_columns || element.decimals < 0 || element.decimals > max_columns) {
+      throw std::invalid_argument("a layout element takes 0 to 132 columns and 0 to 132 decimals");
+    }
     if (element.what == layout_element::kind::fixed) ++wanted;
   }
   if (wanted != values.size()) {
     throw std::invalid_argument("a laid-out record needs one value per fixed-point field");
   }
-  std::string record;
+  std::size_t size = 0;
   std::size_t pending = 0;
   auto value = values.begin();
   for (const layout_element& element : fields) {
@@ -114,28 +143,44 @@ std::string laid_out_record(const layout& fields, std::span<const float> values)
       pending += static_cast<std::size_t>(element.width);
       continue;
     }
-    record.append(pending, ' ');
+    std::memset(out + size, ' ', pending);
+    size += pending;
     pending = 0;
-    record += render_fixed(*value++, element.width, element.decimals);
+    put_fixed(out + size, *value++, element.width, element.decimals);
+    size += static_cast<std::size_t>(element.width);
   }
-  return record;  // blanks owed at the end are never written
+  return size;  // blanks owed at the end are never written
+}
+
+std::string laid_out_record(const layout& fields, std::span<const float> values) {
+  std::array<char, max_record_length> record;
+  return std::string(record.data(), put_laid_out_record(record.data(), fields, values));
 }
 
 }  // namespace detail
 
 void write_free_form(std::initializer_list<item> items) {
-  for (const std::string& record : detail::free_form_records(items)) detail::send_record(record);
+  detail::to_channel sink;
+  detail::free_form_records(std::span<const item>(items.begin(), items.size()), sink);
 }
 
 void write_laid_out(const layout& fields, std::initializer_list<float> values) {
-  detail::send_record(detail::laid_out_record(fields, {values.begin(), values.size()}));
+  std::array<char, detail::max_record_length> record;
+  detail::send_record(
+      std::string_view(record.data(), detail::put_laid_out_record(record.data(), fields, {values.begin(), values.size()})));
 }
 
 void write_laid_out(const layout& fields, std::initializer_list<real> values) {
-  std::vector<float> stored;
-  stored.reserve(values.size());
-  for (const real value : values) stored.push_back(value.value());
-  detail::send_record(detail::laid_out_record(fields, stored));
+  // More values than a layout has fields are refused as any other count.
+  std::array<float, layout::capacity + 1> stored{};
+  std::size_t count = 0;
+  for (const real value : values) {
+    if (count == stored.size()) break;
+    stored[count++] = value.value();
+  }
+  std::array<char, detail::max_record_length> record;
+  detail::send_record(
+      std::string_view(record.data(), detail::put_laid_out_record(record.data(), fields, {stored.data(), count})));
 }
 
 }  // namespace recout

@@ -1,24 +1,44 @@
-// Building the bytes of records, apart from where they are sent.
+// Building the bytes of records, apart from where they are sent. A record
+// is built in a buffer of fixed size: writing one allocates nothing.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "recout/recout.hpp"
 
 namespace recout::detail {
 
+// The longest laid-out record: every element a run of 132 blanks or a field
+// of 132 columns. A free-form record has at most 79 bytes.
+inline constexpr std::size_t max_record_length = layout::capacity * max_columns;
+
+// Receives each record as it is finished; its bytes last until the call
+// returns.
+class record_sink {
+ public:
+  virtual void take(std::string_view record) = 0;
+
+ protected:
+  ~record_sink() = default;
+};
+
 // The records of one free-form output step, control column included: one
 // record, or more when an item does not fit in the 80 columns of a record.
-std::vector<std::string> free_form_records(std::span<const item> items);
-inline std::vector<std::string> free_form_records(std::initializer_list<item> items) {
-  return free_form_records(std::span<const item>(items.begin(), items.size()));
-}
+void free_form_records(std::span<const item> items, record_sink& sink);
 
-// The bytes of one laid-out record; its first byte is whatever the layout
-// places there.
+// The bytes of one laid-out record, written at `out` (room for
+// max_record_length bytes); returns their count. Its first byte is whatever
+// the layout places there. Throws std::invalid_argument unless there is one
+// value per fixed-point field.
+std::size_t put_laid_out_record(char* out, const layout& fields, std::span<const float> values);
+
+// The same records as strings.
+std::vector<std::string> free_form_records(std::initializer_list<item> items);
 std::string laid_out_record(const layout& fields, std::span<const float> values);
 
 }  // namespace recout::detail

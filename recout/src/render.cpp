@@ -1,41 +1,55 @@
 // Rendering of single-precision reals: the free-form text and the
 // fixed-point field. Both start from the leading 16 digits rounded half up
 // and show at most seven significant digits, again rounded half up.
+#include "render.hpp"
+
+#include <array>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "digits.hpp"
 #include "recout/recout.hpp"
 
 namespace recout {
+namespace detail {
 namespace {
-
-using detail::power_of_ten;
-using detail::round_half_up;
 
 constexpr int significant = 7;
 
+// "00" to "99": two digits at a time halve the chain of divisions.
+constexpr auto digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (int k = 0; k < 100; ++k) {
+    pairs[static_cast<std::size_t>(2 * k)] = static_cast<char>('0' + k / 10);
+    pairs[static_cast<std::size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
+  }
+  return pairs;
+}();
+
 // Writes `count` decimal digits of `n`, with leading zeros, at `out`.
 char* put_digits(char* out, std::uint64_t n, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + n % 10);
-    n /= 10;
+  int i = count;
+  while (i >= 2) {
+    i -= 2;
+    std::memcpy(out + i, digit_pairs.data() + 2 * (n % 100), 2);
+    n /= 100;
   }
+  if (i == 1) out[0] = static_cast<char>('0' + n % 10);
   return out + count;
-}
-
-void append_digits(std::string& out, std::uint64_t n, int count) {
-  const std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(count));
-  put_digits(out.data() + at, n, count);
 }
 
 }  // namespace
 
-std::string render_free_form(float value) {
+std::size_t put_free_form(char* out, float value) {
   checked(value);
-  const detail::decimal_digits d = detail::leading_digits(value);
-  if (d.digits == 0) return "0.000000E+00";
+  const decimal_digits d = leading_digits(value);
+  if (d.digits == 0) {
+    constexpr std::string_view zero = "0.000000E+00";
+    std::memcpy(out, zero.data(), zero.size());
+    return zero.size();
+  }
 
   const bool fixed_form = d.exponent >= 1 && d.exponent <= significant;
   std::uint64_t shown = round_half_up(d.digits, significant);
@@ -46,8 +60,7 @@ std::string render_free_form(float value) {
   }
 
   // At most 15 characters: "-9999999.000000", "-1.234567E-45".
-  char text[16];
-  char* end = text;
+  char* end = out;
   if (d.negative) *end++ = '-';
   char digits[significant];
   put_digits(digits, shown, significant);
@@ -62,52 +75,83 @@ std::string render_free_form(float value) {
     const int power = exponent - 1;
     *end++ = digits[0];
     *end++ = '.';
-    for (int k = 1; k < significant; ++k) *end++ = digits[k];
+    std::memcpy(end, digits + 1, static_cast<std::size_t>(significant - 1));
+    end += significant - 1;
     *end++ = 'E';
     *end++ = power < 0 ? '-' : '+';
     end = put_digits(end, static_cast<std::uint64_t>(power < 0 ? -power : power), 2);
   }
-  return std::string(text, end);
+  return static_cast<std::size_t>(end - out);
+}
+
+void put_fixed(char* out, float value, int width, int decimals) {
+  checked(value);
+  const decimal_digits d = leading_digits(value);
+  const auto w = static_cast<std::size_t>(width);
+
+  if (d.digits == 0 || d.exponent < -decimals) {
+    // Too small to show any digit: no sign, no leading zero.
+    const auto length = static_cast<std::size_t>(decimals) + 1;
+    if (length > w) {
+      std::memset(out, '*', w);
+      return;
+    }
+    std::memset(out, ' ', w - length);
+    out[w - length] = '.';
+    std::memset(out + (w - length) + 1, '0', length - 1);
+    return;
+  }
+
+  int exponent = d.exponent;
+  int shown_count = exponent + decimals;  // the digits shown, integer and fraction
+  const int kept = shown_count < significant ? shown_count : significant;
+  const std::uint64_t kept_digits = round_half_up(d.digits, kept);
+  int kept_count = kept;
+  if (kept_digits == power_of_ten(kept)) {
+    // The rounding carried out of the first digit: one more integer digit.
+    ++exponent;
+    ++shown_count;
+    ++kept_count;
+  }
+  const bool minus = d.negative && kept_digits != 0;
+  const int integer_digits = exponent > 0 ? exponent : 0;
+  // The sign, the integer digits, the period and the decimals.
+  const std::size_t length = (minus ? 1U : 0U) + static_cast<std::size_t>(integer_digits) + 1 +
+                             static_cast<std::size_t>(decimals);
+  if (length > w) {
+    std::memset(out, '*', w);
+    return;
+  }
+  std::memset(out, ' ', w - length);
+  char* p = out + (w - length);
+  if (minus) *p++ = '-';
+  // The shown digits: the kept ones, then zeros.
+  char kept_text[significant + 1];
+  put_digits(kept_text, kept_digits, kept_count);
+  const auto digit = [&](int k) { return k < kept_count ? kept_text[k] : '0'; };
+  for (int k = 0; k < integer_digits; ++k) *p++ = digit(k);
+  *p++ = '.';
+  if (exponent < 0) {
+    std::memset(p, '0', static_cast<std::size_t>(-exponent));
+    p += -exponent;
+  }
+  for (int k = integer_digits; k < shown_count; ++k) *p++ = digit(k);
+}
+
+}  // namespace detail
+
+std::string render_free_form(float value) {
+  char text[detail::free_form_capacity];
+  return std::string(text, detail::put_free_form(text, value));
 }
 
 std::string render_fixed(float value, int width, int decimals) {
   if (width < 0 || width > max_columns || decimals < 0 || decimals > max_columns) {
     throw std::invalid_argument("a fixed-point field takes 0 to 132 columns and 0 to 132 decimals");
   }
-  checked(value);
-  const detail::decimal_digits d = detail::leading_digits(value);
-
-  std::string text;
-  if (d.digits == 0 || d.exponent < -decimals) {
-    // Too small to show any digit: no sign, no leading zero.
-    text = '.';
-    text.append(static_cast<std::size_t>(decimals), '0');
-  } else {
-    int exponent = d.exponent;
-    int shown_count = exponent + decimals;
-    const int kept = shown_count < significant ? shown_count : significant;
-    const std::uint64_t kept_digits = round_half_up(d.digits, kept);
-    int kept_count = kept;
-    if (kept_digits == power_of_ten(kept)) {
-      // The rounding carried out of the first digit: one more integer digit.
-      ++exponent;
-      ++shown_count;
-      ++kept_count;
-    }
-    std::string digits;
-    append_digits(digits, kept_digits, kept_count);
-    digits.resize(static_cast<std::size_t>(shown_count), '0');
-
-    if (d.negative && kept_digits != 0) text += '-';
-    if (exponent > 0) text.append(digits, 0, static_cast<std::size_t>(exponent));
-    text += '.';
-    if (exponent < 0) text.append(static_cast<std::size_t>(-exponent), '0');
-    text.append(digits, static_cast<std::size_t>(exponent > 0 ? exponent : 0), std::string::npos);
-  }
-
-  const auto w = static_cast<std::size_t>(width);
-  if (text.size() > w) return std::string(w, '*');
-  return std::string(w - text.size(), ' ') + text;
+  std::string text(static_cast<std::size_t>(width), ' ');
+  detail::put_fixed(text.data(), value, width, decimals);
+  return text;
 }
 
 }  // namespace recout

@@ -4,8 +4,16 @@
 #include <cstring>
 
 #include "failure.hpp"
+#include "records.hpp"
 
 namespace recout::detail {
+
+namespace {
+
+// What "1" sends: the longest prefix.
+constexpr std::size_t longest_prefix = 6;
+
+}  // namespace
 
 std::string_view device_prefix(char control, bool line_open) {
   switch (control) {
@@ -20,16 +28,16 @@ std::string_view device_prefix(char control, bool line_open) {
   }
 }
 
-std::string device_bytes(std::string_view record, bool line_open) {
-  const char control = record.empty() ? ' ' : record.front();
-  std::string bytes(device_prefix(control, line_open));
-  if (!record.empty()) bytes.append(record.substr(1));
-  return bytes;
+void device_bytes(std::string& out, std::string_view record, bool line_open) {
+  out.assign(device_prefix(record.empty() ? ' ' : record.front(), line_open));
+  if (!record.empty()) out.append(record.substr(1));
 }
 
 void report_stream::open(const destination& where) {
   kind_ = where.kind;
   name_ = where.name;
+  // A record to a device is framed here: no record allocates once open.
+  if (kind_ != destination_kind::disk_file) device_record_.reserve(max_record_length + longest_prefix);
   switch (kind_) {
     case destination_kind::console:
       file_ = platform::standard_output();
@@ -59,9 +67,9 @@ void report_stream::send(std::string_view record) {
     store("\r\n");
     return;
   }
-  const std::string bytes = device_bytes(record, line_open_);
+  device_bytes(device_record_, record, line_open_);
   line_open_ = true;
-  to_device(bytes);
+  to_device(device_record_);
 }
 
 void report_stream::close() {

@@ -19,8 +19,9 @@ namespace recout::detail {
 std::string_view device_prefix(char control, bool line_open);
 
 // What a device receives for a record, control column included: its
-// prefix, then the record from column 2. An empty record counts as blank.
-std::string device_bytes(std::string_view record, bool line_open);
+// prefix, then the record from column 2, in `out`, which is replaced. An
+// empty record counts as blank.
+void device_bytes(std::string& out, std::string_view record, bool line_open);
 
 class report_stream {
  public:
@@ -51,6 +52,7 @@ class report_stream {
   bool line_open_ = false;
   std::array<char, file_buffer_size> buffer_{};
   std::size_t used_ = 0;
+  std::string device_record_;  // room for any record once opened
 };
 
 }  // namespace recout::detail

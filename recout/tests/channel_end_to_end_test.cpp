@@ -109,6 +109,17 @@ TEST(Channel, NeverCutsAUtf8CharacterOfAName) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
 }
 
+// Once the channel is open, no record allocates: not to a file, not to a
+// device, not to NUL.
+TEST(Channel, ARecordAllocatesNothingOnceTheChannelIsOpen) {
+  scratch_directory dir;
+  for (const char* destination : {"report.txt", "CON", "NUL"}) {
+    const auto result = run(ALLOCATION_PROBE, {destination}, "", dir.path());
+    EXPECT_EQ(result.status, 0) << destination;
+    EXPECT_EQ(result.err, "allocations: 0\n") << destination;
+  }
+}
+
 TEST(Channel, FinishesTheReportWhenMainReturnsWithoutClosing) {
   // A name too long for a short-string buffer: a destroyed channel would be
   // seen by the sanitizers.

@@ -147,6 +147,16 @@ recout::layout layout_of(const std::array<recout::layout_element, recout::layout
   return makers[size](elements);
 }
 
+// Keeps the records the library builds.
+class collected : public recout::detail::record_sink {
+ public:
+  explicit collected(std::vector<std::string>& records) : records_(records) {}
+  void take(std::string_view record) override { records_.emplace_back(record); }
+
+ private:
+  std::vector<std::string>& records_;
+};
+
 std::string shown(const std::string& bytes) {
   std::string out;
   for (const char c : bytes) {
@@ -185,7 +195,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           seen.push_back({false, std::string(text)});
         }
       }
-      for (std::string& r : recout::detail::free_form_records(items)) records.push_back(std::move(r));
+      collected sink(records);
+      recout::detail::free_form_records(items, sink);
       for (std::string& r : model::free_form(seen)) expected.push_back(std::move(r));
     } else {
       std::array<recout::layout_element, recout::layout::capacity> elements{};
@@ -217,7 +228,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testkit::fuzz_finding(std::to_string(records.size()) + " records, the model's " + std::to_string(expected.size()));
   }
   std::string device;
-  for (std::size_t k = 0; k < records.size(); ++k) device += recout::detail::device_bytes(records[k], k > 0);
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    std::string bytes;
+    recout::detail::device_bytes(bytes, records[k], k > 0);
+    device += bytes;
+  }
   if (!records.empty()) device += "\r\n";  // the end of the report on a device
   if (device != model::device_bytes(expected)) {
     testkit::fuzz_finding("a device receives \"" + shown(device) + "\", the model's \"" +
