@@ -7,8 +7,8 @@
 // record.
 //
 //   render_bench [benchmark options]
-//   render_bench --ratios    the median of five repetitions of each pair,
-//                            and their ratios
+//   render_bench --ratios    the median of ten interleaved repetitions of
+//                            each, and the ratios of each pair
 #include <benchmark/benchmark.h>
 #include <recout/recout.hpp>
 
@@ -170,10 +170,14 @@ int main(int argc, char** argv) {
       arguments.push_back(argv[k]);
     }
   }
-  static char repetitions[] = "--benchmark_repetitions=5";
+  // Ten repetitions of each, interleaved at random, so that a change in the
+  // machine's load falls on both sides of a ratio.
+  static char repetitions[] = "--benchmark_repetitions=10";
+  static char interleaved[] = "--benchmark_enable_random_interleaving=true";
   static char aggregates[] = "--benchmark_report_aggregates_only=true";
   if (ratios) {
     arguments.push_back(repetitions);
+    arguments.push_back(interleaved);
     arguments.push_back(aggregates);
   }
   int count = static_cast<int>(arguments.size());

@@ -55,11 +55,6 @@ void stop_on_fault(fault kind) {
   std::_Exit(128 + static_cast<int>(kind));
 }
 
-float checked(float value) {
-  if (!std::isfinite(value)) stop_on_non_finite(value);
-  return value;
-}
-
 std::int32_t trip_count(extended first, extended stop, extended increment) {
   const extended quotient = ((stop - first) + increment) / increment;
   if (!std::isfinite(quotient)) stop_on_non_finite(quotient);

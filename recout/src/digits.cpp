@@ -162,9 +162,18 @@ decimal_digits leading_digits(float value) {
   std::uint64_t x = 0;
   if (k >= 0) {
     // |value| * 10^k = m * 5^k * 2^(e + k)
-    const u192 product = scaled(powers_of_five[static_cast<std::size_t>(k)], m);
     const int shift = e + k;
-    x = shift >= 0 ? product.limb[0] << shift : shift_right(product, -shift);
+#if defined(RECOUT_DIGITS_INT128)
+    // 5^k below 2^64 (k <= 27, magnitudes from about 10^-10): one multiply.
+    if (k <= 27 && shift < 0) {
+      const u128 product = static_cast<u128>(powers_of_five[static_cast<std::size_t>(k)].limb[0]) * m;
+      x = static_cast<std::uint64_t>(product >> -shift);
+    } else
+#endif
+    {
+      const u192 product = scaled(powers_of_five[static_cast<std::size_t>(k)], m);
+      x = shift >= 0 ? product.limb[0] << shift : shift_right(product, -shift);
+    }
   } else {
     x = whole_part(m, e, -k);
   }
@@ -181,6 +190,16 @@ decimal_digits leading_digits(float value) {
     ++exponent;
   }
   return {digits, exponent, negative};
+}
+
+const char* digits_arithmetic() {
+#if defined(RECOUT_DIGITS_INT128)
+  return "128-bit integer";
+#elif defined(RECOUT_DIGITS_UMUL128)
+  return "128-bit multiply intrinsic";
+#else
+  return "64-bit arithmetic";
+#endif
 }
 
 }  // namespace recout::detail

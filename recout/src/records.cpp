@@ -124,31 +124,27 @@ std::vector<std::string> free_form_records(std::initializer_list<item> items) {
 }
 
 std::size_t put_laid_out_record(char* out, const layout& fields, std::span<const float> values) {
-  std::size_t wanted = 0;
+  auto refuse_counts = [] { throw std::invalid_argument("a laid-out record needs one value per fixed-point field"); };
+  std::size_t size = 0;
+  std::size_t pending = 0;
+  auto value = values.begin();
   for (const layout_element& element : fields) {
     // An element made without blanks() or fixed() is held to their bounds.
     if (element.width < 0 || element.width > max_columns || element.decimals < 0 || element.decimals > max_columns) {
       throw std::invalid_argument("a layout element takes 0 to 132 columns and 0 to 132 decimals");
     }
-    if (element.what == layout_element::kind::fixed) ++wanted;
-  }
-  if (wanted != values.size()) {
-    throw std::invalid_argument("a laid-out record needs one value per fixed-point field");
-  }
-  std::size_t size = 0;
-  std::size_t pending = 0;
-  auto value = values.begin();
-  for (const layout_element& element : fields) {
     if (element.what == layout_element::kind::blanks) {
       pending += static_cast<std::size_t>(element.width);
       continue;
     }
+    if (value == values.end()) refuse_counts();
     std::memset(out + size, ' ', pending);
     size += pending;
     pending = 0;
     put_fixed(out + size, *value++, element.width, element.decimals);
     size += static_cast<std::size_t>(element.width);
   }
+  if (value != values.end()) refuse_counts();
   return size;  // blanks owed at the end are never written
 }
 

@@ -40,6 +40,17 @@ char* put_digits(char* out, std::uint64_t n, int count) {
   return out + count;
 }
 
+// The seven digits of n < 10^7, in two halves that do not wait for each
+// other.
+void put_seven_digits(char* out, std::uint32_t n) {
+  const std::uint32_t high = n / 10000;  // three digits
+  const std::uint32_t low = n % 10000;   // four digits
+  out[0] = static_cast<char>('0' + high / 100);
+  std::memcpy(out + 1, digit_pairs.data() + 2 * (high % 100), 2);
+  std::memcpy(out + 3, digit_pairs.data() + 2 * (low / 100), 2);
+  std::memcpy(out + 5, digit_pairs.data() + 2 * (low % 100), 2);
+}
+
 }  // namespace
 
 std::size_t put_free_form(char* out, float value) {
@@ -63,7 +74,7 @@ std::size_t put_free_form(char* out, float value) {
   char* end = out;
   if (d.negative) *end++ = '-';
   char digits[significant];
-  put_digits(digits, shown, significant);
+  put_seven_digits(digits, static_cast<std::uint32_t>(shown));
   if (fixed_form) {
     // `exponent` integer digits and six fraction digits; positions beyond
     // the seventh significant digit print as zeros.

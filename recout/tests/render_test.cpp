@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "digits.hpp"
 #include "process.hpp"
 #include "recout/recout.hpp"
 
@@ -101,6 +102,18 @@ TEST(Fixed, FieldIsAlwaysItsWidth) {
     EXPECT_EQ(recout::render_fixed(value, 7, 3).size(), 7U) << value;
     EXPECT_EQ(recout::render_fixed(value, 10, 6).size(), 10U) << value;
   }
+}
+
+// A build told to take 64-bit arithmetic alone takes it; any other build of
+// g++ or clang++ takes the 128-bit integer.
+TEST(Digits, TakeTheArithmeticOfTheBuild) {
+#if defined(RECOUT_DIGITS_64)
+  EXPECT_STREQ(recout::detail::digits_arithmetic(), "64-bit arithmetic");
+#elif defined(__SIZEOF_INT128__)
+  EXPECT_STREQ(recout::detail::digits_arithmetic(), "128-bit integer");
+#else
+  GTEST_SKIP() << "this compiler has no 128-bit integer: " << recout::detail::digits_arithmetic();
+#endif
 }
 
 }  // namespace

@@ -36,7 +36,10 @@ enum class fault { invalid = 1, divide_by_zero = 3, overflow = 4 };
 [[noreturn]] void stop_on_non_finite(extended value);
 
 // Returns `value` when it is finite; otherwise stops with its fault.
-float checked(float value);
+inline float checked(float value) {
+  if (!std::isfinite(value)) [[unlikely]] stop_on_non_finite(value);
+  return value;
+}
 
 // `value` rounded once to single precision, when the result is finite;
 // otherwise stops with the fault that produced it.
