@@ -28,27 +28,15 @@ constexpr auto digit_pairs = [] {
   return pairs;
 }();
 
-// Writes `count` decimal digits of `n`, with leading zeros, at `out`.
-char* put_digits(char* out, std::uint64_t n, int count) {
-  int i = count;
-  while (i >= 2) {
-    i -= 2;
-    std::memcpy(out + i, digit_pairs.data() + 2 * (n % 100), 2);
-    n /= 100;
-  }
-  if (i == 1) out[0] = static_cast<char>('0' + n % 10);
-  return out + count;
-}
-
-// The seven digits of n < 10^7, in two halves that do not wait for each
-// other.
-void put_seven_digits(char* out, std::uint32_t n) {
-  const std::uint32_t high = n / 10000;  // three digits
-  const std::uint32_t low = n % 10000;   // four digits
-  out[0] = static_cast<char>('0' + high / 100);
-  std::memcpy(out + 1, digit_pairs.data() + 2 * (high % 100), 2);
-  std::memcpy(out + 3, digit_pairs.data() + 2 * (low / 100), 2);
-  std::memcpy(out + 5, digit_pairs.data() + 2 * (low % 100), 2);
+// The eight digits of n < 10^8, leading zeros included, in two halves that
+// do not wait for each other.
+void put_eight_digits(char* out, std::uint32_t n) {
+  const std::uint32_t high = n / 10000;
+  const std::uint32_t low = n % 10000;
+  std::memcpy(out, digit_pairs.data() + 2 * (high / 100), 2);
+  std::memcpy(out + 2, digit_pairs.data() + 2 * (high % 100), 2);
+  std::memcpy(out + 4, digit_pairs.data() + 2 * (low / 100), 2);
+  std::memcpy(out + 6, digit_pairs.data() + 2 * (low % 100), 2);
 }
 
 }  // namespace
@@ -73,24 +61,32 @@ std::size_t put_free_form(char* out, float value) {
   // At most 15 characters: "-9999999.000000", "-1.234567E-45".
   char* end = out;
   if (d.negative) *end++ = '-';
-  char digits[significant];
-  put_seven_digits(digits, static_cast<std::uint32_t>(shown));
   if (fixed_form) {
     // `exponent` integer digits and six fraction digits; positions beyond
     // the seventh significant digit print as zeros.
+    char eight[8];
+    put_eight_digits(eight, static_cast<std::uint32_t>(shown));
+    const char* digits = eight + 1;  // the seven significant digits
     for (int k = 0; k < exponent + 6; ++k) {
       if (k == exponent) *end++ = '.';
       *end++ = k < significant ? digits[k] : '0';
     }
   } else {
+    // The seven digits straight into place, the first before the period.
     const int power = exponent - 1;
-    *end++ = digits[0];
+    const auto seven = static_cast<std::uint32_t>(shown);
+    const std::uint32_t high = seven / 10000;  // the first three digits
+    const std::uint32_t low = seven % 10000;
+    *end++ = static_cast<char>('0' + high / 100);
     *end++ = '.';
-    std::memcpy(end, digits + 1, static_cast<std::size_t>(significant - 1));
-    end += significant - 1;
+    std::memcpy(end, digit_pairs.data() + 2 * (high % 100), 2);
+    std::memcpy(end + 2, digit_pairs.data() + 2 * (low / 100), 2);
+    std::memcpy(end + 4, digit_pairs.data() + 2 * (low % 100), 2);
+    end += 6;
     *end++ = 'E';
     *end++ = power < 0 ? '-' : '+';
-    end = put_digits(end, static_cast<std::uint64_t>(power < 0 ? -power : power), 2);
+    std::memcpy(end, digit_pairs.data() + 2 * (power < 0 ? -power : power), 2);
+    end += 2;
   }
   return static_cast<std::size_t>(end - out);
 }
@@ -136,9 +132,11 @@ void put_fixed(char* out, float value, int width, int decimals) {
   std::memset(out, ' ', w - length);
   char* p = out + (w - length);
   if (minus) *p++ = '-';
-  // The shown digits: the kept ones, then zeros.
-  char kept_text[significant + 1];
-  put_digits(kept_text, kept_digits, kept_count);
+  // The shown digits: the kept ones (at most eight, after a carry), then
+  // zeros.
+  char eight[8];
+  put_eight_digits(eight, static_cast<std::uint32_t>(kept_digits));
+  const char* kept_text = eight + 8 - kept_count;
   const auto digit = [&](int k) { return k < kept_count ? kept_text[k] : '0'; };
   for (int k = 0; k < integer_digits; ++k) *p++ = digit(k);
   *p++ = '.';
