@@ -1,7 +1,8 @@
 // Counts the heap allocations of a report once its channel is open: every
 // kind of record, many times over, a text long enough to wrap, the widest
-// fields. Prints the count and exits 1 when it is not zero. The first
-// argument is the destination.
+// fields. Prints the count and exits 1 when it is not zero, or 3 under a
+// sanitizer that keeps it from counting. The first argument is the
+// destination.
 #include <recout/recout.hpp>
 
 #include <cstdio>
@@ -10,9 +11,26 @@
 #include <string>
 #include <string_view>
 
+// A sanitizer run-time linked into the program owns operator new, and a
+// second definition cannot be linked: there the probe counts nothing and
+// says so.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define RECOUT_NEW_IS_THE_SANITIZERS 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define RECOUT_NEW_IS_THE_SANITIZERS 1
+#endif
+
 namespace {
 
 long allocations = 0;
+
+}  // namespace
+
+#if !defined(RECOUT_NEW_IS_THE_SANITIZERS)
+namespace {
 
 void* allocated(std::size_t size) {
   ++allocations;
@@ -36,6 +54,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 int main(int argc, char** argv) {
   recout::start(argc, argv);
@@ -53,6 +72,11 @@ int main(int argc, char** argv) {
     recout::write_laid_out(widest, {recout::real(x), recout::real(x * 1000)});
   }
   recout::close_report();
+#if defined(RECOUT_NEW_IS_THE_SANITIZERS)
+  (void)before;
+  std::fprintf(stderr, "allocations: not counted, the sanitizer owns operator new\n");
+  return 3;
+#endif
   const long during = allocations - before;
   std::fprintf(stderr, "allocations: %ld\n", during);
   return during == 0 ? 0 : 1;

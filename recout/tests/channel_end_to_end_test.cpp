@@ -115,6 +115,7 @@ TEST(Channel, ARecordAllocatesNothingOnceTheChannelIsOpen) {
   scratch_directory dir;
   for (const char* destination : {"report.txt", "CON", "NUL"}) {
     const auto result = run(ALLOCATION_PROBE, {destination}, "", dir.path());
+    if (result.status == 3) GTEST_SKIP() << result.err;
     EXPECT_EQ(result.status, 0) << destination;
     EXPECT_EQ(result.err, "allocations: 0\n") << destination;
   }
