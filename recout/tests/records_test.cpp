@@ -134,6 +134,18 @@ TEST(Layout, TakesTheWidestFieldAndTheMostDecimals) {
   EXPECT_THROW(recout::blanks(133), std::invalid_argument);
   EXPECT_THROW(recout::render_fixed(1.0F, 133, 0), std::invalid_argument);
   EXPECT_THROW(recout::render_fixed(1.0F, 10, 133), std::invalid_argument);
+  // An element made by hand is held to the same bounds.
+  using kind = recout::layout_element::kind;
+  EXPECT_THROW(laid_out_record(recout::layout{recout::layout_element{kind::blanks, 133, 0}, recout::fixed(1, 0)},
+                               std::array{1.0F}),
+               std::invalid_argument);
+  EXPECT_THROW(laid_out_record(recout::layout{recout::layout_element{kind::fixed, 5, 133}}, std::array{1.0F}),
+               std::invalid_argument);
+  EXPECT_THROW(laid_out_record(recout::layout{recout::layout_element{kind::fixed, -1, 0}}, std::array{1.0F}),
+               std::invalid_argument);
+  EXPECT_EQ(laid_out_record(recout::layout{recout::layout_element{kind::blanks, 132, 0}, recout::fixed(2, 0)},
+                            std::array{1.0F}),
+            std::string(132, ' ') + "1.");
 }
 
 TEST(Cp866, ConvertsCyrillicWhileCompiling) {

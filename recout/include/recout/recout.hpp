@@ -118,8 +118,9 @@ class layout {
 };
 
 // Writes one laid-out record: one value per fixed-point field, in order.
-// Throws std::invalid_argument when the counts differ; nothing is written
-// then. Should the exception end the program, the records written before it
+// Throws std::invalid_argument when the counts differ, or when an element
+// made without blanks() or fixed() lies outside their bounds; nothing is
+// written then. Should the exception end the program, the records written before it
 // still reach the destination.
 void write_laid_out(const layout& fields, std::initializer_list<float> values);
 void write_laid_out(const layout& fields, std::initializer_list<real> values);
