@@ -89,7 +89,7 @@ class free_form_builder {
   }
 
   record_sink& sink_;
-  std::array<char, record_room + 1> record_{};
+  std::array<char, record_room + 1> record_;  // bytes up to size_ are set
   std::size_t size_ = 0;
   int pending_ = 1;  // the control column
   int room_ = record_room;

@@ -63,6 +63,15 @@ void report_stream::open(const destination& where) {
 
 void report_stream::send(std::string_view record) {
   if (kind_ == destination_kind::disk_file) {
+    if (record.size() + 2 <= file_buffer_size - used_) {
+      // The usual case: the record and its line end fit what is left.
+      std::memcpy(buffer_.data() + used_, record.data(), record.size());
+      used_ += record.size();
+      buffer_[used_++] = '\r';
+      buffer_[used_++] = '\n';
+      if (used_ == file_buffer_size) flush();
+      return;
+    }
     store(record);
     store("\r\n");
     return;
