@@ -29,6 +29,7 @@
 #include "report_data.hpp"
 #include "support/ascii.hpp"
 #include "support/streams.hpp"
+#include "support/version.hpp"
 #include "system.hpp"
 #include "transient1.hpp"
 #include "transient2.hpp"
@@ -41,7 +42,7 @@ namespace fs = std::filesystem;
 namespace system = plot::system;
 
 constexpr const char* usage =
-    "usage: recout-plot REPORT [OUTPUT.png|OUTPUT.svg]\n       recout-plot --data REPORT\n"
+    "usage: recout-plot REPORT [OUTPUT.png|OUTPUT.svg]\n       recout-plot --data REPORT\n       recout-plot --version\n"
     "REPORT is a program's report or the --csv output of heatquad-study or transient-study; - reads standard input\n";
 
 // Removed when the run ends early: the working directory and the
@@ -368,6 +369,13 @@ void draw(const plot::report_data& data, const std::string& output) {
 int main(int argc, char** argv) {
   // The same bytes everywhere, the report read from standard input too.
   support::binary_standard_streams();
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    if (const int error = system::write_all(system::standard_output, std::string("recout-plot ") + support::version + "\n");
+        error != 0) {
+      fail("standard output: write failed: " + reason(error));
+    }
+    return 0;
+  }
   if (argc == 3 && std::string_view(argv[1]) == "--data") {
     if (const int error = system::write_all(system::standard_output, plot::as_columns(read(argv[2]))); error != 0) {
       fail("standard output: write failed: " + reason(error));

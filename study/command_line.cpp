@@ -11,6 +11,7 @@
 
 #include "support/number.hpp"
 #include "support/streams.hpp"
+#include "support/version.hpp"
 
 namespace study {
 
@@ -34,6 +35,9 @@ command_line parse_command_line(std::span<const std::string> arguments, const st
     const std::string& word = arguments[k];
     if (word == "--help") {
       line.help = true;
+      return line;
+    } else if (word == "--version") {
+      line.version = true;
       return line;
     } else if (word == "--csv") {
       line.csv = true;
@@ -95,6 +99,8 @@ int run_tool(int argc, char** argv, const std::string& list_option, const std::s
     line.tool = tool;
     if (line.help) {
       std::fputs(usage.c_str(), stdout);
+    } else if (line.version) {
+      std::printf("%s %s\n", tool.c_str(), support::version);
     } else {
       study(line);
     }

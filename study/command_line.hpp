@@ -1,7 +1,8 @@
 // The command line of the study tools: "TOOL N [--LIST-OPTION LIST] [--csv]".
 // A bad argument ends the run with one line naming the problem and exit
 // status 2; an unknown option prints the usage on standard error, and
-// --help prints it on standard output with status 0.
+// --help prints it on standard output with status 0, as --version prints the
+// tool's name and version.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,7 @@ struct command_line {
   bool list_given = false;
   bool csv = false;
   bool help = false;               // --help: the usage, and nothing else
+  bool version = false;            // --version: the version, and nothing else
 };
 
 // Reads the arguments after the program's name; `list_option` is
@@ -41,7 +43,8 @@ struct command_line {
 // Throws refused or wrong_usage.
 command_line parse_command_line(std::span<const std::string> arguments, const std::string& list_option);
 
-// Runs a tool: reads its command line and, unless it asks for help, runs
+// Runs a tool: reads its command line and, unless it asks for help or the
+// version, runs
 // `study` on it, which throws refused for a list it cannot take. Returns the
 // exit status: 2 for a refused command line (one line on standard error, or
 // the usage there), 1 when standard output cannot be written, 0 otherwise.

@@ -25,6 +25,7 @@ using namespace heatquad::study;
 
 constexpr const char* usage =
     "usage: heatquad-study N [--subintervals LIST] [--csv]\n"
+    "       heatquad-study --help | --version\n"
     "  N     the heat program, 1 to 4\n"
     "  LIST  numbers of subintervals, separated by commas (default: the program's 100, then 200, 400, 800, 1600)\n"
     "        at most 1000000 each and 10000000 in all\n"

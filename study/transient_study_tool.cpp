@@ -24,6 +24,7 @@ using namespace transient::study;
 
 constexpr const char* usage =
     "usage: transient-study N [--steps LIST] [--csv]\n"
+    "       transient-study --help | --version\n"
     "  N     the transient program, 1 to 4\n"
     "  LIST  steps in seconds, separated by commas (default: the program's step h, h/2, h/4, h/8, h/16),\n"
     "        none longer than the program's interval, at most 10000000 passes each and 20000000 in all\n"
