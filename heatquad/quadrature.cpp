@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "texts.hpp"
+#include "heatquad/texts.hpp"
 
 namespace heatquad {
 namespace {

@@ -1,5 +1,5 @@
 // transient1: the report of transient1.hpp's calculation, in fixed columns.
-#include "texts.hpp"
+#include "transient/texts.hpp"
 #include "transient1.hpp"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 // transient2: the report of transient2.hpp's calculation, a labelled table
 // for each interval.
-#include "texts.hpp"
+#include "transient/texts.hpp"
 #include "transient2.hpp"
 
 int main(int argc, char** argv) {

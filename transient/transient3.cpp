@@ -1,5 +1,5 @@
 // transient3: the report of transient3.hpp's calculation, in free form.
-#include "texts.hpp"
+#include "transient/texts.hpp"
 #include "transient3.hpp"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
 // transient4: the report of transient4.hpp's calculation, one voltage a row.
-#include "texts.hpp"
+#include "transient/texts.hpp"
 #include "transient4.hpp"
 
 int main(int argc, char** argv) {
