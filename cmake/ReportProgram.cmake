@@ -1,5 +1,5 @@
 # add_report_program(NAME LIBRARY): a program of a family, built from
-# NAME.cpp, linked with the family's LIBRARY and installed under bin/.
+# NAME.cpp and linked with the family's LIBRARY.
 #
 # The C++ run-time is linked statically by default: loading the shared
 # libstdc++ costs more than the whole calculation of a program.
@@ -16,7 +16,6 @@ function(add_report_program name library)
   elseif(RECOUT_STATIC_CXX_RUNTIME)
     target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
 # program_paths(TARGET PROGRAM...): compiles TARGET with the path of each

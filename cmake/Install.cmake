@@ -1,0 +1,81 @@
+# What an install puts where, in two parts: `tools`, the programs with their
+# manual pages, and `dev`, the library for programs of one's own (headers,
+# the static library, the CMake package and a pkg-config file). CPack makes
+# the packages from them: on Linux a Debian package of each, recout-tools
+# and librecout-dev; on Windows one zip of the tools.
+
+set(RECOUT_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+if(RECOUT_PROGRAMS)
+  set(programs heatquad1 heatquad2 heatquad3 heatquad4 transient1 transient2 transient3 transient4 recout-plot)
+  if(TARGET transient-study)
+    list(APPEND programs heatquad-study transient-study)
+  endif()
+  install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+endif()
+if(RECOUT_MAN)
+  set(pages ${RECOUT_MAN_PAGES})
+  if(NOT TARGET transient-study)
+    list(FILTER pages EXCLUDE REGEX "-study[.]")
+  endif()
+  if(WIN32)
+    install(FILES ${pages} DESTINATION man COMPONENT tools)
+  else()
+    install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+  endif()
+endif()
+
+install(TARGETS recout EXPORT recoutTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+install(DIRECTORY recout/include/recout DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+include(CMakePackageConfigHelpers)
+install(EXPORT recoutTargets NAMESPACE recout:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/recout COMPONENT dev)
+configure_package_config_file(cmake/recoutConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/recoutConfig.cmake
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/recout)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/recoutConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/recoutConfig.cmake ${PROJECT_BINARY_DIR}/recoutConfigVersion.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/recout COMPONENT dev)
+
+# The pkg-config file finds the prefix from its own place, so it holds
+# wherever the files are installed.
+file(RELATIVE_PATH RECOUT_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" RECOUT_PC_TO_PREFIX "${RECOUT_PC_TO_PREFIX}")
+set(RECOUT_PC_DEFINITIONS "")
+if(RECOUT_EVALUATE_IN_DOUBLE)
+  set(RECOUT_PC_DEFINITIONS " -DRECOUT_EVALUATE_IN_DOUBLE")
+endif()
+configure_file(${RECOUT_PACKAGING_DIR}/recout.pc.in ${PROJECT_BINARY_DIR}/recout.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/recout.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+
+if(WIN32)
+  install(FILES README.md DESTINATION . COMPONENT tools)
+else()
+  # Each Debian package's copyright and changelog (compressed, reproducibly).
+  file(STRINGS ${RECOUT_PACKAGING_DIR}/changelog first_line LIMIT_COUNT 1)
+  if(NOT first_line MATCHES "^recout \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog does not begin with an entry for ${PROJECT_VERSION}: ${first_line}")
+  endif()
+  find_program(RECOUT_GZIP gzip)
+  if(RECOUT_GZIP)
+    set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+    add_custom_command(OUTPUT ${changelog}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+      COMMAND ${CMAKE_COMMAND} -DPAGE=${RECOUT_PACKAGING_DIR}/changelog -DOUTPUT=${changelog} -DTOOL=${RECOUT_GZIP}
+        -P ${PROJECT_SOURCE_DIR}/cmake/InstalledText.cmake
+      DEPENDS ${RECOUT_PACKAGING_DIR}/changelog VERBATIM)
+    add_custom_target(changelog ALL DEPENDS ${changelog})
+  else()
+    set(changelog ${RECOUT_PACKAGING_DIR}/changelog)
+  endif()
+  foreach(package tools dev)
+    set(name recout-tools)
+    if(package STREQUAL "dev")
+      set(name librecout-dev)
+    endif()
+    install(FILES ${RECOUT_PACKAGING_DIR}/copyright ${changelog}
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${package})
+  endforeach()
+endif()
+
+include(cmake/Packages.cmake)
