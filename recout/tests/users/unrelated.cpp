@@ -1,0 +1,2 @@
+// A program of the user's that does not use recout.
+int main() { return 0; }
