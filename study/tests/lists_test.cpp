@@ -28,6 +28,8 @@ TEST(CommandLine, TakesNFromOneToFour) {
   EXPECT_THROW(parsed({"1", "2"}), study::wrong_usage);
   EXPECT_THROW(parsed({}), study::wrong_usage);
   EXPECT_TRUE(parsed({"--help", "9"}).help);
+  EXPECT_TRUE(parsed({"--version", "9"}).version);
+  EXPECT_FALSE(parsed({"1", "--csv"}).version);
 }
 
 TEST(WholeNumber, KeepsEighteenDigitsAndCapsMore) {

@@ -2,11 +2,13 @@
 // the input split at NUL bytes. Each is read as both tools read it, and for
 // every program its list is taken or refused. A refusal is one line with no
 // control byte; a list that is taken keeps every bound.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "command_line.hpp"
@@ -31,7 +33,14 @@ void read_as(const std::vector<std::string>& arguments, const std::string& optio
     check_message(r);
     return;
   }
-  if (line.help) return;
+  // --help and --version ask for a text and nothing else; neither is taken
+  // unless it was given.
+  for (const auto& [asked, word] : {std::pair{line.help, "--help"}, std::pair{line.version, "--version"}}) {
+    if (asked && std::find(arguments.begin(), arguments.end(), word) == arguments.end()) {
+      testkit::fuzz_finding(std::string(word) + " taken without being given");
+    }
+  }
+  if (line.help || line.version) return;
   if (line.program < 1 || line.program > 4) testkit::fuzz_finding("N = " + std::to_string(line.program) + " taken");
   for (const std::string& item : line.list) {
     if (item.empty()) testkit::fuzz_finding("an empty item of " + option + " taken");
