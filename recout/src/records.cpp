@@ -16,6 +16,8 @@ namespace {
 constexpr int record_room = 79;
 // The field of a free-form real; one more column when it follows a real.
 constexpr int real_field = 15;
+// Owed blanks up to this many are written as one run of this length.
+constexpr std::size_t short_blank_run = 16;
 
 // The layout state of the free-form record being built, in a buffer of
 // its own: no item reaches the last of its 80 columns.
@@ -25,8 +27,7 @@ class free_form_builder {
 
   void add(const item& it) {
     if (it.is_real()) {
-      char text[free_form_capacity];
-      add_real(std::string_view(text, put_free_form(text, it.value())));
+      add_real(it.value());
     } else {
       add_text(it.text());
     }
@@ -55,13 +56,14 @@ class free_form_builder {
     room_ -= static_cast<int>(text.size());
   }
 
-  void add_real(std::string_view text) {
-    const int size = static_cast<int>(text.size());
+  void add_real(float value) {
+    const free_form_text text = free_form_of(value);
+    const int size = static_cast<int>(text.length);
     const int needed = after_real_ ? real_field + 1 : real_field;
     after_real_ = true;
     if (needed < room_) {
       pending_ += needed - size;
-      append(text);
+      append_real(text);
       room_ -= needed;
       return;
     }
@@ -72,14 +74,34 @@ class free_form_builder {
     new_record();
     pending_ = std::max(needed - size, 1);
     room_ = record_room + 1 - pending_ - size;
-    append(text);
+    append_real(text);
+  }
+
+  // A real's owed blanks, then its text written in place.
+  void append_real(const free_form_text& text) {
+    put_owed_blanks();
+    put_free_form_text(record_.data() + size_, text);
+    size_ += text.length;
   }
 
   void append(std::string_view text) {
-    std::memset(record_.data() + size_, ' ', static_cast<std::size_t>(pending_));
-    size_ += static_cast<std::size_t>(pending_);
-    std::memcpy(record_.data() + size_, text.data(), text.size());
+    put_owed_blanks();
+    if (!text.empty()) std::memcpy(record_.data() + size_, text.data(), text.size());
     size_ += text.size();
+  }
+
+  // The blanks owed before the next item. A short run is written as a run
+  // of constant length, a few stores, into the buffer's spare room past
+  // the record's 80 columns; what lies past the owed blanks is overwritten
+  // or never sent.
+  void put_owed_blanks() {
+    const auto owed = static_cast<std::size_t>(pending_);
+    if (owed <= short_blank_run) {
+      std::memset(record_.data() + size_, ' ', short_blank_run);
+    } else {
+      std::memset(record_.data() + size_, ' ', owed);
+    }
+    size_ += owed;
     pending_ = 0;
   }
 
@@ -89,7 +111,7 @@ class free_form_builder {
   }
 
   record_sink& sink_;
-  std::array<char, record_room + 1> record_;  // bytes up to size_ are set
+  std::array<char, record_room + 1 + short_blank_run> record_;  // bytes up to size_ are set
   std::size_t size_ = 0;
   int pending_ = 1;  // the control column
   int room_ = record_room;

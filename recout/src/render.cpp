@@ -41,42 +41,53 @@ void put_eight_digits(char* out, std::uint32_t n) {
 
 }  // namespace
 
-std::size_t put_free_form(char* out, float value) {
+free_form_text free_form_of(float value) {
   checked(value);
   const decimal_digits d = leading_digits(value);
+  free_form_text t{};
   if (d.digits == 0) {
-    constexpr std::string_view zero = "0.000000E+00";
-    std::memcpy(out, zero.data(), zero.size());
-    return zero.size();
+    t.length = 12;  // "0.000000E+00"
+    return t;
   }
-
-  const bool fixed_form = d.exponent >= 1 && d.exponent <= significant;
+  t.negative = d.negative;
+  t.fixed_form = d.exponent >= 1 && d.exponent <= significant;
   std::uint64_t shown = round_half_up(d.digits, significant);
-  int exponent = d.exponent;
+  t.exponent = d.exponent;
   if (shown == power_of_ten(significant)) {
     shown = power_of_ten(significant - 1);
-    ++exponent;
+    ++t.exponent;
   }
+  t.shown = static_cast<std::uint32_t>(shown);
+  // The sign, then `exponent` integer digits, the period and six decimals,
+  // or "d.ddddddE+xx".
+  t.length = (t.negative ? 1U : 0U) + (t.fixed_form ? static_cast<std::size_t>(t.exponent) + 7 : 12);
+  return t;
+}
 
+void put_free_form_text(char* out, const free_form_text& t) {
+  if (t.shown == 0) {
+    constexpr std::string_view zero = "0.000000E+00";
+    std::memcpy(out, zero.data(), zero.size());
+    return;
+  }
   // At most 15 characters: "-9999999.000000", "-1.234567E-45".
   char* end = out;
-  if (d.negative) *end++ = '-';
-  if (fixed_form) {
+  if (t.negative) *end++ = '-';
+  if (t.fixed_form) {
     // `exponent` integer digits and six fraction digits; positions beyond
     // the seventh significant digit print as zeros.
     char eight[8];
-    put_eight_digits(eight, static_cast<std::uint32_t>(shown));
+    put_eight_digits(eight, t.shown);
     const char* digits = eight + 1;  // the seven significant digits
-    for (int k = 0; k < exponent + 6; ++k) {
-      if (k == exponent) *end++ = '.';
+    for (int k = 0; k < t.exponent + 6; ++k) {
+      if (k == t.exponent) *end++ = '.';
       *end++ = k < significant ? digits[k] : '0';
     }
   } else {
     // The seven digits straight into place, the first before the period.
-    const int power = exponent - 1;
-    const auto seven = static_cast<std::uint32_t>(shown);
-    const std::uint32_t high = seven / 10000;  // the first three digits
-    const std::uint32_t low = seven % 10000;
+    const int power = t.exponent - 1;
+    const std::uint32_t high = t.shown / 10000;  // the first three digits
+    const std::uint32_t low = t.shown % 10000;
     *end++ = static_cast<char>('0' + high / 100);
     *end++ = '.';
     std::memcpy(end, digit_pairs.data() + 2 * (high % 100), 2);
@@ -86,9 +97,13 @@ std::size_t put_free_form(char* out, float value) {
     *end++ = 'E';
     *end++ = power < 0 ? '-' : '+';
     std::memcpy(end, digit_pairs.data() + 2 * (power < 0 ? -power : power), 2);
-    end += 2;
   }
-  return static_cast<std::size_t>(end - out);
+}
+
+std::size_t put_free_form(char* out, float value) {
+  const free_form_text t = free_form_of(value);
+  put_free_form_text(out, t);
+  return t.length;
 }
 
 void put_fixed(char* out, float value, int width, int decimals) {
