@@ -3,10 +3,12 @@
 #include <array>
 #include <bit>
 
-// Where the compiler has a 64 x 64 -> 128-bit multiply, the digits take it,
-// and a 128-bit division where it has a 128-bit integer; elsewhere, or when
-// built with RECOUT_DIGITS_64, they take 64-bit arithmetic alone. Both paths
-// compute the same exact integers, so the digits do not depend on the path.
+// Where the compiler has a 128-bit integer, the digits take one multiply by
+// a table of powers of ten for every magnitude but the smallest
+// subnormals; where it has only a 64 x 64 -> 128-bit multiply, they take
+// that; elsewhere, or when built with RECOUT_DIGITS_64, they take 64-bit
+// arithmetic alone. Every path computes the same exact integers, so the
+// digits do not depend on the path.
 #if !defined(RECOUT_DIGITS_64) && defined(__SIZEOF_INT128__)
 #define RECOUT_DIGITS_INT128 1
 #elif !defined(RECOUT_DIGITS_64) && defined(_MSC_VER) && defined(_M_X64)
@@ -121,23 +123,91 @@ u192 divided_by_ten(const u192& a) {
 }
 #endif
 
+// floor(m * 2^e * 10^k) for k >= 0, exactly: m * 5^k * 2^(e + k).
+std::uint64_t scaled_down(std::uint32_t m, int e, int k) {
+  const int shift = e + k;
+  const u192 product = scaled(powers_of_five[static_cast<std::size_t>(k)], m);
+  return shift >= 0 ? product.limb[0] << shift : shift_right(product, -shift);
+}
+
+#if !defined(RECOUT_DIGITS_INT128)
 // floor(m * 2^e / 10^j) for the magnitudes of 10^17 and more, which are
 // integers: e >= 33 there, and j <= 22 (the largest float is below 10^39).
 std::uint64_t whole_part(std::uint32_t m, int e, int j) {
-#if defined(RECOUT_DIGITS_INT128)
-  // m * 2^(e - j) / 5^j: below 2^106 over below 2^52.
-  const u128 numerator = static_cast<u128>(m) << (e - j);
-  return static_cast<std::uint64_t>(numerator / powers_of_five[static_cast<std::size_t>(j)].limb[0]);
-#else
   u192 whole = shifted_left(m, e);
   for (int i = 0; i < j; ++i) whole = divided_by_ten(whole);
   return whole.limb[0];
-#endif
 }
+#endif
 
 // floor(log10(2^e)) for -1650 <= e <= 1650: 78913 is floor(log10(2) * 2^18),
 // exact enough over that range. Single precision uses -149 <= e <= 127.
 int floor_log10_pow2(int e) { return (e * 78913) >> 18; }
+
+#if defined(RECOUT_DIGITS_INT128)
+// 10^k as p * 2^exponent with p in [2^127, 2^128), for the k the digits
+// take, -22 <= k <= max_tabled_power: exact for k >= 0 (5^k below 2^128,
+// shifted), and rounded up for k < 0.
+//
+// Rounded up, the product |value| * 10^k comes out at most 2^-67 too large
+// (a relative error below 2^-127 on a number below 2^60). For k < 0 the
+// value is an integer N = m * 2^(e-j) (e >= 33, j = -k <= 22), and
+// N / 5^j is an integer or at least 5^-j >= 2^-52 below the next one, so
+// the floor is the exact one.
+struct tabled_power {
+  u128 p;
+  int exponent;
+};
+
+constexpr int min_tabled_power = -22;
+// From 56 on, 5^k needs more than 128 bits: those magnitudes (below about
+// 10^-39, all subnormal) take the exact 192-bit product.
+constexpr int max_tabled_power = 55;
+
+constexpr int bit_length(u128 x) {
+  int n = 0;
+  while (x != 0) {
+    x >>= 1;
+    ++n;
+  }
+  return n;
+}
+
+// ceil(2^(127 + length) / d) for d < 2^52 of `length` bits: the long
+// division of a one and 127 + length zeros, 64 bits at a time.
+constexpr u128 rounded_up_reciprocal(std::uint64_t d, int length) {
+  const int bits = 127 + length;  // the dividend is 2^bits
+  u128 quotient = 0;
+  u128 remainder = 0;
+  for (int bit = bits; bit >= 0; --bit) {
+    remainder = remainder * 2 + (bit == bits ? 1 : 0);
+    quotient *= 2;
+    if (remainder >= d) {
+      remainder -= d;
+      quotient += 1;
+    }
+  }
+  return remainder != 0 ? quotient + 1 : quotient;
+}
+
+constexpr auto tabled_powers = [] {
+  std::array<tabled_power, max_tabled_power - min_tabled_power + 1> table{};
+  for (int k = min_tabled_power; k <= max_tabled_power; ++k) {
+    const u192& five = powers_of_five[static_cast<std::size_t>(k < 0 ? -k : k)];
+    const u128 five_k = (static_cast<u128>(five.limb[1]) << 64) | five.limb[0];
+    const int length = bit_length(five_k);
+    tabled_power& t = table[static_cast<std::size_t>(k - min_tabled_power)];
+    if (k >= 0) {
+      t.p = five_k << (128 - length);
+      t.exponent = k - 128 + length;
+    } else {
+      t.p = rounded_up_reciprocal(five.limb[0], length);
+      t.exponent = k - 127 - length;
+    }
+  }
+  return table;
+}();
+#endif
 
 }  // namespace
 
@@ -160,23 +230,26 @@ decimal_digits leading_digits(float value) {
   // estimate was one too small.
   const int k = 17 - estimate;
   std::uint64_t x = 0;
-  if (k >= 0) {
-    // |value| * 10^k = m * 5^k * 2^(e + k)
-    const int shift = e + k;
 #if defined(RECOUT_DIGITS_INT128)
-    // 5^k below 2^64 (k <= 27, magnitudes from about 10^-10): one multiply.
-    if (k <= 27 && shift < 0) {
-      const u128 product = static_cast<u128>(powers_of_five[static_cast<std::size_t>(k)].limb[0]) * m;
-      x = static_cast<std::uint64_t>(product >> -shift);
-    } else
-#endif
-    {
-      const u192 product = scaled(powers_of_five[static_cast<std::size_t>(k)], m);
-      x = shift >= 0 ? product.limb[0] << shift : shift_right(product, -shift);
-    }
+  if (k <= max_tabled_power) {
+    // m * p * 2^(e + exponent), whose floor is m * p >> s for s between 67
+    // and 99: the high 128 bits of the 152-bit product m * p, exact, then
+    // shifted. One multiply path for every magnitude from about 10^-39.
+    const tabled_power& t = tabled_powers[static_cast<std::size_t>(k - min_tabled_power)];
+    const int s = -(e + t.exponent);
+    const u128 high = static_cast<u128>(static_cast<std::uint64_t>(t.p >> 64)) * m +
+                      ((static_cast<u128>(static_cast<std::uint64_t>(t.p)) * m) >> 64);
+    x = static_cast<std::uint64_t>(high >> (s - 64));
+  } else {
+    x = scaled_down(m, e, k);
+  }
+#else
+  if (k >= 0) {
+    x = scaled_down(m, e, k);
   } else {
     x = whole_part(m, e, -k);
   }
+#endif
   int exponent = estimate;
   if (x >= power_of_ten(17)) {
     x /= 10;
