@@ -174,7 +174,7 @@ constexpr int bit_length(u128 x) {
 }
 
 // ceil(2^(127 + length) / d) for d < 2^52 of `length` bits: the long
-// division of a one and 127 + length zeros, 64 bits at a time.
+// division of a one and 127 + length zeros, bit by bit, while compiling.
 constexpr u128 rounded_up_reciprocal(std::uint64_t d, int length) {
   const int bits = 127 + length;  // the dividend is 2^bits
   u128 quotient = 0;
@@ -233,8 +233,9 @@ decimal_digits leading_digits(float value) {
 #if defined(RECOUT_DIGITS_INT128)
   if (k <= max_tabled_power) {
     // m * p * 2^(e + exponent), whose floor is m * p >> s for s between 67
-    // and 99: the high 128 bits of the 152-bit product m * p, exact, then
-    // shifted. One multiply path for every magnitude from about 10^-39.
+    // and 99: the high 128 bits of the 152-bit product m * p (two 64 x 64
+    // -> 128-bit multiplies), exact, then shifted. The same arithmetic for
+    // every magnitude from about 10^-39.
     const tabled_power& t = tabled_powers[static_cast<std::size_t>(k - min_tabled_power)];
     const int s = -(e + t.exponent);
     const u128 high = static_cast<u128>(static_cast<std::uint64_t>(t.p >> 64)) * m +
