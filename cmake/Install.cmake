@@ -64,7 +64,7 @@ else()
       COMMAND ${CMAKE_COMMAND} -DPAGE=${RECOUT_PACKAGING_DIR}/changelog -DOUTPUT=${changelog} -DTOOL=${RECOUT_GZIP}
         -P ${PROJECT_SOURCE_DIR}/cmake/InstalledText.cmake
       DEPENDS ${RECOUT_PACKAGING_DIR}/changelog VERBATIM)
-    add_custom_target(changelog ALL DEPENDS ${changelog})
+    add_custom_target(recout_changelog ALL DEPENDS ${changelog})
   else()
     set(changelog ${RECOUT_PACKAGING_DIR}/changelog)
   endif()

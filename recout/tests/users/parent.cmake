@@ -6,7 +6,7 @@
 if(CMAKE_BUILD_TYPE)
   message(FATAL_ERROR "recout set the parent's build type: ${CMAKE_BUILD_TYPE}")
 endif()
-foreach(target heatquad1 transient4 recout-plot heatquad-study recout_tests render_bench testkit man_pages)
+foreach(target heatquad1 transient4 recout-plot heatquad-study recout_tests render_bench testkit recout_man_pages)
   if(TARGET ${target})
     message(FATAL_ERROR "recout configured ${target} in a parent that did not ask for it")
   endif()
