@@ -14,6 +14,18 @@ namespace recout {
 
 void detail::clear_fault_flags() { std::feclearexcept(FE_ALL_EXCEPT); }
 
+namespace {
+
+thread_local fault_handler thread_handler = nullptr;
+
+}  // namespace
+
+fault_handler set_fault_handler(fault_handler handler) noexcept {
+  const fault_handler before = thread_handler;
+  thread_handler = handler;
+  return before;
+}
+
 // A NaN comes from an invalid operation. A value that is finite in the
 // extended type overflowed when it was rounded to single precision. An
 // infinity of the extended type comes from an overflow where that exception
@@ -28,6 +40,7 @@ void stop_on_non_finite(extended value) {
 }
 
 void stop_on_fault(fault kind) {
+  if (thread_handler != nullptr) thread_handler(kind);
   std::string_view code = "01";
   std::string_view reason = "invalid";
   switch (kind) {

@@ -113,6 +113,12 @@ void keep_command_line(int argc, char** argv) {
   if (line.has_argument) line.argument = platform::first_argument(argv);
 }
 
+void keep_destination_name(std::string_view name) {
+  command_line& line = invocation();
+  line.has_argument = true;
+  line.argument = name;
+}
+
 std::string_view cut_name(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text;
   const std::string_view cut = text.substr(0, limit);

@@ -14,6 +14,9 @@ namespace recout::detail {
 // destination's name.
 void keep_command_line(int argc, char** argv);
 
+// Keeps `name` as the destination's name, as if it were the first argument.
+void keep_destination_name(std::string_view name);
+
 // Where a destination name sends the report.
 enum class destination_kind { disk_file, console, error_stream, printer, discard, serial_line };
 

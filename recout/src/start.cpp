@@ -14,4 +14,11 @@ void start(int argc, char** argv) {
   detail::finish_at_exit();
 }
 
+void start(std::string_view program, std::string_view destination) {
+  detail::set_program_name(program);
+  detail::keep_destination_name(destination);
+  detail::clear_fault_flags();
+  detail::finish_at_exit();
+}
+
 }  // namespace recout

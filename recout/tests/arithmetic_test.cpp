@@ -1,9 +1,12 @@
 // Named quantities, rounding points and counted loops.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <thread>
 
 #include "recout/arithmetic.hpp"
 
@@ -77,6 +80,41 @@ TEST(Real, ReadsAsItsStoredValueInTheExtendedType) {
   EXPECT_EQ(sum, 16777217.0L);
   const real stored_sum = big + one;
   EXPECT_EQ(stored_sum.value(), 16777216.0F);  // rounded to even when assigned
+}
+
+// A handler that throws takes the fault instead of ending the run, on its
+// own thread only, and the thread's default comes back when it is removed.
+struct thrown_fault {
+  recout::fault kind;
+};
+
+[[noreturn]] void throw_fault(recout::fault kind) { throw thrown_fault{kind}; }
+
+// The fault of storing what `value` makes, from clear flags.
+template <class Value>
+recout::fault fault_of(Value value) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  try {
+    const real stored = value();
+    ADD_FAILURE() << "stored " << stored.value();
+  } catch (const thrown_fault& f) {
+    return f.kind;
+  }
+  return recout::fault::invalid;
+}
+
+TEST(FaultHandler, TakesEachFaultOnItsOwnThread) {
+  EXPECT_EQ(recout::set_fault_handler(throw_fault), nullptr);
+  volatile extended zero = 0;
+  volatile extended big = 1e39L;
+  EXPECT_EQ(fault_of([&] { return zero / zero; }), recout::fault::invalid);
+  EXPECT_EQ(fault_of([&] { return big; }), recout::fault::overflow);
+  EXPECT_EQ(fault_of([&] { return 1 / zero; }), recout::fault::divide_by_zero);
+  EXPECT_THROW(recout::trip_count(0, 1, zero), thrown_fault);
+  std::thread other([] { EXPECT_EQ(recout::set_fault_handler(nullptr), nullptr) << "another thread's handler"; });
+  other.join();
+  EXPECT_EQ(recout::set_fault_handler(nullptr), throw_fault);
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 }  // namespace

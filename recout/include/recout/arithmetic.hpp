@@ -25,8 +25,19 @@ enum class fault { invalid = 1, divide_by_zero = 3, overflow = 4 };
 
 // Writes the run-time error message for `kind` to standard error and ends
 // the program with exit status 128 + the fault's number. The report channel
-// is not closed.
+// is not closed. Where the calling thread has a fault handler, the handler
+// is called first: it may throw, and the fault is then the thrower's to
+// report; should it return, the program ends as above.
 [[noreturn]] void stop_on_fault(fault kind);
+
+// A tool that takes a fault as one result among others (a study that runs a
+// calculation at many steps in one process) installs a handler that throws.
+// The handler belongs to the calling thread; nullptr restores the default.
+// Returns the thread's handler before the call. The fault flags that tell a
+// division by zero from an overflow stay as the fault left them: clear them
+// (std::feclearexcept) before the next calculation.
+using fault_handler = void (*)(fault kind);
+fault_handler set_fault_handler(fault_handler handler) noexcept;
 
 // Stops with the fault that produced a value that is not finite, or whose
 // rounding to single precision is not: a NaN is an invalid operation; a

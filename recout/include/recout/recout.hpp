@@ -50,6 +50,12 @@ namespace recout {
 // calls exit, and before an uncaught exception ends it.
 void start(int argc, char** argv);
 
+// The same for a program that names its report's destination itself (a
+// tool that writes a program's report among other work): `destination`, in
+// UTF-8, is taken as the first argument would be, and `program` names the
+// program in the messages.
+void start(std::string_view program, std::string_view destination);
+
 // One item of a free-form record: a text of code page 866 bytes, written
 // byte for byte, or a single-precision real.
 class item {
