@@ -13,40 +13,53 @@
 namespace heatquad1 {
 
 using heatquad::extended;
+using heatquad::real;
 
-inline constexpr float resistance = 1.88F;
-inline constexpr float t_start = 0.0F;
-inline constexpr float t_end = 0.005F;
-inline constexpr float t_break = 0.0005F;     // stored just above 0.0005
-inline constexpr float subintervals = 100.0F;  // the report's grid
-inline constexpr float cube_exponent = 3.0F;  // handed to the power function
+// The built-in data; a study of the program may give it others.
+struct data {
+  real resistance = 1.88F;
+  real t_start = 0.0F;
+  real t_end = 0.005F;
+  real n_steps = 100.0F;  // the report's grid
+  real t_break = 0.0005F;  // stored just above 0.0005
+  real early_curvature = 824882.0F;
+  real early_slope = 484.2F;
+  real late_constant = -0.109F;
+  real late_slope = 114.549F;
+  real late_curvature = 12410.999F;
+  real late_cubic = 658148.0F;
+  real cube_exponent = 3.0F;  // handed to the power function
+};
 
 template <class X>
-X current_early(X x) {
-  return 824882.0F * (x * x) - 484.2F * x;
+X current_early(const data& d, X x) {
+  return d.early_curvature * (x * x) - d.early_slope * x;
 }
 
 template <class X>
-X current_late(X x) {
+X current_late(const data& d, X x) {
   using std::pow;
-  return ((114.549F * x - 12410.999F * (x * x)) - 658148.0F * pow(x, cube_exponent)) + (-0.109F);
+  return ((d.late_slope * x - d.late_curvature * (x * x)) - d.late_cubic * pow(x, d.cube_exponent)) + d.late_constant;
 }
 
 // The same polynomial as the central loop writes it, in nested form.
 template <class X>
-X current_late_central(X x) {
+X current_late_central(const data& d, X x) {
   using std::pow;
-  return (((114.549F - 12410.999F * x) * x) - 658148.0F * pow(x, cube_exponent)) + (-0.109F);
+  return (((d.late_slope - d.late_curvature * x) * x) - d.late_cubic * pow(x, d.cube_exponent)) + d.late_constant;
 }
 
 // Grid point 10 (nominally 0.0005) lies below the stored breakpoint and takes
 // the early piece.
-inline bool late_piece_at(extended t) { return t >= t_break; }
-
-inline const heatquad::current_pulse pulse{late_piece_at, current_early<extended>, current_late<extended>,
-                                           current_late_central<extended>};
+inline heatquad::current_pulse pulse_of(const data& d) {
+  return {[d](extended t) { return t >= d.t_break; }, [d](extended x) { return current_early(d, x); },
+          [d](extended x) { return current_late(d, x); }, [d](extended x) { return current_late_central(d, x); }};
+}
 
 // The five integrals on a grid of the program's interval.
-inline heatquad::integrals integrate(const heatquad::grid& g) { return heatquad::integrate(g, pulse); }
+template <class Q>
+heatquad::basic_integrals<Q> integrate(const data& d, const heatquad::basic_grid<Q>& g) {
+  return heatquad::integrate(g, pulse_of(d));
+}
 
 }  // namespace heatquad1

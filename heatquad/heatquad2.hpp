@@ -11,30 +11,44 @@
 namespace heatquad2 {
 
 using heatquad::extended;
+using heatquad::real;
 
-inline constexpr float resistance = 1.88F;
-inline constexpr float t_start = 0.0F;
-inline constexpr float t_end = 0.005F;
-inline constexpr float t_break = 0.0006F;  // stored just above 0.0006
-inline constexpr float subintervals = 100.0F;  // the report's grid
+// The built-in data; a study of the program may give it others.
+struct data {
+  real resistance = 1.88F;
+  real t_start = 0.0F;
+  real t_end = 0.005F;
+  real n_steps = 100.0F;  // the report's grid
+  real t_break = 0.0006F;  // stored just above 0.0006
+  real early_slope = 771.65F;
+  real early_curvature = 1000000.0F;
+  real late_constant = 0.15F;
+  real late_slope = 51.7F;
+  real late_curvature = 8056.8F;
+  real late_cubic = 641567.0F;
+};
 
 template <class X>
-X current_early(X x) {
-  return 771.65F * x - 1000000.0F * (x * x);
+X current_early(const data& d, X x) {
+  return d.early_slope * x - d.early_curvature * (x * x);
 }
 
 template <class X>
-X current_late(X x) {
-  return 0.15F - 51.7F * x - 641567.0F * (x * x * x) + 8056.8F * (x * x);
+X current_late(const data& d, X x) {
+  return d.late_constant - d.late_slope * x - d.late_cubic * (x * x * x) + d.late_curvature * (x * x);
 }
 
 // Grid point 12 (nominally 0.0006) lies below the stored breakpoint and takes
 // the early piece.
-inline bool late_piece_at(extended t) { return !(t < t_break); }
-
-inline const heatquad::current_pulse pulse{late_piece_at, current_early<extended>, current_late<extended>};
+inline heatquad::current_pulse pulse_of(const data& d) {
+  return {[d](extended t) { return !(t < d.t_break); }, [d](extended x) { return current_early(d, x); },
+          [d](extended x) { return current_late(d, x); }};
+}
 
 // The five integrals on a grid of the program's interval.
-inline heatquad::integrals integrate(const heatquad::grid& g) { return heatquad::integrate(g, pulse); }
+template <class Q>
+heatquad::basic_integrals<Q> integrate(const data& d, const heatquad::basic_grid<Q>& g) {
+  return heatquad::integrate(g, pulse_of(d));
+}
 
 }  // namespace heatquad2

@@ -11,30 +11,45 @@
 namespace heatquad3 {
 
 using heatquad::extended;
+using heatquad::real;
 
-inline constexpr float resistance = 1.88F;
-// The step is formed from the stored ends: 4.0000006e-05, not 0.00004.
-inline constexpr float t_start = 0.01F;
-inline constexpr float t_end = 0.014F;
-inline constexpr float t_break = 0.0105F;  // halfway between grid points 12 and 13
-inline constexpr float subintervals = 100.0F;  // the report's grid
+// The built-in data; a study of the program may give it others. The step
+// is formed from the stored ends: 4.0000006e-05, not 0.00004.
+struct data {
+  real resistance = 1.88F;
+  real t_start = 0.01F;
+  real t_end = 0.014F;
+  real n_steps = 100.0F;  // the report's grid
+  real t_break = 0.0105F;  // halfway between grid points 12 and 13
+  real early_constant = 72.634F;
+  real early_slope = 14083.0F;
+  real early_curvature = 682279.0F;
+  real late_cubic = 672903.0F;
+  real late_curvature = 28255.0F;
+  real late_slope = 397.47F;
+  real late_constant = -1.8751F;
+};
 
 // A difference of large, nearly equal terms near 0.01.
 template <class X>
-X current_early(X x) {
-  return 72.634F - 14083.0F * x + 682279.0F * (x * x);
+X current_early(const data& d, X x) {
+  return d.early_constant - d.early_slope * x + d.early_curvature * (x * x);
 }
 
 template <class X>
-X current_late(X x) {
-  return 672903.0F * (x * x * x) - 28255.0F * (x * x) + 397.47F * x - 1.8751F;
+X current_late(const data& d, X x) {
+  return d.late_cubic * (x * x * x) - d.late_curvature * (x * x) + d.late_slope * x + d.late_constant;
 }
 
-inline bool late_piece_at(extended t) { return !(t < t_break); }
-
-inline const heatquad::current_pulse pulse{late_piece_at, current_early<extended>, current_late<extended>};
+inline heatquad::current_pulse pulse_of(const data& d) {
+  return {[d](extended t) { return !(t < d.t_break); }, [d](extended x) { return current_early(d, x); },
+          [d](extended x) { return current_late(d, x); }};
+}
 
 // The five integrals on a grid of the program's interval.
-inline heatquad::integrals integrate(const heatquad::grid& g) { return heatquad::integrate(g, pulse); }
+template <class Q>
+heatquad::basic_integrals<Q> integrate(const data& d, const heatquad::basic_grid<Q>& g) {
+  return heatquad::integrate(g, pulse_of(d));
+}
 
 }  // namespace heatquad3

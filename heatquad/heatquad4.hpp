@@ -14,36 +14,45 @@ namespace heatquad4 {
 using heatquad::extended;
 using heatquad::real;
 
-inline constexpr float resistance = 1.88F;
-inline constexpr float t_start = 0.0F;
-inline constexpr float t_end = 0.005F;
-inline constexpr float t_break = 0.0004F;  // exactly 8 steps as stored
-inline constexpr float subintervals = 100.0F;  // the report's grid
-
-// The late piece at t_end, evaluated beyond single precision and stored.
-inline constexpr float end_current = -0.09436599F;
+// The built-in data; a study of the program may give it others.
+struct data {
+  real resistance = 1.88F;
+  real t_start = 0.0F;
+  real t_end = 0.005F;
+  real n_steps = 100.0F;  // the report's grid
+  real t_break = 0.0004F;  // exactly 8 steps as stored
+  real early_slope = 486.49F;
+  real early_curvature = 815750.0F;
+  real late_constant = 0.111115F;
+  real late_slope = 109.0712F;
+  real late_curvature = 13595.0F;
+  // The late piece at t_end, evaluated beyond single precision and stored.
+  real end_current = -0.09436599F;
+};
 
 template <class X>
-X current_early(X x) {
-  return 486.49F * x - 815750.0F * (x * x);
+X current_early(const data& d, X x) {
+  return d.early_slope * x - d.early_curvature * (x * x);
 }
 
 template <class X>
-X current_late(X x) {
-  return (0.111115F - 109.0712F * x) + 13595.0F * (x * x);
+X current_late(const data& d, X x) {
+  return (d.late_constant - d.late_slope * x) + d.late_curvature * (x * x);
 }
 
 // Strict: grid point 8, equal to the stored breakpoint, takes the early piece.
-inline bool late_piece_at(extended t) { return t > t_break; }
-
-inline const heatquad::current_pulse pulse{late_piece_at, current_early<extended>, current_late<extended>};
+inline heatquad::current_pulse pulse_of(const data& d) {
+  return {[d](extended t) { return t > d.t_break; }, [d](extended x) { return current_early(d, x); },
+          [d](extended x) { return current_late(d, x); }};
+}
 
 // The five integrals on a grid of the program's interval, with the program's
 // own end values.
-inline heatquad::integrals integrate(const heatquad::grid& g) {
-  const heatquad::sums s = heatquad::sample(g, pulse);
-  const extended f_end = extended{end_current} * end_current;
-  heatquad::integrals in = heatquad::rectangle_rules(g, s);
+template <class Q>
+heatquad::basic_integrals<Q> integrate(const data& d, const heatquad::basic_grid<Q>& g) {
+  const heatquad::basic_sums<Q> s = heatquad::sample(g, pulse_of(d));
+  const extended f_end = extended{d.end_current} * d.end_current;
+  heatquad::basic_integrals<Q> in = heatquad::rectangle_rules(g, s);
   in.trapezoid = (f_end / 2 + s.inner) * g.step;
   in.simpson = (((4 * s.odd + 2 * s.even) + f_end) * g.step) / 3;
   return in;

@@ -7,43 +7,72 @@
 namespace heatquad {
 namespace {
 
-// Where one sampling loop runs: trip_count(first, stop, increment) passes
-// over the grid times first + k * increment.
-struct loop_bounds {
-  extended first;
-  extended stop;
-  extended increment;
+// Where one sampling loop runs, as grid indices: first, first + stride, ...
+// up to last. The program forms its times from the rounded step; the rule's
+// own arithmetic takes the indices as they are.
+struct loop_indices {
+  std::int32_t first;
+  std::int32_t last_from_end;  // last = n - last_from_end
+  std::int32_t stride;
 };
 
 // The six loops, in the order of `sums` and `passes`.
 struct six_loops {
-  loop_bounds left, right, central, inner, odd, even;
+  loop_indices left, right, central, inner, odd, even;
 };
 
-six_loops loops_of(const grid& g) {
-  const extended step = g.step;
-  const extended two_steps = 2 * step;
-  return {{g.t_start, g.t_end - step, step},
-          {g.t_start + step, g.t_end, step},
-          {g.t_start + step, g.t_end, step},
-          {g.t_start + step, g.t_end - step, step},
-          {g.t_start + step, g.t_end - step, two_steps},
-          {g.t_start + two_steps, g.t_end - two_steps, two_steps}};
-}
+constexpr six_loops loops{{0, 1, 1}, {1, 0, 1}, {1, 0, 1}, {1, 1, 1}, {1, 1, 2}, {2, 2, 2}};
 
-std::int32_t passes_of(const loop_bounds& loop) { return recout::trip_count(loop.first, loop.stop, loop.increment); }
+// The program's loop: trip_count(first, stop, increment) passes over the
+// grid times first + k * increment, with first rounded to single precision
+// and first and stop formed in the extended type from the rounded step.
+struct program_loop {
+  std::int32_t passes;
+  real first_time;
+  extended increment;
+
+  program_loop(const grid& g, const loop_indices& loop) {
+    const extended step = g.step;
+    const extended first = g.t_start + loop.first * step;
+    const extended stop = g.t_end - loop.last_from_end * step;
+    increment = loop.stride * step;
+    passes = recout::trip_count(first, stop, increment);
+    first_time = first;
+  }
+  extended time(std::int32_t k) const { return first_time + k * increment; }
+};
+
+// The rule's own loop: every grid index it needs, at t_start + j * step.
+struct ideal_loop {
+  std::int32_t passes;
+  std::int32_t first;
+  std::int32_t stride;
+  extended t_start;
+  extended step;
+
+  ideal_loop(const basic_grid<extended>& g, const loop_indices& loop)
+      : first(loop.first), stride(loop.stride), t_start(g.t_start), step(g.step) {
+    const auto n = static_cast<std::int32_t>(g.n_steps);
+    const std::int32_t last = n - loop.last_from_end;
+    passes = last < first ? 0 : (last - first) / stride + 1;
+  }
+  extended time(std::int32_t k) const { return t_start + static_cast<extended>(first + k * stride) * step; }
+};
+
+template <class Q>
+using loop_of = std::conditional_t<program_arithmetic<Q>, program_loop, ideal_loop>;
 
 enum class sampled_at { grid_time, midpoint };
 
 // One sampling loop. The grid times are never rounded while the loop runs;
 // the piece is chosen by the grid time even where the midpoint is sampled.
-real sampling_loop(const grid& g, const current_pulse& pulse, const loop_bounds& loop, sampled_at where) {
-  real sum;
-  const std::int32_t passes = passes_of(loop);
-  const real first_time = loop.first;
-  auto* const late_central = pulse.current_late_central != nullptr ? pulse.current_late_central : pulse.current_late;
-  for (std::int32_t k = 0; k < passes; ++k) {
-    const extended t = first_time + k * loop.increment;
+template <class Q>
+Q sampling_loop(const basic_grid<Q>& g, const current_pulse& pulse, const loop_indices& indices, sampled_at where) {
+  Q sum = 0;
+  const loop_of<Q> loop(g, indices);
+  const auto& late_central = pulse.current_late_central ? pulse.current_late_central : pulse.current_late;
+  for (std::int32_t k = 0; k < loop.passes; ++k) {
+    const extended t = loop.time(k);
     const bool late = pulse.late_piece_at(t);
     extended i = 0;
     if (where == sampled_at::grid_time) {
@@ -52,7 +81,7 @@ real sampling_loop(const grid& g, const current_pulse& pulse, const loop_bounds&
       const extended t_mid = ((t - g.step) + t) / 2;
       i = late ? late_central(t_mid) : pulse.current_early(t_mid);
     }
-    const real i_squared = i * i;
+    const Q i_squared = i * i;
     sum = sum + i_squared;
   }
   return sum;
@@ -60,13 +89,9 @@ real sampling_loop(const grid& g, const current_pulse& pulse, const loop_bounds&
 
 }  // namespace
 
-grid make_grid(real resistance, real t_start, real t_end, real n_steps) {
-  return {resistance, t_start, t_end, n_steps, (t_end - t_start) / n_steps};
-}
-
-sums sample(const grid& g, const current_pulse& pulse) {
-  const six_loops loops = loops_of(g);
-  sums s;
+template <class Q>
+basic_sums<Q> sample(const basic_grid<Q>& g, const current_pulse& pulse) {
+  basic_sums<Q> s;
   s.left = sampling_loop(g, pulse, loops.left, sampled_at::grid_time);
   s.right = sampling_loop(g, pulse, loops.right, sampled_at::grid_time);
   s.central = sampling_loop(g, pulse, loops.central, sampled_at::midpoint);
@@ -76,49 +101,16 @@ sums sample(const grid& g, const current_pulse& pulse) {
   return s;
 }
 
-passes passes_of(const grid& g) {
-  const six_loops loops = loops_of(g);
-  return {passes_of(loops.left),  passes_of(loops.right), passes_of(loops.central),
-          passes_of(loops.inner), passes_of(loops.odd),   passes_of(loops.even)};
+template <class Q>
+passes passes_of(const basic_grid<Q>& g) {
+  return {loop_of<Q>(g, loops.left).passes,  loop_of<Q>(g, loops.right).passes, loop_of<Q>(g, loops.central).passes,
+          loop_of<Q>(g, loops.inner).passes, loop_of<Q>(g, loops.odd).passes,   loop_of<Q>(g, loops.even).passes};
 }
 
-integrals rectangle_rules(const grid& g, const sums& s) {
-  integrals in;
-  in.left = g.step * s.left;
-  in.right = g.step * s.right;
-  in.central = g.step * s.central;
-  return in;
-}
-
-real trapezoid_rule(const grid& g, const sums& s, extended f_start, extended f_end) {
-  return ((f_start + f_end) / 2 + s.inner) * g.step;
-}
-
-real simpson_rule(const grid& g, const sums& s, extended f_start, extended f_end) {
-  return ((((f_end + f_start) + 4 * s.odd) + 2 * s.even) * g.step) / 3;
-}
-
-integrals integrate(const grid& g, const current_pulse& pulse) {
-  const sums s = sample(g, pulse);
-  const extended early_at_start = pulse.current_early(g.t_start);
-  const extended late_at_end = pulse.current_late(g.t_end);
-  const extended f_start = early_at_start * early_at_start;
-  const extended f_end = late_at_end * late_at_end;
-  integrals in = rectangle_rules(g, s);
-  in.trapezoid = trapezoid_rule(g, s, f_start, f_end);
-  in.simpson = simpson_rule(g, s, f_start, f_end);
-  return in;
-}
-
-heats heats_of(const grid& g, const integrals& in) {
-  heats q;
-  q.left = g.resistance * in.left;
-  q.right = g.resistance * in.right;
-  q.central = g.resistance * in.central;
-  q.trapezoid = g.resistance * in.trapezoid;
-  q.simpson = g.resistance * in.simpson;
-  return q;
-}
+template basic_sums<real> sample(const basic_grid<real>&, const current_pulse&);
+template basic_sums<extended> sample(const basic_grid<extended>&, const current_pulse&);
+template passes passes_of(const basic_grid<real>&);
+template passes passes_of(const basic_grid<extended>&);
 
 void write_report(const heats& q, const integrals& in) {
   using texts::rule_labels;

@@ -31,9 +31,6 @@
 #include "support/streams.hpp"
 #include "support/version.hpp"
 #include "system.hpp"
-#include "transient1.hpp"
-#include "transient2.hpp"
-#include "transient3.hpp"
 #include "transient4.hpp"
 
 namespace {
@@ -96,12 +93,6 @@ int write_file(const fs::path& path, std::string_view bytes) {
   return error != 0 ? error : finished;
 }
 
-// Every transient program switches its source off at the same time, which
-// splits a study's errors into before and after.
-static_assert(transient1::t1 == transient2::t1 && transient1::t1 == transient3::t1 &&
-              transient1::t1 == transient4::t1);
-constexpr double switch_off = transient1::t1;
-
 std::string number_text(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", value);
@@ -131,15 +122,24 @@ struct span {
 // missed or added a pass and those at the single-precision floor as marks
 // of their own, and first and second order for reference.
 std::string heat_study_plot(const plot::report_data& data) {
-  std::vector<std::string> blocks;  // the rule of each block of data.tsv
+  // The title of each block of data.tsv: its rule, and its arithmetic where
+  // it is the rule's own.
+  std::vector<std::string> blocks;
+  const plot::heat_study_row* previous = nullptr;
   span counts;
   span at_first;  // the errors at the first count, where the references start
   for (const plot::heat_study_row& r : data.heat_study) {
-    if (blocks.empty() || blocks.back() != r.rule) blocks.push_back(r.rule);
+    if (previous == nullptr || previous->rule != r.rule || previous->ideal != r.ideal) {
+      blocks.push_back(r.rule + (r.ideal ? " (ideal arithmetic)" : ""));
+    }
+    previous = &r;
     if (r.subintervals == data.heat_study.front().subintervals) at_first.take(std::fabs(r.error));
     counts.take(r.subintervals);
   }
   const double first = data.heat_study.front().subintervals;
+  const bool ideal = std::any_of(data.heat_study.begin(), data.heat_study.end(),
+                                 [](const plot::heat_study_row& r) { return r.ideal; });
+  const std::string floor_title = ideal ? "rounding floor" : "single-precision floor";
   std::string s = "set logscale xy\nset format y '%.0e'\nset xlabel 'subintervals n'\n"
                   "set ylabel '|error| of the integral'\nset xrange [" + number_text(counts.low / 1.2) + ":" +
                   number_text(counts.high * 1.2) + "]\nset key bottom left box opaque font ',9'\nplot ";
@@ -151,7 +151,7 @@ std::string heat_study_plot(const plot::report_data& data) {
   s += "'data.tsv' using 2:(strcol(4) eq 'missed' ? $3 : NaN) with points pointtype 6 pointsize 1.6 linecolor 'black' "
        "title 'a loop missed or added a pass', "
        "'data.tsv' using 2:(strcol(4) eq 'full' && strcol(5) eq 'floor' ? $3 : NaN) with points pointtype 4 "
-       "pointsize 1.6 linecolor 'black' title 'single-precision floor', " +
+       "pointsize 1.6 linecolor 'black' title '" + floor_title + "', " +
        reference_slope(first, 2 * at_first.high, -1, "first order") + ", " +
        reference_slope(first, at_first.low / 2, -2, "second order") + "\n";
   return s;
@@ -169,51 +169,102 @@ std::vector<std::size_t> drawn_steps(std::size_t count) {
 }
 
 // The transient study: on the left the exact response as lines from the
-// finest step's rows and each step's values as points; on the right the
-// worst |error| of I and U before and after t1 against the step.
+// finest stable step's rows and each stable step's values as points, in the
+// first arithmetic of the study; on the right the worst |error| of I and U
+// before and after t1 against the step, the rule's own arithmetic dashed.
+// An unstable step has a mark of its own at its step, across the error
+// panel, and no point: its values would stretch every axis.
 std::string transient_study_plot(const plot::report_data& data) {
-  std::vector<double> steps;
+  // The blocks of data.tsv, one per step and arithmetic, and those drawn:
+  // the stable steps of the first arithmetic.
+  struct block {
+    double step;
+    bool ideal;
+    bool unstable;
+  };
+  std::vector<block> blocks;
   for (const plot::study_row& r : data.study) {
-    if (steps.empty() || steps.back() != r.step) steps.push_back(r.step);
+    if (blocks.empty() || blocks.back().step != r.step || blocks.back().ideal != r.ideal) {
+      blocks.push_back({r.step, r.ideal, r.unstable});
+    }
   }
-  const std::string last = std::to_string(steps.size() - 1);
+  std::vector<std::size_t> stable;  // indexes of the blocks drawn on the left
+  for (std::size_t k = 0; k < blocks.size(); ++k) {
+    if (!blocks[k].unstable && blocks[k].ideal == blocks.front().ideal) stable.push_back(k);
+  }
   std::string s = "set multiplot layout 1,2\n"
                   "set xlabel 'time t, s'\nset ylabel 'coil current I, A'\nset y2label 'capacitor voltage U, V'\n"
-                  "set ytics nomirror\nset y2tics\nset key outside bottom center horizontal maxcols 3 width -4 font ',9'\n"
-                  "plot 'data.tsv' index " + last + " using 2:5 with lines linewidth 2 title 'I exact', "
-                  "'' index " + last + " using 2:6 axes x1y2 with lines linewidth 2 title 'U exact'";
+                  "set ytics nomirror\nset y2tics\nset key outside bottom center horizontal maxcols 3 width -4 font ',9'\n";
+  const char* plotting = "plot ";
+  if (!stable.empty()) {
+    const std::string last = std::to_string(stable.back());
+    s += "plot 'data.tsv' index " + last + " using 2:5 with lines linewidth 2 title 'I exact', "
+         "'' index " + last + " using 2:6 axes x1y2 with lines linewidth 2 title 'U exact'";
+    plotting = ", ";
+  }
   // The titles are the step values as this program formats them. Every
   // curve reads the data file once: drawn_steps keeps their number, and so
   // the drawing's time, bounded whatever the number of steps.
-  const std::vector<std::size_t> drawn = drawn_steps(steps.size());
-  for (const std::size_t k : drawn) {
+  const std::vector<std::size_t> drawn = drawn_steps(stable.size());
+  for (const std::size_t d : drawn) {
+    const std::size_t k = stable[d];
     char step[32];
-    std::snprintf(step, sizeof step, "%.3g", steps[k]);
+    std::snprintf(step, sizeof step, "%.3g", blocks[k].step);
     const std::string index = std::to_string(k);
-    s += ", '' index " + index + " using 2:3 with points pointtype 7 pointsize 0.6 title 'I, step " + step +
-         " s', '' index " + index + " using 2:4 axes x1y2 with points pointtype 6 pointsize 0.6 title 'U, step " +
+    s += std::string(plotting) + "'data.tsv' index " + index + " using 2:3 with points pointtype 7 pointsize 0.6 title 'I, step " +
+         step + " s', '' index " + index + " using 2:4 axes x1y2 with points pointtype 6 pointsize 0.6 title 'U, step " +
          step + " s'";
+    plotting = ", ";
   }
-  if (drawn.size() < steps.size()) {
-    s += ", keyentry with points pointtype 0 title '(" + std::to_string(steps.size() - drawn.size()) +
-         " more steps not drawn)'";
+  if (drawn.size() < stable.size()) {
+    s += std::string(plotting) + "keyentry with points pointtype 0 title '(" +
+         std::to_string(stable.size() - drawn.size()) + " more steps not drawn)'";
+    plotting = ", ";
   }
+  if (!data.unstable_steps.empty()) {
+    s += std::string(plotting) + "keyentry with points pointtype 0 title '(" +
+         std::to_string(data.unstable_steps.size()) + " unstable step" + (data.unstable_steps.size() == 1 ? "" : "s") +
+         " left out)'";
+    plotting = ", ";
+  }
+  if (plotting[0] == 'p') s += "plot NaN notitle";
+  const std::vector<plot::step_errors> errors = plot::worst_errors(data.study);
   span at_first;  // the errors at the first step, where the references start
   span step_span;
-  for (const plot::step_errors& e : plot::worst_errors(data.study, switch_off)) {
+  for (const plot::step_errors& e : errors) {
     step_span.take(e.step);
-    if (e.step != steps.front()) continue;
+    if (e.step != errors.front().step) continue;
     for (const double v : {e.i_before, e.i_after, e.u_before, e.u_after}) at_first.take(v);
   }
+  for (const double step : data.unstable_steps) step_span.take(step);
   s += "\nunset y2label\nunset y2tics\nset ytics mirror\nset logscale xy\nset format x '%.0e'\nset format y '%.0e'\n"
-       "set xrange [" + number_text(step_span.low / 1.2) + ":" + number_text(step_span.high * 1.2) + "]\n"
-       "set xlabel 'step, s'\nset ylabel 'worst |error|, A or V'\nset key outside bottom center maxrows 3 font ',9'\n"
-       "plot 'errors.tsv' using 1:2 with linespoints linewidth 2 pointtype 7 title 'I before t1', "
-       "'' using 1:3 with linespoints linewidth 2 pointtype 5 title 'I after t1', "
-       "'' using 1:4 with linespoints linewidth 2 pointtype 9 title 'U before t1', "
-       "'' using 1:5 with linespoints linewidth 2 pointtype 11 title 'U after t1', " +
-       reference_slope(steps.front(), 2 * at_first.high, 1, "first order") + ", " +
-       reference_slope(steps.front(), at_first.low / 2, 2, "second order") + "\nunset multiplot\n";
+       "set xrange [" + number_text(step_span.low / 1.2) + ":" + number_text(step_span.high * 1.2) + "]\n";
+  for (const double step : data.unstable_steps) {
+    s += "set arrow from " + number_text(step) + ", graph 0 to " + number_text(step) +
+         ", graph 1 nohead dashtype 2 linewidth 2 linecolor 'red'\n"
+         "set label 'unstable' at " + number_text(step) + ", graph 0.5 rotate by 90 center offset -1,0 textcolor 'red'\n";
+  }
+  s += "set xlabel 'step, s'\nset ylabel 'worst |error|, A or V'\nset key outside bottom center maxrows 3 font ',9'\n";
+  // One block of errors.tsv per arithmetic.
+  const bool both = !errors.empty() && errors.front().ideal != errors.back().ideal;
+  const char* ending = "plot ";
+  for (int block = 0; block < (both ? 2 : (errors.empty() ? 0 : 1)); ++block) {
+    const bool ideal = both ? block == 1 : !errors.empty() && errors.front().ideal;
+    const std::string of = std::string(" index ") + std::to_string(block) + " using 1:";
+    const std::string style = ideal ? " with linespoints linewidth 2 dashtype 2 pointtype " : " with linespoints linewidth 2 pointtype ";
+    const std::string which = ideal ? " (ideal arithmetic)'" : "'";
+    s += std::string(ending) + "'errors.tsv'" + of + "2" + style + "7 title 'I before t1" + which + ", ''" + of + "3" +
+         style + "5 title 'I after t1" + which + ", ''" + of + "4" + style + "9 title 'U before t1" + which + ", ''" + of +
+         "5" + style + "11 title 'U after t1" + which;
+    ending = ", ";
+  }
+  if (!errors.empty()) {
+    s += ", " + reference_slope(errors.front().step, 2 * at_first.high, 1, "first order") + ", " +
+         reference_slope(errors.front().step, at_first.low / 2, 2, "second order");
+  } else {
+    s += "plot NaN notitle";
+  }
+  s += "\nunset multiplot\n";
   return s;
 }
 
@@ -352,7 +403,7 @@ void draw(const plot::report_data& data, const std::string& output) {
   std::vector<std::pair<std::string, std::string>> files{{"data.tsv", plot::as_columns(data)},
                                                          {"plot.gp", script(data, svg, picture)}};
   if (data.what == plot::report_data::kind::transient_study) {
-    files.emplace_back("errors.tsv", plot::as_columns(plot::worst_errors(data.study, switch_off)));
+    files.emplace_back("errors.tsv", plot::as_columns(plot::worst_errors(data.study)));
   }
   for (const auto& [name, bytes] : files) {
     if (const int e = write_file(work_directory / name, bytes); e != 0) {

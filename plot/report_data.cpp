@@ -170,34 +170,60 @@ bool csv_number(std::string_view field, double& value) { return support::finite_
 }  // namespace
 
 void report_reader::take_study_line(std::string_view line) {
-  // step,table,row,t,i,u,i_exact,u_exact: eight finite numbers.
-  std::vector<std::string_view> text;
-  double fields[8];
-  bool read = split_fields(line, 8, text);
-  for (std::size_t k = 0; read && k < 8; ++k) read = csv_number(text[k], fields[k]);
-  if (!read) throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line));
-  if (!(fields[0] > 0) || (fields[1] != 1 && fields[1] != 2)) {
-    throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line));
+  // step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1: finite
+  // numbers but for the names; a line without a row number is where an
+  // unstable step left the bound, with i and u empty where the arithmetic
+  // faulted.
+  auto refuse = [&] { throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line)); };
+  std::vector<std::string_view> f;
+  if (!split_fields(line, 11, f)) refuse();
+  const bool left = f[2].empty();
+  double fields[8] = {};
+  for (std::size_t k = 0; k < 8; ++k) {
+    if (k == 2 && left) continue;
+    if (left && (k == 4 || k == 5) && f[k].empty()) {
+      fields[k] = std::nan("");
+      continue;
+    }
+    if (!csv_number(f[k], fields[k])) refuse();
   }
-  data_.study.push_back(
-      {fields[0], static_cast<int>(fields[1]), fields[3], fields[4], fields[5], fields[6], fields[7]});
+  double t1 = 0;
+  if (!csv_number(f[10], t1)) refuse();
+  if (!(fields[0] > 0) || (fields[1] != 1 && fields[1] != 2)) refuse();
+  if (f[8] != "stable" && f[8] != "unstable") refuse();
+  if (f[9] != "program" && f[9] != "ideal") refuse();
+  const bool unstable = f[8] == "unstable";
+  if (left && !unstable) refuse();
+  if (left) {
+    if (std::find(data_.unstable_steps.begin(), data_.unstable_steps.end(), fields[0]) == data_.unstable_steps.end()) {
+      data_.unstable_steps.push_back(fields[0]);
+    }
+  } else {
+    data_.study.push_back({fields[0], static_cast<int>(fields[1]), fields[3], fields[4], fields[5], fields[6],
+                           fields[7], t1, unstable, f[9] == "ideal"});
+  }
   any_row_ = true;
 }
 
 void report_reader::take_heat_study_line(std::string_view line) {
-  // rule,subintervals,integral,heat,error,relative_error,order,passes,floor;
-  // a rule left out at a count has its name and the count alone.
+  // rule,subintervals,integral,heat,error,relative_error,order,passes,floor,
+  // breakpoint,arithmetic; a rule left out at a count, or where the
+  // arithmetic faulted, has its name, the count and its passes word alone
+  // (none, or fault) but for the last two.
   auto refuse = [&] { throw unreadable_line(line_number_, "not a row of a heat study: " + excerpt(line)); };
   std::vector<std::string_view> f;
-  if (!split_fields(line, 9, f)) refuse();
+  if (!split_fields(line, 11, f)) refuse();
   const auto& names = study::heat_rule_names;
   if (std::find(names.begin(), names.end(), f[0]) == names.end()) refuse();
   if (f[1].empty() || f[1].size() > 7 || f[1].find_first_not_of("0123456789") != std::string_view::npos) refuse();
   const int count = std::atoi(std::string(f[1]).c_str());
   if (count < 1) refuse();
-  if (f[7].empty()) {
+  double place = 0;
+  if (!csv_number(f[9], place) || place < 0 || place >= 1) refuse();
+  if (f[10] != "program" && f[10] != "ideal") refuse();
+  if (f[7].empty() || f[7] == "fault") {
     for (std::size_t k = 2; k < 9; ++k) {
-      if (!f[k].empty()) refuse();
+      if (k != 7 && !f[k].empty()) refuse();
     }
     return;
   }
@@ -209,7 +235,7 @@ void report_reader::take_heat_study_line(std::string_view line) {
   if (!f[6].empty() && !csv_number(f[6], order)) refuse();
   if (f[7] != "full" && f[7] != "short" && f[7] != "extra") refuse();
   if (f[8] != "yes" && f[8] != "no") refuse();
-  data_.heat_study.push_back({std::string(f[0]), count, numbers[2], f[7] == "full", f[8] == "yes"});
+  data_.heat_study.push_back({std::string(f[0]), count, numbers[2], f[7] == "full", f[8] == "yes", f[10] == "ideal"});
   any_row_ = true;
 }
 
@@ -293,24 +319,29 @@ report_data read_report(std::string_view bytes) {
   return reader.finish();
 }
 
-std::vector<step_errors> worst_errors(const std::vector<study_row>& rows, double t1) {
+std::vector<step_errors> worst_errors(const std::vector<study_row>& rows) {
   std::vector<step_errors> out;
   const double none = std::nan("");
   auto worse = [](double& worst, double error) { worst = std::isnan(worst) ? error : std::max(worst, error); };
   for (const study_row& r : rows) {
-    if (out.empty() || out.back().step != r.step) out.push_back({r.step, none, none, none, none});
+    if (r.unstable) continue;
+    if (out.empty() || out.back().step != r.step || out.back().ideal != r.ideal) {
+      out.push_back({r.step, none, none, none, none, r.ideal});
+    }
     step_errors& e = out.back();
     const double di = std::fabs(r.i - r.i_exact);
     const double du = std::fabs(r.u - r.u_exact);
-    worse(r.t < t1 ? e.i_before : e.i_after, di);
-    worse(r.t < t1 ? e.u_before : e.u_after, du);
+    worse(r.t < r.t1 ? e.i_before : e.i_after, di);
+    worse(r.t < r.t1 ? e.u_before : e.u_after, du);
   }
   return out;
 }
 
 std::string as_columns(const std::vector<step_errors>& errors) {
   std::string out = "# step\tI before t1\tI after t1\tU before t1\tU after t1\n";
-  for (const step_errors& e : errors) {
+  for (std::size_t k = 0; k < errors.size(); ++k) {
+    const step_errors& e = errors[k];
+    if (k > 0 && errors[k - 1].ideal != e.ideal) out += "\n\n";  // one block per arithmetic
     out += number_text(e.step) + '\t' + number_text(e.i_before) + '\t' + number_text(e.i_after) + '\t' +
            number_text(e.u_before) + '\t' + number_text(e.u_after) + '\n';
   }
@@ -342,21 +373,27 @@ std::string as_columns(const report_data& data) {
       }
       break;
     case report_data::kind::transient_study:
-      out = "# step\tt\tI\tU\tI exact\tU exact\n";
+      out = "# step\tt\tI\tU\tI exact\tU exact\tstate\tarithmetic\n";
       for (std::size_t k = 0; k < data.study.size(); ++k) {
         const study_row& r = data.study[k];
-        if (k > 0 && data.study[k - 1].step != r.step) out += "\n\n";  // one block per step
+        // One block per step and arithmetic.
+        if (k > 0 && (data.study[k - 1].step != r.step || data.study[k - 1].ideal != r.ideal)) out += "\n\n";
         out += number_text(r.step) + '\t' + number_text(r.t) + '\t' + number_text(r.i) + '\t' + number_text(r.u) +
-               '\t' + number_text(r.i_exact) + '\t' + number_text(r.u_exact) + '\n';
+               '\t' + number_text(r.i_exact) + '\t' + number_text(r.u_exact) + '\t' +
+               (r.unstable ? "unstable" : "stable") + '\t' + (r.ideal ? "ideal" : "program") + '\n';
       }
       break;
     case report_data::kind::heat_study:
-      out = "# rule\tn\t|error|\tpasses\tfloor\n";
+      out = "# rule\tn\t|error|\tpasses\tfloor\tarithmetic\n";
       for (std::size_t k = 0; k < data.heat_study.size(); ++k) {
         const heat_study_row& r = data.heat_study[k];
-        if (k > 0 && data.heat_study[k - 1].rule != r.rule) out += "\n\n";  // one block per rule
+        // One block per rule and arithmetic.
+        if (k > 0 && (data.heat_study[k - 1].rule != r.rule || data.heat_study[k - 1].ideal != r.ideal)) {
+          out += "\n\n";
+        }
         out += r.rule + '\t' + std::to_string(r.subintervals) + '\t' + number_text(std::fabs(r.error)) + '\t' +
-               (r.full_passes ? "full" : "missed") + '\t' + (r.at_floor ? "floor" : "-") + '\n';
+               (r.full_passes ? "full" : "missed") + '\t' + (r.at_floor ? "floor" : "-") + '\t' +
+               (r.ideal ? "ideal" : "program") + '\n';
       }
       break;
   }

@@ -28,6 +28,9 @@ struct study_row {
   double u;
   double i_exact;
   double u_exact;
+  double t1;      // the switch-off time
+  bool unstable;  // the step's state left the bound
+  bool ideal;     // computed in the rule's own arithmetic, not the program's
 };
 
 // One line of a heat study (heatquad-study --csv): a rule's error at one
@@ -37,7 +40,8 @@ struct heat_study_row {
   int subintervals;
   double error;
   bool full_passes;  // every loop of the rule made the passes it needs
-  bool at_floor;     // the error lies within single-precision rounding
+  bool at_floor;     // the error lies within its arithmetic's rounding
+  bool ideal;        // computed in the rule's own arithmetic, not the program's
 };
 
 struct report_data {
@@ -49,8 +53,10 @@ struct report_data {
   std::vector<double> voltages;
   // heat_rules: one entry per rule.
   std::vector<rule_heat> rules;
-  // transient_study: the rows of every step, steps in the order given.
+  // transient_study: the rows of every step, steps in the order given, for
+  // each arithmetic in turn; and the steps that went unstable.
   std::vector<study_row> study;
+  std::vector<double> unstable_steps;
   // heat_study: the rules' errors, rule by rule; a rule left out at a count
   // (Simpson's on an odd one) has no line.
   std::vector<heat_study_row> heat_study;
@@ -102,28 +108,30 @@ class report_reader {
 // The data of a report held whole in memory.
 report_data read_report(std::string_view bytes);
 
-// The worst |error| of I and of U at each step of a transient study, before
-// and after the switch-off time t1 (the rows' t against t1), steps in the
-// order given; NaN where no row of the step falls on that side.
+// The worst |error| of I and of U at each stable step of a transient study,
+// before and after the switch-off time t1 (the rows' t against t1), steps
+// in the order given, for each arithmetic in turn; NaN where no row of the
+// step falls on that side.
 struct step_errors {
   double step;
   double i_before;
   double i_after;
   double u_before;
   double u_after;
+  bool ideal;
 };
 
-std::vector<step_errors> worst_errors(const std::vector<study_row>& rows, double t1);
+std::vector<step_errors> worst_errors(const std::vector<study_row>& rows);
 
 // The worst errors as "step i_before i_after u_before u_after" columns
-// under a "#" line naming them.
+// under a "#" line naming them, with two blank lines between arithmetics.
 std::string as_columns(const std::vector<step_errors>& errors);
 
 // The numbers as tab-separated columns: "t i u" rows with a blank line
 // between tables, "row u" rows, "rule heat integral" rows, for a transient
-// study "step t i u i_exact u_exact" rows and for a heat study "rule n
-// |error| passes floor" rows, with two blank lines between steps or rules,
-// each under a "#" line naming the columns.
+// study "step t i u i_exact u_exact state arithmetic" rows and for a heat
+// study "rule n |error| passes floor arithmetic" rows, with two blank lines
+// between steps or rules, each under a "#" line naming the columns.
 std::string as_columns(const report_data& data);
 
 }  // namespace plot

@@ -2,13 +2,17 @@
 
 #include <recout/printable.hpp>
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
+#include <cfloat>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "bounds.hpp"
+#include "names.hpp"
 #include "support/number.hpp"
 #include "support/streams.hpp"
 #include "support/version.hpp"
@@ -23,54 +27,207 @@ std::optional<long long> whole_number(const std::string& text) {
   return std::stoll(text.substr(first));
 }
 
-double positive_number(const std::string& text) {
-  double value = 0;
-  return support::finite_number(text, value) && value > 0 ? value : 0;
+std::optional<float> positive_single(const std::string& text) {
+  double wide = 0;
+  if (!support::finite_number(text, wide) || !(wide > 0)) return std::nullopt;
+  // Rounded once from the decimal: through a double it could round twice.
+  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  float value = 0;
+  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+  if (end != text.data() + text.size()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) return wide > 1 ? FLT_MAX : 0.0F;
+  return value;
 }
 
-command_line parse_command_line(std::span<const std::string> arguments, const std::string& list_option) {
+namespace {
+
+// The options a study tool takes, by their long names.
+enum class option { help, version, csv, list, problem, arithmetic, report, print_data };
+
+struct option_name {
+  std::string_view name;
+  option what;
+  bool takes_value;
+};
+
+std::vector<option_name> options_of(const tool_options& tool) {
+  return {{"--help", option::help, false},        {"--version", option::version, false},
+          {"--csv", option::csv, false},          {tool.list_option, option::list, true},
+          {"--problem", option::problem, true},   {"--arithmetic", option::arithmetic, true},
+          {"--report", option::report, true},     {"--print-data", option::print_data, true}};
+}
+
+// "unrecognized option '--subinterval'; did you mean '--subintervals'?"
+std::string unrecognized(std::string_view word, const std::vector<option_name>& known) {
+  std::vector<std::string_view> names;
+  for (const option_name& o : known) names.push_back(o.name);
+  const std::string_view nearest = nearest_name(word, names);
+  return "unrecognized option '" + recout::printable(word) + "'" +
+         (nearest.empty() ? "" : "; did you mean '" + std::string(nearest) + "'?");
+}
+
+int program_number(const std::string& word) {
+  const std::optional<long long> n = whole_number(word);
+  if (!n || *n < 1 || *n > 4) throw refused("N must be 1, 2, 3 or 4, not \"" + recout::printable(word) + "\"");
+  return static_cast<int>(*n);
+}
+
+std::vector<std::string> list_items(const std::string& list, const std::string& option) {
+  if (list.empty()) throw refused("the list of " + option + " is empty");
+  std::vector<std::string> items;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', at);
+    std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    if (item.empty()) {
+      throw refused("the list of " + option + " has an empty item: \"" + recout::printable(list) + "\"");
+    }
+    items.push_back(std::move(item));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return items;
+}
+
+// A list written with blanks after its commas reaches the tool as several
+// words.
+[[noreturn]] void split_list(const tool_options& tool, const std::string& list, const std::string& next) {
+  throw refused("the list of " + tool.list_option + " is split at its blanks (\"" + recout::printable(list) + "\" \"" +
+                recout::printable(next) + "\"): write it as one word, with no blank after a comma");
+}
+
+arithmetic_choice arithmetic_of(const std::string& word) {
+  if (word == "program") return arithmetic_choice::program;
+  if (word == "ideal") return arithmetic_choice::ideal;
+  if (word == "both") return arithmetic_choice::both;
+  throw refused("--arithmetic takes program, ideal or both, not \"" + recout::printable(word) + "\"");
+}
+
+}  // namespace
+
+command_line parse_command_line(std::span<const std::string> arguments, const tool_options& tool) {
+  const std::vector<option_name> known = options_of(tool);
   command_line line;
-  bool have_program = false;
+  std::vector<std::string> operands;
+  std::string list_word;  // the list as given, to tell a list split at its blanks
+  std::size_t list_at = arguments.size();  // where it was given
+  bool options_end = false;
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string& word = arguments[k];
-    if (word == "--help") {
+    if (options_end || word.size() < 2 || word[0] != '-') {
+      if (!options_end && k == list_at + 1 && !word.empty() && word[0] == ',') split_list(tool, list_word, word);
+      operands.push_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options_end = true;
+      continue;
+    }
+    if (word == "-h") {
       line.help = true;
       return line;
-    } else if (word == "--version") {
-      line.version = true;
-      return line;
-    } else if (word == "--csv") {
-      line.csv = true;
-    } else if (word == list_option) {
-      if (k + 1 == arguments.size()) throw refused(list_option + " needs a list");
-      const std::string& list = arguments[++k];
-      if (list.empty()) throw refused("the list of " + list_option + " is empty");
-      line.list_given = true;
-      line.list.clear();
-      std::size_t at = 0;
-      while (true) {
-        const std::size_t comma = list.find(',', at);
-        std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-        if (item.empty()) {
-          throw refused("the list of " + list_option + " has an empty item: \"" + recout::printable(list) + "\"");
-        }
-        line.list.push_back(std::move(item));
-        if (comma == std::string::npos) break;
-        at = comma + 1;
+    }
+    if (word[1] != '-') throw refused("invalid option -- '" + recout::printable(word.substr(1, 1)) + "'");
+    const std::size_t equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    const auto found = std::find_if(known.begin(), known.end(), [&](const option_name& o) { return o.name == name; });
+    if (found == known.end()) throw refused(unrecognized(name, known));
+    std::string value;
+    if (found->takes_value) {
+      if (equals != std::string::npos) {
+        value = word.substr(equals + 1);
+      } else if (k + 1 < arguments.size()) {
+        value = arguments[++k];
+      } else if (found->what == option::list) {
+        throw refused(tool.list_option + " needs a list");
+      } else {
+        throw refused("option '" + name + "' requires an argument");
       }
-    } else if (!word.empty() && word[0] == '-') {
-      throw wrong_usage();
-    } else if (!have_program) {
-      const std::optional<long long> n = whole_number(word);
-      if (!n || *n < 1 || *n > 4) throw refused("N must be 1, 2, 3 or 4, not \"" + recout::printable(word) + "\"");
-      line.program = static_cast<int>(*n);
-      have_program = true;
-    } else {
-      throw wrong_usage();
+    } else if (equals != std::string::npos) {
+      throw refused("option '" + name + "' doesn't allow an argument");
+    }
+    switch (found->what) {
+      case option::help:
+        line.help = true;
+        return line;
+      case option::version:
+        line.version = true;
+        return line;
+      case option::csv:
+        line.csv = true;
+        break;
+      case option::list:
+        if (!value.empty() && value.back() == ',' && k + 1 < arguments.size() && !arguments[k + 1].empty() &&
+            arguments[k + 1][0] != '-') {
+          split_list(tool, value, arguments[k + 1]);
+        }
+        line.list = list_items(value, tool.list_option);
+        line.list_given = true;
+        list_word = value;
+        list_at = k;
+        break;
+      case option::problem:
+        if (value.empty()) throw refused("--problem needs the name of a file");
+        line.problem_file = value;
+        break;
+      case option::arithmetic:
+        line.arithmetic = arithmetic_of(value);
+        line.arithmetic_given = true;
+        break;
+      case option::report:
+        if (k + 1 >= arguments.size()) {
+          throw refused("--report needs " + tool.size_noun + " and a destination: --report " + tool.size_word +
+                        " DEST");
+        }
+        line.report = true;
+        line.report_size = value;
+        line.report_destination = arguments[++k];
+        break;
+      case option::print_data:
+        line.print_data = program_number(value);
+        break;
     }
   }
-  if (!have_program) throw wrong_usage();
+  if (line.print_data != 0) {
+    if (!operands.empty() || !line.problem_file.empty() || line.list_given || line.csv || line.arithmetic_given ||
+        line.report) {
+      throw refused("--print-data N writes program N's data alone: it takes no other argument or option");
+    }
+    return line;
+  }
+  if (operands.size() > 1) throw refused("unexpected argument \"" + recout::printable(operands[1]) + "\"");
+  if (operands.size() == 1) {
+    if (!line.problem_file.empty()) {
+      throw refused("give N or --problem FILE, not both (N \"" + recout::printable(operands[0]) + "\")");
+    }
+    line.program = program_number(operands[0]);
+  } else if (line.problem_file.empty()) {
+    throw refused("give N (the " + tool.family + " program, 1 to 4) or --problem FILE; --help shows the usage");
+  }
+  if (line.report && (line.list_given || line.csv || line.arithmetic_given)) {
+    throw refused("--report writes the program's report alone: it takes no " + tool.list_option +
+                  ", --csv or --arithmetic");
+  }
   return line;
+}
+
+std::string usage_of(const tool_options& tool) {
+  const std::string& n = tool.name;
+  const std::string indent(n.size() + 7, ' ');
+  const std::string study_options = " [" + tool.list_option + " LIST] [--arithmetic WHICH] [--csv]\n";
+  return "usage: " + n + " N" + study_options + indent + n + " --problem FILE" + study_options + indent + n +
+         " (N | --problem FILE) --report " + tool.size_word + " DEST\n" + indent + n + " --print-data N\n" + indent +
+         n + " -h | --help | --version\n" +
+         "  N               the " + tool.family + " program, 1 to 4, with its built-in data\n" +
+         "  --problem FILE  a program with the data of FILE, as --print-data writes it (at most " +
+         std::to_string(max_problem_bytes) + " bytes)\n" +
+         "  " + tool.list_option + " LIST\n" + tool.list_help +
+         "  --arithmetic WHICH\n"
+         "                  program: the program's single-precision arithmetic (the default);\n"
+         "                  ideal: the same rule in the extended type throughout; both: the two side by side\n"
+         "  --csv           " + tool.csv_help + "\n" +
+         "  --report " + tool.size_word + " DEST\n" + tool.report_help +
+         "  --print-data N  program N's built-in data as a problem file, on standard output\n";
 }
 
 namespace {
@@ -88,25 +245,22 @@ int finish_output(const std::string& tool) {
 
 }  // namespace
 
-int run_tool(int argc, char** argv, const std::string& list_option, const std::string& usage,
+int run_tool(int argc, char** argv, const tool_options& options,
              const std::function<void(const command_line&)>& study) {
   // The same bytes as everywhere: no CR added before a line end.
   support::binary_standard_streams();
-  const std::string tool = std::filesystem::path(argc > 0 ? argv[0] : "study").stem().string();
+  const std::string tool = std::filesystem::path(argc > 0 ? argv[0] : options.name).stem().string();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
-    command_line line = parse_command_line(arguments, list_option);
+    command_line line = parse_command_line(arguments, options);
     line.tool = tool;
     if (line.help) {
-      std::fputs(usage.c_str(), stdout);
+      std::fputs(usage_of(options).c_str(), stdout);
     } else if (line.version) {
       std::printf("%s %s\n", tool.c_str(), support::version);
     } else {
       study(line);
     }
-  } catch (const wrong_usage&) {
-    std::fputs(usage.c_str(), stderr);
-    return 2;
   } catch (const refused& r) {
     std::fprintf(stderr, "%s: %s\n", tool.c_str(), r.what());
     return 2;

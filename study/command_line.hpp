@@ -1,8 +1,8 @@
-// The command line of the study tools: "TOOL N [--LIST-OPTION LIST] [--csv]".
-// A bad argument ends the run with one line naming the problem and exit
-// status 2; an unknown option prints the usage on standard error, and
-// --help prints it on standard output with status 0, as --version prints the
-// tool's name and version.
+// The command line of the study tools, in the GNU manner: long options as
+// "--option value" or "--option=value", "-h" for "--help", "--" ending the
+// options. A command line the tool refuses ends the run with one line
+// naming the problem and exit status 2; --help prints the usage on standard
+// output with status 0, as --version prints the tool's name and version.
 #pragma once
 
 #include <cstddef>
@@ -12,43 +12,64 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace study {
 
-// A command line the tool refuses, with the message that names the problem.
+// A command line or a problem file the tool refuses, with the message that
+// names the problem.
 class refused : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// A command line that is not of the usage's form: the usage is the message.
-class wrong_usage : public refused {
- public:
-  wrong_usage() : refused("not of the usage's form") {}
+// Which arithmetic a study computes in: the program's own (single-precision
+// quantities, the time accumulated step by step), the rule's own (the
+// extended type throughout), or both side by side.
+enum class arithmetic_choice { program, ideal, both };
+
+// What one tool takes, and how its usage describes it.
+struct tool_options {
+  std::string name;          // "heatquad-study"
+  std::string family;        // "heat" or "transient": "the heat program"
+  std::string list_option;   // "--subintervals" or "--steps"
+  std::string list_help;     // the list's items, default and bounds
+  std::string size_word;     // what --report takes first: "COUNT" or "STEP"
+  std::string size_noun;     // "a count of subintervals" or "a step"
+  std::string report_help;   // what the report is made with
+  std::string csv_help;      // what a line of the CSV holds
 };
 
 struct command_line {
   std::string tool;                // the program's name, for messages
-  int program = 0;                 // N, 1 to 4
+  int program = 0;                 // N, 1 to 4; 0 with a problem file
+  std::string problem_file;        // --problem FILE
   std::vector<std::string> list;   // the items of the list option, if given
   bool list_given = false;
   bool csv = false;
+  arithmetic_choice arithmetic = arithmetic_choice::program;
+  bool arithmetic_given = false;
+  bool report = false;             // --report SIZE DEST: the program's report alone
+  std::string report_size;         // a count of subintervals or a step
+  std::string report_destination;
+  int print_data = 0;              // --print-data N: program N's data, and nothing else
   bool help = false;               // --help: the usage, and nothing else
   bool version = false;            // --version: the version, and nothing else
 };
 
-// Reads the arguments after the program's name; `list_option` is
-// "--subintervals" or "--steps". Every item of the list is non-empty.
-// Throws refused or wrong_usage.
-command_line parse_command_line(std::span<const std::string> arguments, const std::string& list_option);
+// Reads the arguments after the program's name. Every item of the list is
+// non-empty. Throws refused.
+command_line parse_command_line(std::span<const std::string> arguments, const tool_options& tool);
+
+// The usage that --help prints.
+std::string usage_of(const tool_options& tool);
 
 // Runs a tool: reads its command line and, unless it asks for help or the
-// version, runs
-// `study` on it, which throws refused for a list it cannot take. Returns the
-// exit status: 2 for a refused command line (one line on standard error, or
-// the usage there), 1 when standard output cannot be written, 0 otherwise.
-int run_tool(int argc, char** argv, const std::string& list_option, const std::string& usage,
+// version, runs `study` on it, which throws refused for a list or a file it
+// cannot take. Returns the exit status: 2 for a refusal (one line on
+// standard error), 1 when standard output cannot be written, 0 otherwise.
+int run_tool(int argc, char** argv, const tool_options& tool,
              const std::function<void(const command_line&)>& study);
 
 // A whole number written in decimal digits (leading zeros allowed), or
@@ -56,20 +77,23 @@ int run_tool(int argc, char** argv, const std::string& list_option, const std::s
 // too large for every use.
 std::optional<long long> whole_number(const std::string& text);
 
-// A positive finite decimal number (digits, a period, an exponent), or 0.
-double positive_number(const std::string& text);
+// A positive decimal number (digits, a period, an exponent) rounded once to
+// the nearest single-precision value, as a program stores its constants;
+// FLT_MAX for one beyond the single-precision range, 0 for one below it,
+// and nothing for one that is not positive or not a number.
+std::optional<float> positive_single(const std::string& text);
 
 // Refuses a list with two items that are equal once stored: both would give
 // the same rows, and no order can be formed between them.
 template <class T>
-void refuse_repeats(const command_line& line, const std::vector<T>& values, const char* what) {
+void refuse_repeats(const std::vector<std::string>& items, const std::vector<T>& values, const char* what) {
   std::map<T, std::size_t> first;
   for (std::size_t k = 0; k < values.size(); ++k) {
     const auto [seen, fresh] = first.emplace(values[k], k);
     if (fresh) continue;
-    const std::string& before = line.list[seen->second];
-    const std::string as = before == line.list[k] ? "" : " (" + before + " and " + line.list[k] + ")";
-    throw refused(std::string("the ") + what + " " + line.list[k] + " is given twice" + as);
+    const std::string& before = items[seen->second];
+    const std::string as = before == items[k] ? "" : " (" + before + " and " + items[k] + ")";
+    throw refused(std::string("the ") + what + " " + items[k] + " is given twice" + as);
   }
 }
 

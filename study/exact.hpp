@@ -6,6 +6,8 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <recout/arithmetic.hpp>
+
 #include <cmath>
 #include <string>
 
@@ -25,10 +27,32 @@ inline rational exact_value(float value) {
   return r / power;
 }
 
+// The exact value of a finite number of the extended type, taken 32 bits
+// of its significand at a time, whatever its width.
+inline rational exact_extended(long double value) {
+  int exponent = 0;
+  long double fraction = std::frexp(std::fabs(value), &exponent);
+  boost::multiprecision::cpp_int significand = 0;
+  int bits = 0;
+  while (fraction != 0) {
+    fraction = std::ldexp(fraction, 32);
+    const long double whole = std::trunc(fraction);
+    significand = (significand << 32) + static_cast<long long>(whole);
+    fraction -= whole;
+    bits += 32;
+  }
+  exponent -= bits;
+  rational r = value < 0 ? rational(-significand) : rational(significand);
+  const rational power = boost::multiprecision::pow(boost::multiprecision::cpp_int(2), std::abs(exponent));
+  if (exponent >= 0) return r * power;
+  return r / power;
+}
+
 class exact {
  public:
   exact() = default;
   exact(float value) : value_(exact_value(value)) {}  // NOLINT: constants mix in as their exact values
+  exact(recout::real value) : exact(value.value()) {}  // NOLINT: and so do the programs' named quantities
   explicit exact(rational value) : value_(std::move(value)) {}
 
   const rational& value() const { return value_; }

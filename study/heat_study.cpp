@@ -5,32 +5,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <map>
 
-#include "heatquad1.hpp"
-#include "heatquad2.hpp"
-#include "heatquad3.hpp"
-#include "heatquad4.hpp"
+#include "faults.hpp"
 #include "orders.hpp"
+#include "text.hpp"
 
 namespace heatquad::study {
 namespace {
 
-const std::array<program, 4> programs{{
-    {"heatquad1", heatquad1::resistance, heatquad1::t_start, heatquad1::t_end, heatquad1::t_break, heatquad1::subintervals, heatquad1::integrate,
-     heatquad1::current_early<exact>, heatquad1::current_late<exact>},
-    {"heatquad2", heatquad2::resistance, heatquad2::t_start, heatquad2::t_end, heatquad2::t_break, heatquad2::subintervals, heatquad2::integrate,
-     heatquad2::current_early<exact>, heatquad2::current_late<exact>},
-    {"heatquad3", heatquad3::resistance, heatquad3::t_start, heatquad3::t_end, heatquad3::t_break, heatquad3::subintervals, heatquad3::integrate,
-     heatquad3::current_early<exact>, heatquad3::current_late<exact>},
-    {"heatquad4", heatquad4::resistance, heatquad4::t_start, heatquad4::t_end, heatquad4::t_break, heatquad4::subintervals, heatquad4::integrate,
-     heatquad4::current_early<exact>, heatquad4::current_late<exact>},
-}};
-
 using decimal = boost::multiprecision::cpp_dec_float_50;
 
 }  // namespace
-
-const program& heat_program(int n) { return programs.at(static_cast<std::size_t>(n - 1)); }
 
 long double approximate(const rational& value) {
   const decimal d = decimal(boost::multiprecision::numerator(value)) / decimal(boost::multiprecision::denominator(value));
@@ -55,7 +42,11 @@ exact_answer exact_answer_of(const program& p) {
   return a;
 }
 
-long double floor_of(int subintervals) { return std::ldexp(std::sqrt(static_cast<long double>(subintervals)), -24); }
+long double floor_of(int subintervals, arithmetic how) {
+  const long double unit =
+      how == arithmetic::program ? std::ldexp(1.0L, -24) : std::numeric_limits<extended>::epsilon() / 2;
+  return unit * std::sqrt(static_cast<long double>(subintervals));
+}
 
 namespace {
 
@@ -78,30 +69,67 @@ std::vector<loop_need> loops_of_rule(std::size_t rule, const passes& made, std::
   }
 }
 
+// The five integrals and heats at one count, and the passes the loops made.
+struct computed {
+  std::array<long double, rule_count> integrals{};
+  std::array<long double, rule_count> heats{};
+  passes made{};
+  std::optional<recout::fault> fault;
+};
+
+template <class Q>
+void take(computed& c, const basic_grid<Q>& g, const basic_integrals<Q>& in) {
+  const basic_heats<Q> q = heats_of(g, in);
+  c.integrals = {in.left, in.right, in.central, in.trapezoid, in.simpson};
+  c.heats = {q.left, q.right, q.central, q.trapezoid, q.simpson};
+}
+
+computed compute(const program& p, int n, arithmetic how) {
+  computed c;
+  if (how == arithmetic::program) {
+    const grid g = make_grid(p.resistance, p.t_start, p.t_end, static_cast<float>(n));
+    c.made = passes_of(g);
+    try {
+      const ::study::faults_thrown thrown;
+      take(c, g, p.integrate(g));
+    } catch (const ::study::arithmetic_fault& f) {
+      c.fault = f.kind;
+    }
+    return c;
+  }
+  const basic_grid<extended> g = make_grid<extended>(p.resistance, p.t_start, p.t_end, static_cast<float>(n));
+  c.made = passes_of(g);
+  take(c, g, p.integrate_ideal(g));
+  // The extended type has no fault: a value that is not finite is one.
+  for (const long double v : c.integrals) {
+    if (!std::isfinite(v)) c.fault = std::isnan(v) ? recout::fault::invalid : recout::fault::overflow;
+  }
+  return c;
+}
+
 }  // namespace
 
-std::vector<std::array<rule_result, rule_count>> study_rules(const program& p, const std::vector<int>& counts,
-                                                              const exact_answer& exact) {
+std::vector<study_row> study_rules(const program& p, const std::vector<int>& counts, const exact_answer& exact,
+                                   arithmetic how) {
   const long double truth = approximate(exact.integral);
-  std::vector<std::array<rule_result, rule_count>> rows;
+  std::vector<study_row> rows;
   for (const int n : counts) {
-    const grid g = make_grid(p.resistance, p.t_start, p.t_end, static_cast<float>(n));
-    const integrals in = p.integrate(g);
-    const heats q = heats_of(g, in);
-    const passes made = passes_of(g);
-    const std::array<float, rule_count> values{in.left.value(), in.right.value(), in.central.value(),
-                                               in.trapezoid.value(), in.simpson.value()};
-    const std::array<float, rule_count> heat{q.left.value(), q.right.value(), q.central.value(), q.trapezoid.value(),
-                                             q.simpson.value()};
-    std::array<rule_result, rule_count> row;
+    const computed c = compute(p, n, how);
+    study_row row;
     for (std::size_t r = 0; r < rule_count; ++r) {
       rule_result& result = row[r];
       result.subintervals = n;
+      result.how_computed = how;
       if (r == 4 && n % 2 != 0) {
         result.how = standing::odd_count;
         continue;
       }
-      for (const loop_need& need : loops_of_rule(r, made, n)) {
+      if (c.fault) {
+        result.how = standing::fault;
+        result.fault = *c.fault;
+        continue;
+      }
+      for (const loop_need& need : loops_of_rule(r, c.made, n)) {
         if (need.passes != need.needed) {
           result.how = standing::wrong_passes;
           result.loop = need.loop;
@@ -110,12 +138,14 @@ std::vector<std::array<rule_result, rule_count>> study_rules(const program& p, c
           break;
         }
       }
-      result.integral = values[r];
-      result.heat = heat[r];
-      result.error = static_cast<long double>(values[r]) - truth;
-      result.relative_error = result.error / truth;
+      result.integral = c.integrals[r];
+      result.heat = c.heats[r];
+      // Formed exactly, then rounded: the value and the exact integral
+      // share their leading digits.
+      result.error = approximate(exact_extended(c.integrals[r]) - exact.integral);
+      result.relative_error = truth != 0 ? result.error / truth : 0;
       if (result.how != standing::computed) continue;
-      result.at_floor = std::fabs(result.relative_error) < floor_of(n);
+      result.at_floor = std::fabs(result.relative_error) < floor_of(n, how);
       // The order against the latest earlier count whose value was computed.
       for (auto before_row = rows.rbegin(); before_row != rows.rend(); ++before_row) {
         const rule_result& before = (*before_row)[r];
@@ -133,13 +163,14 @@ std::vector<std::array<rule_result, rule_count>> study_rules(const program& p, c
   return rows;
 }
 
-rule_verdict verdict_of(const std::vector<std::array<rule_result, rule_count>>& rows, std::size_t rule) {
+rule_verdict verdict_of(const std::vector<study_row>& rows, std::size_t rule) {
   rule_verdict v;
   std::vector<long double> orders;
   const rule_result* previous = nullptr;
   for (const auto& row : rows) {
     const rule_result& x = row[rule];
     if (x.how == standing::wrong_passes) v.wrong_counts.push_back(x.subintervals);
+    if (x.how == standing::fault) v.fault_counts.push_back(x.subintervals);
     if (x.how != standing::computed) continue;
     if (x.at_floor) v.floor_counts.push_back(x.subintervals);
     if (x.order && !x.at_floor && previous != nullptr && !previous->at_floor) orders.push_back(*x.order);
@@ -150,14 +181,141 @@ rule_verdict verdict_of(const std::vector<std::array<rule_result, rule_count>>& 
   return v;
 }
 
-std::string breakpoint_place(const program& p, int subintervals) {
+long double breakpoint_fraction(const program& p, int subintervals) {
   const grid g = make_grid(p.resistance, p.t_start, p.t_end, static_cast<float>(subintervals));
   const long double at = (static_cast<long double>(p.t_break) - p.t_start) / g.step.value();
   const long double fraction = at - std::floor(at);
   constexpr long double tolerance = 1e-4L;
-  if (fraction < tolerance || fraction > 1 - tolerance) return "on a grid point";
-  if (std::fabs(fraction - 0.5L) < tolerance) return "halfway between grid points";
-  return "between grid points";
+  return fraction < tolerance || fraction > 1 - tolerance ? 0 : fraction;
+}
+
+std::string breakpoint_place(const program& p, int subintervals) {
+  const long double fraction = breakpoint_fraction(p, subintervals);
+  if (fraction == 0) return "node";
+  if (std::fabs(fraction - 0.5L) < 1e-4L) return "mid-cell";
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(fraction));
+  return text;
+}
+
+namespace {
+
+using ::study::joined;
+
+std::string joined_counts(const std::vector<int>& counts) {
+  std::vector<std::string> names;
+  for (const int n : counts) names.push_back(std::to_string(n));
+  return joined(names);
+}
+
+// "x is" or "x and y are"
+std::string are(const std::vector<std::string>& names) {
+  return joined(names) + (names.size() == 1 ? " is" : " are");
+}
+
+std::string subintervals_word(const std::vector<int>& counts) {
+  return counts.size() == 1 && counts[0] == 1 ? " subinterval" : " subintervals";
+}
+
+// Why the orders are what they are, from where the breakpoint lies: at a
+// node the jump of i^2 costs every rule but the central one its order; in
+// a cell, at the fraction f of it, the jump adds about h J f to the central
+// rule and h J (f - 1/2) to the trapezoids, first order with a factor that
+// moves with f from count to count.
+std::string jump_reason(const program& p, const std::vector<int>& counts) {
+  std::vector<int> inside;
+  std::vector<std::string> fractions;
+  for (const int n : counts) {
+    const long double f = breakpoint_fraction(p, n);
+    if (f == 0) continue;
+    inside.push_back(n);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(f));
+    fractions.push_back(text);
+  }
+  if (inside.empty()) {
+    return "The breakpoint is a node of every grid here, whose rounded grid time decides which piece it takes: there "
+           "the jump makes the trapezoid and Simpson rules first order, as the left and right rectangles are, and the "
+           "central rule, which samples midpoints only, keeps second order.";
+  }
+  std::string text = "At " + joined_counts(inside) + subintervals_word(inside) +
+                     " the breakpoint lies inside a cell, at " + joined(fractions) +
+                     (fractions.size() == 1 ? " of it" : " of a cell") +
+                     ": there the jump adds about h J f to the central rule and h J (f - 1/2) to the trapezoids (f "
+                     "the place in the cell), so every rule is first order, the central one too";
+  if (inside.size() < counts.size()) {
+    text += "; at the other counts it is a node, whose rounded grid time decides which piece it takes, and there the "
+            "central rule alone keeps second order";
+  }
+  return text + ". Where the place changes from count to count, so does the first-order factor, and the orders do "
+                "not settle.";
+}
+
+}  // namespace
+
+std::vector<std::string> verdict_lines(const program& p, const std::vector<study_row>& rows,
+                                       const std::vector<int>& counts, const exact_answer& exact) {
+  std::map<int, std::vector<std::string>> by_order;
+  std::vector<std::string> irregular;
+  std::vector<std::string> too_few;
+  std::map<std::vector<int>, std::vector<std::string>> at_floor;
+  std::vector<int> wrong;
+  std::vector<int> faults;
+  for (std::size_t r = 0; r < rule_count; ++r) {
+    const rule_verdict v = verdict_of(rows, r);
+    if (v.order && ::study::order_name(*v.order) != nullptr) {
+      by_order[*v.order].push_back(rule_names[r]);
+    } else if (v.pairs >= 2) {
+      irregular.push_back(rule_names[r]);
+    } else {
+      too_few.push_back(rule_names[r]);
+    }
+    if (!v.floor_counts.empty()) at_floor[v.floor_counts].push_back(rule_names[r]);
+    for (const int n : v.wrong_counts) {
+      if (std::find(wrong.begin(), wrong.end(), n) == wrong.end()) wrong.push_back(n);
+    }
+    for (const int n : v.fault_counts) {
+      if (std::find(faults.begin(), faults.end(), n) == faults.end()) faults.push_back(n);
+    }
+  }
+  std::sort(wrong.begin(), wrong.end());
+  std::sort(faults.begin(), faults.end());
+  const bool jumps = exact.jump != 0;
+  const arithmetic how = rows.empty() ? arithmetic::program : rows[0][0].how_computed;
+
+  std::vector<std::string> lines;
+  std::string text = jumps ? "i\u00b2 jumps by J = " + scientific(exact.jump, 4) + " at the breakpoint"
+                           : "i\u00b2 does not jump at the breakpoint";
+  const char* sep = ": ";
+  for (const auto& [order, names] : by_order) {
+    text += sep + are(names) + " " + ::study::order_name(order) + " order" + (sep[0] == ':' ? " here" : "");
+    sep = "; ";
+  }
+  if (!irregular.empty()) {
+    text += sep + std::string("the orders of ") + joined(irregular) + " are irregular, agreeing on no order within 0.25";
+    sep = "; ";
+  }
+  if (!too_few.empty()) text += sep + std::string("too few counts to tell the order of ") + joined(too_few);
+  lines.push_back(text + ".");
+  if (jumps) lines.push_back(jump_reason(p, counts));
+  for (const auto& [floor_counts, names] : at_floor) {
+    lines.push_back("At " + joined_counts(floor_counts) + " subintervals the error of " + joined(names) +
+                    (how == arithmetic::program
+                         ? " is within single-precision rounding (2^-24 sqrt(n) of the integral): the sums, not the "
+                           "rule, set it there, and the verdict leaves those counts out."
+                         : " is within the extended type's rounding (its unit roundoff times sqrt(n) of the "
+                           "integral), and the verdict leaves those counts out."));
+  }
+  if (!wrong.empty()) {
+    lines.push_back("At " + joined_counts(wrong) + " subintervals the rounded step makes some of the program's loops miss "
+                    "or add a pass: those values are not the rules' errors and are left out of every order and the "
+                    "verdict.");
+  }
+  if (!faults.empty()) {
+    lines.push_back("At " + joined_counts(faults) + subintervals_word(faults) +
+                    " the arithmetic faults, where the program would stop with a run-time error: no value there.");
+  }
+  return lines;
 }
 
 }  // namespace heatquad::study

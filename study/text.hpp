@@ -2,6 +2,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ inline std::string joined(const std::vector<std::string>& items) {
 inline std::string stored(float value) {
   char text[32];
   *std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general).ptr = '\0';
+  return text;
+}
+
+// A value of the CSV: 17 significant digits.
+inline std::string number(long double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", static_cast<double>(value));
   return text;
 }
 

@@ -1,8 +1,11 @@
 #include "transient_study.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <complex>
+#include <limits>
 
+#include "bounds.hpp"
+#include "faults.hpp"
 #include "transient1.hpp"
 #include "transient2.hpp"
 #include "transient3.hpp"
@@ -13,163 +16,376 @@ namespace {
 
 using complex = std::complex<long double>;
 
-row make_row(int table, int index, real t, real i, real u, std::int64_t steps, real step) {
-  row r;
-  r.table = table;
-  r.index = index;
-  r.time = static_cast<long double>(steps) * static_cast<long double>(step.value());
-  r.printed_t = t.value();
-  r.i = i.value();
-  r.u = u.value();
-  return r;
+}  // namespace
+
+complex stability_factor(polynomial r, complex z) {
+  return r == polynomial::two_stage ? 1.0L + z + z * z / 2.0L : 1.0L + z + z * z;
 }
 
-// The rows of a program with one table, whose run(row) calls
-// row(t, state, steps) for each row.
-template <class Run>
-std::vector<row> one_table(real step, Run run) {
-  std::vector<row> rows;
-  run([&](real t, const state& s, std::int64_t steps) {
-    rows.push_back(make_row(1, static_cast<int>(rows.size()) + 1, t, s.i, s.u, steps, step));
-  });
-  return rows;
+namespace {
+
+// The coefficients as one arithmetic holds them, read in the extended type.
+template <class Q>
+basic_coefficients<extended> widened(const basic_coefficients<Q>& k) {
+  return {k.a_ii, k.b_cpl, k.d_uu, k.g_src};
 }
-
-std::vector<row> rows_of_1(real step, int every) {
-  return one_table(step, [&](auto&& row) { transient1::run(step, static_cast<float>(every), row); });
-}
-
-std::vector<row> rows_of_2(real step, int every) {
-  std::vector<row> rows;
-  int index = 0;
-  transient2::run(
-      step, every, [&](int) { index = 0; },
-      [&](int table, real t, const state& s, std::int64_t steps) {
-        rows.push_back(make_row(table, ++index, t, s.i2, s.u2, steps, step));
-      });
-  return rows;
-}
-
-std::vector<row> rows_of_3(real step, int every) {
-  return one_table(step, [&](auto&& row) { transient3::run(step, static_cast<float>(every), row); });
-}
-
-std::vector<row> rows_of_4(real step, int every) {
-  return one_table(step, [&](auto&& row) { transient4::run(step, every, row); });
-}
-
-// transient1, 3 and 4 switch the source by each pass's time.
-template <const float& start, const float& t1>
-std::int64_t passes_before(real step) {
-  std::int64_t on = 0;
-  time_loop(start, t1 + step, step, [&](real t) { on += t < t1 ? 1 : 0; });
-  return on;
-}
-
-// transient2 runs its first interval, from start to t1, with the source on.
-std::int64_t passes_of_first_interval(real step) { return recout::trip_count(transient2::start, transient2::t1, step); }
-
-const program programs[4] = {
-    {"transient1", "trapezoidal predictor-corrector", transient1::omega, transient1::psi, transient1::h,
-     transient1::start, transient1::t1, transient1::t2, static_cast<int>(transient1::rows_every), rows_of_1, passes_before<transient1::start, transient1::t1>},
-    {"transient2", "midpoint", transient2::omega, transient2::psi, transient2::h,
-     transient2::start, transient2::t1, transient2::t2, transient2::rows_every, rows_of_2, passes_of_first_interval},
-    {"transient3", "re-slope", transient3::omega, transient3::psi, transient3::h,
-     transient3::start, transient3::t1, transient3::t2, static_cast<int>(transient3::rows_every), rows_of_3, passes_before<transient3::start, transient3::t1>},
-    {"transient4", "re-slope", transient4::omega, transient4::psi, transient4::h,
-     transient4::start, transient4::t1, transient4::t2, transient4::rows_every, rows_of_4, passes_before<transient4::start, transient4::t1>},
-};
 
 }  // namespace
 
-const program& transient_program(int n) { return programs[n - 1]; }
+matrix matrix_of(const program& p, arithmetic how) {
+  const basic_coefficients<extended> k = how == arithmetic::program ? widened(circuit_coefficients<real>(p.d))
+                                                                    : circuit_coefficients<extended>(p.d);
+  const long double l = p.d.l;
+  const long double c = p.d.c;
+  matrix m{};
+  m.a[0][0] = -k.a_ii / l;
+  m.a[0][1] = -k.b_cpl / l;
+  m.a[1][0] = k.b_cpl / c;
+  m.a[1][1] = -k.d_uu / c;
+  m.drive = k.g_src * static_cast<long double>(p.d.em) / l;
+  return m;
+}
 
-exact_response::exact_response(const circuit& x, long double omega, long double psi, long double t1)
-    : omega_(omega), psi_(psi), t1_(t1) {
-  const long double l = x.e.l;
-  const long double c = x.e.c;
-  a_[0][0] = -static_cast<long double>(x.k.a_ii) / l;
-  a_[0][1] = -static_cast<long double>(x.k.b_cpl) / l;
-  a_[1][0] = static_cast<long double>(x.k.b_cpl) / c;
-  a_[1][1] = -static_cast<long double>(x.k.d_uu) / c;
+std::array<complex, 2> eigenvalues(const matrix& m) {
+  const long double mean = (m.a[0][0] + m.a[1][1]) / 2;
+  const long double det = m.a[0][0] * m.a[1][1] - m.a[0][1] * m.a[1][0];
+  const complex delta = std::sqrt(complex(mean * mean - det, 0));
+  return {mean - delta, mean + delta};
+}
+
+long double stability_limit(polynomial r, const matrix& m) {
+  // On the negative real axis R is at most 1 in magnitude up to z = -2
+  // (1 + z + z^2/2) or z = -1 (1 + z + z^2).
+  const long double reach = r == polynomial::two_stage ? 2 : 1;
+  long double limit = INFINITY;
+  for (const complex lambda : eigenvalues(m)) {
+    const long double size = std::abs(lambda);
+    if (size == 0) continue;
+    if (lambda.imag() == 0) {
+      limit = std::min(limit, reach / size);
+      continue;
+    }
+    // A complex pair: the first h where |R(h lambda)| passes 1, found on a
+    // fine scan up to |h lambda| = 4 (where |R| > 1 for both rules), then by
+    // bisection.
+    auto above = [&](long double h) { return std::abs(stability_factor(r, h * lambda)) > 1; };
+    const long double last = 4 / size;
+    constexpr int scan = 4096;
+    long double low = 0;
+    long double high = last;
+    for (int k = 1; k <= scan; ++k) {
+      const long double h = last * k / scan;
+      if (above(h)) {
+        high = h;
+        break;
+      }
+      low = h;
+    }
+    for (int k = 0; k < 80; ++k) {
+      const long double mid = (low + high) / 2;
+      (above(mid) ? high : low) = mid;
+    }
+    limit = std::min(limit, low);
+  }
+  return limit;
+}
+
+exact_response::exact_response(const matrix& m, long double omega, long double psi, long double start, long double t1)
+    : m_(m), omega_(omega), psi_(psi), start_(start), t1_(t1) {
   // The drive is (g_src em / l) sin(omega t + psi) on the current: solve
-  // (i omega - a) z = (g_src em / l, 0).
-  const long double drive = static_cast<long double>(x.k.g_src) * static_cast<long double>(x.e.em) / l;
-  const complex m00(-a_[0][0], omega);
-  const complex m01(-a_[0][1], 0);
-  const complex m10(-a_[1][0], 0);
-  const complex m11(-a_[1][1], omega);
+  // (i omega - a) z = (drive, 0).
+  const complex m00(-m.a[0][0], omega);
+  const complex m01(-m.a[0][1], 0);
+  const complex m10(-m.a[1][0], 0);
+  const complex m11(-m.a[1][1], omega);
   const complex det = m00 * m11 - m01 * m10;
-  const complex z0 = m11 * drive / det;
-  const complex z1 = -m10 * drive / det;
-  z_re_[0] = z0.real();
-  z_im_[0] = z0.imag();
-  z_re_[1] = z1.real();
-  z_im_[1] = z1.imag();
-  // From zero state: the particular solution and the free response that
-  // cancels it at t = 0.
-  const value p0 = particular(0);
-  const value start{-p0.i, -p0.u};
-  const value homogeneous = free_response(start, t1);
-  const value p1 = particular(t1);
-  at_t1_ = {homogeneous.i + p1.i, homogeneous.u + p1.u};
+  z_[0] = m11 * m.drive / det;
+  z_[1] = -m10 * m.drive / det;
+  at_t1_ = at(t1);
 }
 
 exact_response::value exact_response::particular(long double t) const {
   const long double phase = omega_ * t + psi_;
-  const long double s = std::sin(phase);
-  const long double co = std::cos(phase);
-  // Im((re + i im) (cos + i sin)) = re sin + im cos
-  return {z_re_[0] * s + z_im_[0] * co, z_re_[1] * s + z_im_[1] * co};
+  const complex turn(std::cos(phase), std::sin(phase));
+  return {(z_[0] * turn).imag(), (z_[1] * turn).imag()};
 }
 
-// e^{a t} from, by the eigenvalues of a (distinct: the circuit is damped).
+// e^{a t} from: with mean m and q = m^2 - det, e^{a t} is e^{m t} (cosh(d t)
+// + sinh(d t)/d (a - m)) for q = d^2 > 0, the same with cos and sin for
+// q < 0, and e^{m t} (1 + t (a - m)) for q = 0. At t = 0 it is the identity
+// exactly, so the response starts from the zero state exactly.
 exact_response::value exact_response::free_response(const value& from, long double t) const {
-  const long double mean = (a_[0][0] + a_[1][1]) / 2;
-  const long double det = a_[0][0] * a_[1][1] - a_[0][1] * a_[1][0];
-  const complex delta = std::sqrt(complex(mean * mean - det, 0));
-  const complex l1 = mean + delta;
-  const complex l2 = mean - delta;
-  const complex e1 = std::exp(l1 * t);
-  const complex e2 = std::exp(l2 * t);
-  // e^{a t} = (e1 (a - l2) - e2 (a - l1)) / (l1 - l2)
-  auto entry = [&](int r, int k) {
-    const long double identity = r == k ? 1.0L : 0.0L;
-    return ((e1 * (a_[r][k] - l2 * identity) - e2 * (a_[r][k] - l1 * identity)) / (l1 - l2)).real();
-  };
-  return {entry(0, 0) * from.i + entry(0, 1) * from.u, entry(1, 0) * from.i + entry(1, 1) * from.u};
+  const long double mean = (m_.a[0][0] + m_.a[1][1]) / 2;
+  const long double det = m_.a[0][0] * m_.a[1][1] - m_.a[0][1] * m_.a[1][0];
+  const long double q = mean * mean - det;
+  long double even = 0;  // the factor of the identity
+  long double odd = 0;   // the factor of a - m
+  if (q > 0) {
+    const long double d = std::sqrt(q);
+    // Written so that neither a large d t nor a small d loses digits.
+    const long double slow = std::exp((mean + d) * t);
+    const long double fast = std::exp((mean - d) * t);
+    even = (slow + fast) / 2;
+    odd = fast * std::expm1(2 * d * t) / (2 * d);
+  } else if (q < 0) {
+    const long double w = std::sqrt(-q);
+    const long double decay = std::exp(mean * t);
+    even = decay * std::cos(w * t);
+    odd = decay * std::sin(w * t) / w;
+  } else {
+    const long double decay = std::exp(mean * t);
+    even = decay;
+    odd = decay * t;
+  }
+  const value x{(m_.a[0][0] - mean) * from.i + m_.a[0][1] * from.u, m_.a[1][0] * from.i + (m_.a[1][1] - mean) * from.u};
+  return {even * from.i + odd * x.i, even * from.u + odd * x.u};
 }
 
 exact_response::value exact_response::at(long double t) const {
   if (t <= t1_) {
-    const value p0 = particular(0);
-    const value homogeneous = free_response({-p0.i, -p0.u}, t);
+    const value p0 = particular(start_);
+    const value homogeneous = free_response({-p0.i, -p0.u}, t - start_);
     const value p = particular(t);
     return {homogeneous.i + p.i, homogeneous.u + p.u};
   }
   return free_response(at_t1_, t - t1_);
 }
 
-long double source_overrun(const program& p, float step) {
-  return static_cast<long double>(p.passes_with_source(step)) * step - p.t1;
+exact_response::value exact_response::forced_slope(long double t) const {
+  const long double phase = omega_ * t + psi_;
+  const complex turn(-omega_ * std::sin(phase), omega_ * std::cos(phase));
+  return {(z_[0] * turn).imag(), (z_[1] * turn).imag()};
 }
 
-long double passes_at(const program& p, long double step) {
-  return std::trunc((static_cast<long double>(p.t2) - p.start + step) / step);
+state_bound bound_of(const program& p, const exact_response& exact) {
+  const long double start = p.d.start;
+  const long double span = static_cast<long double>(p.d.t2) - start;
+  long double peak_i = 0;
+  long double peak_u = 0;
+  constexpr int samples = 4096;
+  for (int k = 0; k <= samples + 1; ++k) {
+    const long double t = k <= samples ? start + span * k / samples : static_cast<long double>(p.d.t1);
+    const exact_response::value v = exact.at(t);
+    peak_i = std::max(peak_i, std::fabs(v.i));
+    peak_u = std::max(peak_u, std::fabs(v.u));
+  }
+  return {::study::unstable_factor * peak_i, ::study::unstable_factor * peak_u};
 }
 
-std::vector<row> study_rows(const program& p, float step) {
-  const long double ratio = static_cast<long double>(p.h) / step;
+namespace {
+
+// The state that left the bound.
+struct left_bound {
+  long double i;
+  long double u;
+};
+
+bool within(const state_bound& b, long double i, long double u) { return std::fabs(i) <= b.i && std::fabs(u) <= b.u; }
+
+// Runs program p at `step` in the arithmetic of Q: row(table, t, i, u,
+// steps taken) for each row, watch(state) after every step.
+template <class Q, class Row, class Watch>
+void run_program(const program& p, Q step, int every, Row&& row, Watch&& watch) {
+  auto after = [&](const Q&, const basic_state<Q>& s) { watch(s); };
+  auto state_row = [&](Q t, const basic_state<Q>& s, std::int64_t steps) { row(1, t, s.i, s.u, steps); };
+  switch (p.number) {
+    case 1:
+      transient1::run<Q>(p.d, step, static_cast<Q>(static_cast<float>(every)), state_row, after);
+      break;
+    case 2:
+      transient2::run<Q>(
+          p.d, step, every, [](int) {},
+          [&](int table, Q t, const basic_state<Q>& s, std::int64_t steps) { row(table, t, s.i2, s.u2, steps); },
+          after);
+      break;
+    case 3:
+      transient3::run<Q>(p.d, step, static_cast<Q>(static_cast<float>(every)), state_row, after);
+      break;
+    default:
+      transient4::run<Q>(p.d, step, every, state_row, after);
+      break;
+  }
+}
+
+template <class Q>
+void run_in(const program& p, step_run& run, const exact_response& exact, const state_bound& bound) {
+  const long double ratio = static_cast<long double>(p.d.h) / run.step;
   const int every = std::max(1, static_cast<int>(std::lround(p.rows_every * ratio)));
-  std::vector<row> rows = p.rows(step, every);
-  const circuit x{elements{}, circuit_coefficients(elements{})};
-  const exact_response exact(x, p.omega, p.psi, p.t1);
-  for (row& r : rows) {
+  std::int64_t steps_done = 0;
+  int index[3] = {0, 0, 0};
+  auto take_row = [&](int table, Q t, Q i, Q u, std::int64_t steps) {
+    // transient2 shows a state after its step: one beyond the bound is the
+    // watch's, not a row.
+    if (!within(bound, i, u)) return;
+    row r;
+    r.table = table;
+    r.index = ++index[table];
+    r.time = static_cast<long double>(p.d.start) + static_cast<long double>(steps) * run.step;
+    r.printed_t = t;
+    r.i = i;
+    r.u = u;
     const exact_response::value v = exact.at(r.time);
     r.i_exact = v.i;
     r.u_exact = v.u;
+    run.rows.push_back(r);
+  };
+  auto watch = [&](const basic_state<Q>& s) {
+    ++steps_done;
+    if (!within(bound, s.i, s.u)) throw left_bound{s.i, s.u};
+  };
+  try {
+    const ::study::faults_thrown thrown;
+    run_program<Q>(p, run.step, every, take_row, watch);
+  } catch (const left_bound& left) {
+    run.unstable = true;
+    run.left_at = static_cast<long double>(p.d.start) + static_cast<long double>(steps_done) * run.step;
+    run.left_i = left.i;
+    run.left_u = left.u;
+  } catch (const ::study::arithmetic_fault& f) {
+    run.unstable = true;
+    run.faulted = true;
+    run.fault = f.kind;
+    run.left_at = static_cast<long double>(p.d.start) + static_cast<long double>(steps_done + 1) * run.step;
   }
-  return rows;
+}
+
+// The floor of each row, as row says. A row's time lags by the printed
+// time less the time of its pass (transient2 prints after its step);
+// transient2's second table has no source.
+void take_floors(const program& p, step_run& run, const exact_response& exact) {
+  const bool single = run.how == arithmetic::program;
+  const bool after_step = p.number == 2;
+  const long double unit = single ? std::ldexp(1.0L, -24) : std::numeric_limits<extended>::epsilon() / 2;
+  long double slowest = INFINITY;
+  for (const auto lambda : eigenvalues(exact.circuit())) slowest = std::min(slowest, std::fabs(lambda.real()));
+  exact_response::value lag{0, 0};  // the largest lag error before t1
+  long double size_i = 0;
+  long double size_u = 0;
+  for (row& r : run.rows) {
+    size_i = std::max(size_i, std::fabs(r.i_exact));
+    size_u = std::max(size_u, std::fabs(r.u_exact));
+    const long double pass_time = after_step ? r.time - run.step : r.time;
+    exact_response::value late{0, 0};
+    if (single && r.table == 1 && pass_time < p.d.t1) {
+      const long double behind = std::fabs(r.printed_t - pass_time);
+      const exact_response::value slope = exact.forced_slope(pass_time);
+      late = {std::fabs(slope.i) * behind, std::fabs(slope.u) * behind};
+      lag = {std::max(lag.i, late.i), std::max(lag.u, late.u)};
+    } else if (r.time >= p.d.t1) {
+      const long double decay = std::exp(-slowest * (r.time - p.d.t1));
+      late = {lag.i * decay, lag.u * decay};
+    }
+    const long double passes = std::max(1.0L, (r.time - p.d.start) / run.step);
+    r.i_floor = late.i + unit * std::sqrt(passes) * size_i;
+    r.u_floor = late.u + unit * std::sqrt(passes) * size_u;
+  }
+}
+
+}  // namespace
+
+step_run run_step(const program& p, float step, arithmetic how, const exact_response& exact,
+                  const state_bound& bound) {
+  step_run run;
+  run.step = step;
+  run.how = how;
+  if (how == arithmetic::program) {
+    run_in<real>(p, run, exact, bound);
+  } else {
+    run_in<extended>(p, run, exact, bound);
+  }
+  take_floors(p, run, exact);
+  return run;
+}
+
+std::vector<step_run> run_steps(const program& p, const std::vector<float>& steps, arithmetic how) {
+  auto runs_in = [&](arithmetic a) {
+    const exact_response exact(matrix_of(p, a), p.d.omega, p.d.psi, p.d.start, p.d.t1);
+    const state_bound bound = bound_of(p, exact);
+    std::vector<step_run> runs;
+    for (const float step : steps) runs.push_back(run_step(p, step, a, exact, bound));
+    return runs;
+  };
+  std::vector<step_run> runs = runs_in(how);
+  if (how == arithmetic::ideal) return runs;
+  const std::vector<step_run> own = runs_in(arithmetic::ideal);
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    if (!own[k].unstable) runs[k].rule_own = std::array<worst, 2>{worst_of(p, own[k], 1), worst_of(p, own[k], 2)};
+  }
+  return runs;
+}
+
+step_run run_step(const program& p, float step, arithmetic how) { return run_steps(p, {step}, how)[0]; }
+
+bool at_floor(const program& p, const step_run& run, int table, bool after_t1, const worst& program_worst) {
+  if (!run.rule_own) {
+    // The rule's own arithmetic: its floor, unit roundoff, as the rows give it.
+    return after_t1 ? program_worst.any_after && program_worst.u_after <= program_worst.u_after_floor
+                    : program_worst.any_before && program_worst.u_before <= program_worst.u_before_floor;
+  }
+  const worst& own = (*run.rule_own)[static_cast<std::size_t>(table - 1)];
+  if (after_t1) {
+    // Where the two arithmetics switch the source off at different passes,
+    // only the estimate can tell.
+    const long double moved = source_overrun(p, run.step) - source_overrun(p, run.step, arithmetic::ideal);
+    if (std::fabs(moved) > run.step / 2) {
+      return program_worst.any_after && program_worst.u_after <= program_worst.u_after_floor;
+    }
+    return program_worst.any_after && own.any_after &&
+           std::fabs(program_worst.u_after - own.u_after) > floor_departure * own.u_after;
+  }
+  return program_worst.any_before && own.any_before &&
+         std::fabs(program_worst.u_before - own.u_before) > floor_departure * own.u_before;
+}
+
+void write_report(const program& p, real step) {
+  switch (p.number) {
+    case 1: transient1::write_report(p.d, step); break;
+    case 2: transient2::write_report(p.d, step); break;
+    case 3: transient3::write_report(p.d, step); break;
+    default: transient4::write_report(p.d, step); break;
+  }
+}
+
+long double source_overrun(const program& p, float step, arithmetic how) {
+  std::int64_t on = 0;
+  if (p.number == 2) {
+    // transient2 runs its first interval, from start to t1, with the source on.
+    on = recout::trip_count(p.d.start, p.d.t1, step);
+  } else if (how == arithmetic::program) {
+    // transient1, 3 and 4 switch the source by each pass's time.
+    time_loop(p.d.start, p.d.t1 + step, step, [&](real t) { on += t < p.d.t1 ? 1 : 0; });
+  } else {
+    time_loop<extended>(p.d.start, p.d.t1 + step, step, [&](extended t) { on += t < p.d.t1 ? 1 : 0; });
+  }
+  return static_cast<long double>(on) * step - (static_cast<long double>(p.d.t1) - p.d.start);
+}
+
+long double passes_at(const program& p, long double step) {
+  return std::trunc((static_cast<long double>(p.d.t2) - p.d.start + step) / step);
+}
+
+worst worst_of(const program& p, const step_run& run, int table) {
+  worst w;
+  for (const row& r : run.rows) {
+    if (r.table != table) continue;
+    const long double di = std::fabs(r.i - r.i_exact);
+    const long double du = std::fabs(r.u - r.u_exact);
+    auto take = [](long double error, long double floor, long double& worst, long double& worst_floor) {
+      if (error < worst) return;
+      worst = error;
+      worst_floor = floor;
+    };
+    if (r.time < p.d.t1) {
+      take(di, r.i_floor, w.i_before, w.i_before_floor);
+      take(du, r.u_floor, w.u_before, w.u_before_floor);
+      w.any_before = true;
+    } else {
+      take(di, r.i_floor, w.i_after, w.i_after_floor);
+      take(du, r.u_floor, w.u_after, w.u_after_floor);
+      w.any_after = true;
+    }
+  }
+  return w;
 }
 
 }  // namespace transient::study

@@ -1,40 +1,107 @@
 // The study of a transient program's error: its rows against the exact
-// response of the circuit, at the program's own step and finer ones.
+// response of the circuit, at the program's own step and others, in the
+// program's arithmetic or in the rule's own; the rule's stability limit for
+// the circuit; the steps that go unstable; the floor that single precision
+// sets; and what the observed orders say.
 #pragma once
 
+#include <array>
+#include <complex>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include <recout/arithmetic.hpp>
+
+#include "problem_file.hpp"
 #include "scheme.hpp"
 
 namespace transient::study {
 
-// The circuit's exact response to the program's source (its own
-// single-precision omega and psi), switched off at its stored t1,
-// from zero state: a matrix exponential plus the particular sinusoidal
-// solution while the source is on, and the free response after it.
+// The step rules' stability polynomials R(z), z = h lambda: one step
+// multiplies a mode of eigenvalue lambda by R(h lambda).
+enum class polynomial {
+  two_stage,  // 1 + z + z^2/2: the trapezoidal predictor-corrector and the midpoint rule
+  reslope,    // 1 + z + z^2: the re-slope rule
+};
+
+std::complex<long double> stability_factor(polynomial r, std::complex<long double> z);
+
+struct program {
+  int number = 1;        // transientN
+  std::string name;
+  const char* rule;      // "trapezoidal predictor-corrector"
+  polynomial stability;
+  int rows_every;        // passes between rows at the program's step
+  transient::data d;     // the circuit, the source and the times
+  // The data, as a problem file lists them.
+  const ::study::program_quantities* quantities;
+  std::vector<float> values;
+};
+
+// transient1 to transient4 with their built-in data, for n = 1 to 4.
+const program& transient_program(int n);
+
+// The programs' quantities, as a problem file names them.
+std::span<const ::study::program_quantities> transient_quantities();
+
+// A program with a problem file's data. Throws ::study::refused, naming the
+// place, for an empty interval, a t1 outside it or a step longer than it.
+program transient_program_of(const ::study::problem& file);
+
+// The program's report at `step`, through recout, as the program writes it.
+void write_report(const program& p, real step);
+
+// Which arithmetic a step is run in.
+enum class arithmetic { program, ideal };
+
+// The circuit's matrix: d/dt (i, u) = a (i, u) + (s / l, 0), from the
+// coefficients as one arithmetic holds them (rounded to single precision in
+// the program's, unrounded in the rule's own).
+struct matrix {
+  long double a[2][2];
+  long double drive;  // g_src em / l: the source term's amplitude on di/dt
+};
+matrix matrix_of(const program& p, arithmetic how);
+
+// The eigenvalues of the circuit's matrix (a real pair or a complex one).
+std::array<std::complex<long double>, 2> eigenvalues(const matrix& m);
+
+// The largest step h with |R(h lambda)| <= 1 for both eigenvalues: above
+// it the rule magnifies a mode at every step.
+long double stability_limit(polynomial r, const matrix& m);
+
+// The circuit's exact response to the program's source (its stored omega
+// and psi), switched off at its stored t1, from zero state at its start: a
+// matrix exponential plus the particular sinusoidal solution while the
+// source is on, and the free response after it.
 class exact_response {
  public:
-  exact_response(const circuit& x, long double omega, long double psi, long double t1);
+  exact_response(const matrix& m, long double omega, long double psi, long double start, long double t1);
 
   struct value {
     long double i;
     long double u;
   };
   value at(long double t) const;
+  // d/dt of the particular solution, the response that the source forces.
+  value forced_slope(long double t) const;
+  const matrix& circuit() const { return m_; }
 
  private:
   value free_response(const value& from, long double t) const;
   value particular(long double t) const;
 
-  long double a_[2][2];  // d/dt (i, u) = a (i, u) + drive
+  matrix m_;
   long double omega_;
   long double psi_;
+  long double start_;
   long double t1_;
   // The particular solution is Im(z e^{i(omega t + psi)}) for each state.
-  long double z_re_[2];
-  long double z_im_[2];
+  std::complex<long double> z_[2];
   value at_t1_;
 };
 
@@ -43,44 +110,107 @@ struct row {
   int table = 1;          // 2 for transient2's second table
   int index = 0;          // the row's number within its table, from 1
   long double time = 0;   // steps taken times the step
-  float printed_t = 0;    // the time the program prints
-  float i = 0;
-  float u = 0;
+  long double printed_t = 0;  // the time the program prints
+  long double i = 0;
+  long double u = 0;
   long double i_exact = 0;
   long double u_exact = 0;
+  // The floor of the row's errors: what the arithmetic's rounding alone
+  // would make of them. In single precision the time accumulated step by
+  // step lags the time of its pass; the source is then taken that much
+  // late, and the response it forces moves by its slope times the lag,
+  // |x_p'| lag, which decays after t1 as the slowest mode does. Each stored
+  // state adds a rounding, which over the k passes to the row grows as a
+  // random walk: u sqrt(k) |x|, at the largest |x| of the rows so far, with
+  // the unit roundoff u (2^-24 in single precision). The rule's own
+  // arithmetic has no lag, and the extended type's unit roundoff.
+  long double i_floor = 0;
+  long double u_floor = 0;
 };
 
-struct program {
-  const char* name;
-  const char* rule;
-  float omega;
-  float psi;
-  float h;
-  float start;     // the time runs from start to t2
-  float t1;        // the source is switched off
-  float t2;
-  int rows_every;  // passes between rows at h
-  // The program's rows at `step`, a row every `every` passes.
-  std::vector<row> (*rows)(real step, int every);
-  // The passes it makes at `step` with the source on.
-  std::int64_t (*passes_with_source)(real step);
+// The worst |error| of one table of a step, before and after t1, with the
+// floor at the row where it lies.
+struct worst {
+  long double i_before = 0;
+  long double i_after = 0;
+  long double u_before = 0;
+  long double u_after = 0;
+  long double i_before_floor = 0;
+  long double i_after_floor = 0;
+  long double u_before_floor = 0;
+  long double u_after_floor = 0;
+  bool any_before = false;
+  bool any_after = false;
+};
+// One step's run: its rows, and where it left the bound if it did.
+struct step_run {
+  float step = 0;
+  arithmetic how = arithmetic::program;
+  std::vector<row> rows;  // the rows made before it left the bound
+  bool unstable = false;
+  long double left_at = 0;       // the time of the state that left the bound
+  bool faulted = false;          // the arithmetic faulted there, as the program would
+  recout::fault fault = recout::fault::overflow;
+  long double left_i = 0;        // the state that left, where it is finite
+  long double left_u = 0;
+  // In the program's arithmetic: the worst errors of the same rule in the
+  // rule's own arithmetic at this step, table by table (none where that run
+  // went unstable). Where the program's worst error of U departs from it by
+  // more than floor_departure of it, the arithmetic, not the rule, sets the
+  // error there: the step lies at the floor.
+  std::optional<std::array<worst, 2>> rule_own;
 };
 
-// transient1 to transient4, for n = 1 to 4.
-const program& transient_program(int n);
+// How far the program's worst error may depart from the rule's own before
+// the arithmetic, not the rule, is said to set it: a quarter, which moves an
+// observed order by about the tolerance of the verdicts.
+inline constexpr long double floor_departure = 0.25L;
 
-// The rows at `step`, with the exact response beside them. The rows fall
-// every rows_every * h / step passes, at the program's times for the steps
+// Whether U's worst error of a side of t1 lies at the floor. After t1 the
+// two arithmetics are compared only where the source goes off at the same
+// pass in both: where the single-precision time moves that pass, the extra
+// step makes the difference, and the error lies at the floor where it is
+// within the floor's estimate at its row.
+bool at_floor(const program& p, const step_run& run, int table, bool after_t1, const worst& program_worst);
+
+// The bound beyond which a step's state is unstable: unstable_factor times
+// the exact response's peak of |I| and of |U| over the interval.
+struct state_bound {
+  long double i;
+  long double u;
+};
+state_bound bound_of(const program& p, const exact_response& exact);
+
+// The rows at `step`, with the exact response beside them, stopped where
+// the state leaves `bound` or the arithmetic faults. The rows fall every
+// rows_every * h / step passes, at the program's times for the steps
 // h / 2^k.
-std::vector<row> study_rows(const program& p, float step);
+step_run run_step(const program& p, float step, arithmetic how, const exact_response& exact,
+                  const state_bound& bound);
+
+// Every step of a list in one arithmetic, each with the exact response and
+// the bound of the circuit as that arithmetic holds it; in the program's,
+// each with the rule's own worst errors beside it.
+std::vector<step_run> run_steps(const program& p, const std::vector<float>& steps, arithmetic how);
+
+// The same for one step.
+step_run run_step(const program& p, float step, arithmetic how = arithmetic::program);
 
 // How long after t1 the program's source goes off at `step`: the passes made
 // with the source on times the step, less t1. About one step where the last
 // of them starts just before t1; near zero where a pass starts at t1.
-long double source_overrun(const program& p, float step);
+// In the rule's own arithmetic the passes start at start + k step.
+long double source_overrun(const program& p, float step, arithmetic how = arithmetic::program);
 
 // The number of passes a program makes at `step`, unrounded: its time runs
 // from start to t2 (transient2's in two intervals that meet at t1).
 long double passes_at(const program& p, long double step);
+
+worst worst_of(const program& p, const step_run& run, int table);
+
+// The sentences under the table: the stability limit and the unstable
+// steps, the order U's error shows before and after t1 between stable steps
+// above the floor, where the source goes off, and the floor.
+std::vector<std::string> verdict_lines(const program& p, const std::vector<step_run>& runs);
 
 }  // namespace transient::study

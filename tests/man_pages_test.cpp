@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "process.hpp"
+#include "report.hpp"
 
 namespace {
 
@@ -120,6 +121,26 @@ TEST_P(ManPage, EveryExampleRunsThePagesOwnProgram) {
       }
       ASSERT_FALSE(report.empty());
       EXPECT_EQ(result.out, recout::utf8_from_cp866(report));
+    } else if (line.find("--print-data") != std::string::npos) {
+      // The data as a problem file: "heatquad-study --print-data 2" writes
+      // heatquad2's.
+      const std::string file = word_after(line, "> ");
+      const std::string studied = name.substr(0, name.find('-')) + word_after(line, "--print-data ");
+      EXPECT_EQ(first_line(testkit::read_file(dir / file)).substr(0, studied.size() + 3), "# " + studied + ":");
+    } else if (line.find("--report") != std::string::npos) {
+      // A report, as a file holds it: the same records as the console
+      // shows for the same command with CON.
+      const std::string file = line.substr(line.rfind(' ') + 1);
+      const auto console = testkit::run_with_environment(
+          "/bin/bash", {"-c", line.substr(0, line.rfind(' ') + 1) + "CON"}, {"PATH=" + path}, "", dir.path());
+      EXPECT_EQ(console.status, 0);
+      EXPECT_EQ(testkit::as_device(testkit::split_records(testkit::read_file(dir / file))), console.out);
+    } else if (line.find("--problem") != std::string::npos) {
+      // The study of the program the file names.
+      const std::string file = testkit::read_file(dir / word_after(line, "--problem "));
+      const std::string program = word_after(file, "program = \"");
+      const std::string studied = program.substr(0, program.find('"'));
+      EXPECT_EQ(first_line(result.out).substr(0, studied.size() + 1), studied + ":") << result.out;
     } else if (line.find("--csv") != std::string::npos) {
       const std::string file = word_after(line, "> ");
       const std::string csv = file.empty() ? result.out : testkit::read_file(dir / file);

@@ -1,16 +1,10 @@
-// transient1: the report of transient1.hpp's calculation, in fixed columns.
-#include "transient/texts.hpp"
+// transient1: the report of transient1.hpp's calculation at its step.
 #include "transient1.hpp"
 
 int main(int argc, char** argv) {
-  using namespace transient1;
   recout::start(argc, argv);
-  // 10 blanks, the time, 6 blanks, the current, 6 blanks, the voltage.
-  constexpr recout::layout columns{recout::blanks(10), recout::fixed(7, 3), recout::blanks(6),
-                                   recout::fixed(10, 6), recout::blanks(6), recout::fixed(10, 6)};
-  recout::write_free_form({transient::texts::time_current_voltage});
-  run(h, rows_every,
-      [&](real t, const transient::state& s, std::int64_t) { recout::write_laid_out(columns, {t, s.i, s.u}); });
+  const transient::data d = transient1::built_in();
+  transient1::write_report(d, d.h);
   recout::close_report();
   return 0;
 }

@@ -7,52 +7,68 @@
 #include <cstdint>
 
 #include "scheme.hpp"
+#include "transient/texts.hpp"
 
 namespace transient2 {
 
 using transient::extended;
 using transient::real;
 
-inline constexpr float psi = 1.2566371F;    // 0.4 pi
-inline constexpr float omega = 50.265484F;  // 16 pi: 2 pi 8 Hz
-inline constexpr float start = 0.0F;
-inline constexpr float t1 = 0.01F;          // switch-off time
-inline constexpr float t2 = 0.02F;          // end time
-inline constexpr float h = 0.0001F;
+// The built-in data.
+inline transient::data built_in() {
+  return {.omega = 50.265484F,  // 16 pi: 2 pi 8 Hz
+          .psi = 1.2566371F};   // 0.4 pi
+}
+
 inline constexpr int rows_every = 1;  // a row after every pass
 
 // Steps the transient at `step` in two intervals. Each starts with
 // table(1 or 2); after every `every`-th pass of an interval, row(table, t,
 // state, steps taken) shows the time at the start of the pass beside the
-// state at its end.
-template <class Table, class Row>
-void run(real step, int every, Table&& table, Row&& row) {
+// state at its end. watch(t, state) follows every step.
+template <class Q = real, class Table, class Row, class Watch = transient::no_watch>
+void run(const transient::data& d, std::type_identity_t<Q> step, int every, Table&& table, Row&& row, Watch&& watch = {}) {
   using namespace transient;
-  const circuit x{elements{}, circuit_coefficients(elements{})};
-  state s;
+  const basic_circuit<Q> x = circuit_of<Q>(d);
+  basic_state<Q> s;
   std::int64_t steps = 0;
 
   table(1);
   const reciprocals unrounded{1 / x.e.l, 1 / x.e.c};
   std::int64_t pass = 0;
-  time_loop(start, t1, step, [&](real t) {
-    const real e0 = x.e.em * std::sin(omega * t + psi);
-    const real e_half = x.e.em * std::sin(omega * (t + step / 2) + psi);
+  time_loop<Q>(d.start, d.t1, step, [&](Q t) {
+    const Q e0 = x.e.em * std::sin(d.omega * t + d.psi);
+    const Q e_half = x.e.em * std::sin(d.omega * (t + step / 2) + d.psi);
     midpoint_step(s, x, step, x.k.g_src * e0, x.k.g_src * e_half, unrounded);
     ++steps;
     if (++pass % every == 0) row(1, t, s, steps);
+    watch(t, s);
   });
 
   // The source is removed; the state carries on, the time restarts at t1.
   // This interval divides by l and c through single-precision reciprocals.
   table(2);
-  const reciprocals rounded{real(1 / x.e.l), real(1 / x.e.c)};
+  const reciprocals rounded{Q(1 / x.e.l), Q(1 / x.e.c)};
   pass = 0;
-  time_loop(t1, t2, step, [&](real t) {
+  time_loop<Q>(d.t1, d.t2, step, [&](Q t) {
     midpoint_step(s, x, step, 0, 0, rounded);
     ++steps;
     if (++pass % every == 0) row(2, t, s, steps);
+    watch(t, s);
   });
+}
+
+// The report at `step`: a labelled table for each interval, a row after
+// every pass.
+inline void write_report(const transient::data& d, real step) {
+  run(
+      d, step, rows_every,
+      [](int table) {
+        recout::write_free_form({table == 1 ? transient::texts::source_on_label : transient::texts::source_off_label});
+        recout::write_free_form({});
+        recout::write_free_form({transient::texts::tabbed_heading});
+      },
+      [](int, real t, const transient::state& s, std::int64_t) { recout::write_free_form({t, s.i2, s.u2}); });
 }
 
 }  // namespace transient2

@@ -1,13 +1,10 @@
-// transient4: the report of transient4.hpp's calculation, one voltage a row.
-#include "transient/texts.hpp"
+// transient4: the report of transient4.hpp's calculation at its step.
 #include "transient4.hpp"
 
 int main(int argc, char** argv) {
-  using namespace transient4;
   recout::start(argc, argv);
-  recout::write_free_form({transient::texts::voltage_heading_t, transient::texts::voltage_heading_i,
-                           transient::texts::voltage_heading_u});
-  run(h, rows_every, [](real, const transient::state& s, std::int64_t) { recout::write_free_form({s.u}); });
+  const transient::data d = transient4::built_in();
+  transient4::write_report(d, d.h);
   recout::close_report();
   return 0;
 }

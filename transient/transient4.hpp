@@ -7,44 +7,54 @@
 #include <cstdint>
 
 #include "scheme.hpp"
+#include "transient/texts.hpp"
 
 namespace transient4 {
 
 using transient::extended;
 using transient::real;
 
-inline constexpr float start = 0.0F;
-inline constexpr float t1 = 0.01F;  // switch-off time
-inline constexpr float t2 = 0.02F;  // end time
-// Phase and frequency with pi taken as 3.14, as stored: one unit in the
-// last place above the decimals 1.884 and 188.4.
-inline constexpr float psi = 1.8840001F;    // 108 degrees
-inline constexpr float omega = 188.40001F;  // 2 pi 30 Hz
-inline constexpr float h = 0.00005F;        // 0.02 s in 400 steps
+// The built-in data. Phase and frequency with pi taken as 3.14, as
+// stored: one unit in the last place above the decimals 1.884 and 188.4.
+inline transient::data built_in() {
+  return {.omega = 188.40001F,  // 2 pi 30 Hz
+          .psi = 1.8840001F,    // 108 degrees
+          .h = 0.00005F};       // 0.02 s in 400 steps
+}
+
 inline constexpr std::int32_t rows_every = 15;
 
 // Steps the transient at `step`; a pass that finds `every` passes done since
-// the last row calls row(t, state, steps taken) before its step.
-template <class Row>
-void run(real step, std::int32_t every, Row&& row) {
+// the last row calls row(t, state, steps taken) before its step, and every
+// pass calls watch(t, state) after it.
+template <class Q = real, class Row, class Watch = transient::no_watch>
+void run(const transient::data& d, std::type_identity_t<Q> step, std::int32_t every, Row&& row, Watch&& watch = {}) {
   using namespace transient;
-  const elements e;
   // g_src goes unused: the gain below forms the same quotient at every pass.
-  const circuit x{e, circuit_coefficients(e)};
-  state s;
+  const basic_circuit<Q> x = circuit_of<Q>(d);
+  basic_state<Q> s;
   std::int64_t steps = 0;
   std::int32_t count = 0;
-  time_loop(start, t2, step, [&](real t) {
+  time_loop<Q>(d.start, d.t2, step, [&](Q t) {
     if (count == every) {
       row(t, s, steps);
       count = 0;
     }
-    const real g_on = t < t1 ? real(e.r2 / (e.r1 + e.r2)) : real(0.0F);
-    const extended s0 = g_on * (e.em * std::sin(omega * t + psi));
+    const Q g_on = t < d.t1 ? Q(d.r2 / (d.r1 + d.r2)) : Q(0.0F);
+    const extended s0 = g_on * (d.em * std::sin(d.omega * t + d.psi));
     reslope_step(s, x, step, s0);
     ++steps;
     count = count + 1;
+    watch(t, s);
   });
+}
+
+// The report at `step`: the heading, then the voltage alone every
+// rows_every passes.
+inline void write_report(const transient::data& d, real step) {
+  recout::write_free_form({transient::texts::voltage_heading_t, transient::texts::voltage_heading_i,
+                           transient::texts::voltage_heading_u});
+  run(d, step, rows_every, [](real, const transient::state& s, std::int64_t) { recout::write_free_form({s.u}); });
 }
 
 }  // namespace transient4

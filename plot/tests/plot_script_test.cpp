@@ -355,12 +355,13 @@ TEST_F(KeptScript, TheHeatStudyDrawsEachRulesErrorsAndMarksTheRest) {
 // curve makes gnuplot read the data once, so the drawing takes time in
 // proportion to the input, and the legend stays readable.
 TEST_F(KeptScript, AStudyOfManyStepsDrawsFiveOfThemAsPoints) {
-  std::string text = "step,table,row,t,i,u,i_exact,u_exact\n";
+  std::string text = "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1\n";
   for (int k = 0; k < 40; ++k) {
     char step[32];
     std::snprintf(step, sizeof step, "%.17g", 1e-4 / (k + 1));
     for (int r = 0; r < 3; ++r) {
-      text += std::string(step) + ",1," + std::to_string(r + 1) + "," + std::to_string(r * 0.005) + ",1,2,1,2\n";
+      text += std::string(step) + ",1," + std::to_string(r + 1) + "," + std::to_string(r * 0.005) +
+              ",1,2,1,2,stable,program,0.01\n";
     }
   }
   draw_csv(text);

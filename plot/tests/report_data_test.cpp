@@ -68,45 +68,60 @@ TEST(ReadReport, ReadsTheSameInPiecesOfAnySize) {
 
 TEST(ReadReport, TakesATransientStudy) {
   const report_data d = read_report(
-      "step,table,row,t,i,u,i_exact,u_exact\n"
-      "0.0001,1,1,0,0,0,0,0\n"
-      "0.0001,1,2,0.001,-0.0995,-1.99,-0.0997,-1.9949\n"
-      "5e-05,1,1,0,0,0,0,0\n");
+      "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1\n"
+      "0.0001,1,1,0,0,0,0,0,stable,program,0.01\n"
+      "0.0001,1,2,0.001,-0.0995,-1.99,-0.0997,-1.9949,stable,program,0.01\n"
+      "5e-05,1,1,0,0,0,0,0,stable,program,0.01\n"
+      "5e-05,1,1,0,0,0,0,0,stable,ideal,0.01\n"
+      "0.001,1,1,0,0,0,0,0,unstable,program,0.01\n"
+      "0.001,1,,0.003,,,0.05,1.5,unstable,program,0.01\n");
   ASSERT_EQ(d.what, report_data::kind::transient_study);
-  ASSERT_EQ(d.study.size(), 3U);
+  ASSERT_EQ(d.study.size(), 5U) << "the line where a step left the bound is no row";
   EXPECT_EQ(d.study[1].u_exact, -1.9949);
+  EXPECT_EQ(d.study[1].t1, 0.01);
+  EXPECT_TRUE(d.study[3].ideal);
+  EXPECT_TRUE(d.study[4].unstable);
+  EXPECT_EQ(d.unstable_steps, std::vector<double>{0.001});
   EXPECT_EQ(plot::as_columns(d),
-            "# step\tt\tI\tU\tI exact\tU exact\n0.0001\t0\t0\t0\t0\t0\n0.0001\t0.001\t-0.0995\t-1.99\t-0.0997\t-1.9949\n"
-            "\n\n5e-05\t0\t0\t0\t0\t0\n");
+            "# step\tt\tI\tU\tI exact\tU exact\tstate\tarithmetic\n0.0001\t0\t0\t0\t0\t0\tstable\tprogram\n"
+            "0.0001\t0.001\t-0.0995\t-1.99\t-0.0997\t-1.9949\tstable\tprogram\n"
+            "\n\n5e-05\t0\t0\t0\t0\t0\tstable\tprogram\n\n\n5e-05\t0\t0\t0\t0\t0\tstable\tideal\n"
+            "\n\n0.001\t0\t0\t0\t0\t0\tunstable\tprogram\n");
 }
 
 TEST(ReadReport, TakesAHeatStudy) {
   const report_data d = read_report(
-      "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
-      "central,400,3.2e-05,6.0e-05,1.378e-10,4.255e-06,2.04,full,no\n"
-      "central,800,3.2e-05,6.0e-05,2.136e-11,6.597e-07,2.69,full,yes\n"
-      "simpson,99,,,,,,,\n"
-      "simpson,300,3.2e-05,6.0e-05,-1.848e-07,-5.707e-03,,short,no\n");
+      "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic\n"
+      "central,400,3.2e-05,6.0e-05,1.378e-10,4.255e-06,2.04,full,no,0,program\n"
+      "central,800,3.2e-05,6.0e-05,2.136e-11,6.597e-07,2.69,full,yes,0,program\n"
+      "simpson,99,,,,,,,,0.5,program\n"
+      "simpson,100,,,,,,fault,,0,program\n"
+      "simpson,300,3.2e-05,6.0e-05,-1.848e-07,-5.707e-03,,short,no,0.33,program\n"
+      "simpson,300,3.2e-05,6.0e-05,-1.848e-07,-5.707e-03,,full,no,0.33,ideal\n");
   ASSERT_EQ(d.what, report_data::kind::heat_study);
-  ASSERT_EQ(d.heat_study.size(), 3U) << "a rule left out at a count has no row";
+  ASSERT_EQ(d.heat_study.size(), 4U) << "a rule left out or faulted at a count has no row";
   EXPECT_EQ(d.heat_study[1].subintervals, 800);
   EXPECT_TRUE(d.heat_study[1].at_floor);
   EXPECT_FALSE(d.heat_study[2].full_passes);
   EXPECT_EQ(d.heat_study[2].error, -1.848e-07);
+  EXPECT_TRUE(d.heat_study[3].ideal);
   EXPECT_EQ(plot::as_columns(d),
-            "# rule\tn\t|error|\tpasses\tfloor\ncentral\t400\t1.378e-10\tfull\t-\ncentral\t800\t2.136e-11\tfull\tfloor\n"
-            "\n\nsimpson\t300\t1.848e-07\tmissed\t-\n");
+            "# rule\tn\t|error|\tpasses\tfloor\tarithmetic\ncentral\t400\t1.378e-10\tfull\t-\tprogram\n"
+            "central\t800\t2.136e-11\tfull\tfloor\tprogram\n"
+            "\n\nsimpson\t300\t1.848e-07\tmissed\t-\tprogram\n\n\nsimpson\t300\t1.848e-07\tfull\t-\tideal\n");
 }
 
-TEST(WorstErrors, SplitEachStepAtTheSwitchOffTime) {
+TEST(WorstErrors, SplitEachStableStepAtItsSwitchOffTime) {
   const report_data d = read_report(
-      "step,table,row,t,i,u,i_exact,u_exact\n"
-      "0.0001,1,1,0.005,1,2,1.5,2.25\n"
-      "0.0001,1,2,0.006,1,2,0.75,2\n"
-      "0.0001,1,3,0.01,1,2,1,1\n"
-      "5e-05,1,1,0.011,1,2,1.125,1.5\n");
-  const auto errors = plot::worst_errors(d.study, 0.01);
-  ASSERT_EQ(errors.size(), 2U);
+      "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1\n"
+      "0.0001,1,1,0.005,1,2,1.5,2.25,stable,program,0.01\n"
+      "0.0001,1,2,0.006,1,2,0.75,2,stable,program,0.01\n"
+      "0.0001,1,3,0.01,1,2,1,1,stable,program,0.01\n"
+      "5e-05,1,1,0.011,1,2,1.125,1.5,stable,program,0.01\n"
+      "0.001,1,1,0.011,1,2000,1.125,1.5,unstable,program,0.01\n"
+      "5e-05,1,1,0.011,1,2,1.125,1.75,stable,ideal,0.02\n");
+  const auto errors = plot::worst_errors(d.study);
+  ASSERT_EQ(errors.size(), 3U) << "an unstable step has no errors";
   // Before t1: the worst I error 0.5 and U error 0.25; from t1 on 0 and 1.
   EXPECT_EQ(errors[0].i_before, 0.5);
   EXPECT_EQ(errors[0].u_before, 0.25);
@@ -115,8 +130,13 @@ TEST(WorstErrors, SplitEachStepAtTheSwitchOffTime) {
   EXPECT_TRUE(std::isnan(errors[1].i_before));
   EXPECT_EQ(errors[1].i_after, 0.125);
   EXPECT_EQ(errors[1].u_after, 0.5);
+  // The rule's own arithmetic, in a block of its own, with its own t1.
+  EXPECT_TRUE(errors[2].ideal);
+  EXPECT_EQ(errors[2].u_before, 0.25);
+  EXPECT_TRUE(std::isnan(errors[2].u_after));
   EXPECT_EQ(plot::as_columns(errors), "# step\tI before t1\tI after t1\tU before t1\tU after t1\n"
-                                      "0.0001\t0.5\t0\t0.25\t1\n5e-05\tnan\t0.125\tnan\t0.5\n");
+                                      "0.0001\t0.5\t0\t0.25\t1\n5e-05\tnan\t0.125\tnan\t0.5\n"
+                                      "\n\n5e-05\t0.125\tnan\t0.25\tnan\n");
 }
 
 // An exponent of one digit or more after its sign, up to the largest
@@ -153,6 +173,10 @@ struct bad_case {
 
 class Unreadable : public testing::TestWithParam<bad_case> {};
 
+// The first lines of the two studies' CSV.
+#define TH "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1\n"
+#define HH "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic\n"
+
 TEST_P(Unreadable, NamesTheLine) {
   try {
     read_report(GetParam().bytes);
@@ -176,30 +200,24 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_case{"EmptyExponent", " 1.0E+ 2.0 3.0\n", 1},
                     bad_case{"ExponentWithoutSign", " 1.0E5 2.0 3.0\n", 1},
                     bad_case{"LowerCaseExponent", " 1.0e+05 2.0 3.0\n", 1},
-                    bad_case{"StudyRowTooShort", "step,table,row,t,i,u,i_exact,u_exact\n0.0001,1,1,0,0,0,0\n", 2},
-                    bad_case{"StudyRowNotANumber", "step,table,row,t,i,u,i_exact,u_exact\n0.0001,1,1,0,0,0,0,x\n", 2},
-                    bad_case{"StudyWithoutRows", "step,table,row,t,i,u,i_exact,u_exact\n", 1},
-                    bad_case{"HeatStudyUnknownRule",
-                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
-                             "midpoint,100,1,1,1,1,,full,no\n", 2},
-                    bad_case{"HeatStudyEightFields",
-                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
-                             "left,100,1,1,1,1,,full\n", 2},
-                    bad_case{"HeatStudyTenFields",
-                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
-                             "left,100,1,1,1,1,,full,no,\n", 2},
-                    bad_case{"HeatStudyUnknownPasses",
-                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
-                             "left,100,1,1,1,1,,half,no\n", 2},
-                    bad_case{"HeatStudyZeroCount",
-                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
-                             "left,0,1,1,1,1,,full,no\n", 2},
-                    bad_case{"HeatStudyLeftOutWithAValue",
-                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
-                             "simpson,99,1,,,,,,\n", 2},
-                    bad_case{"HeatStudyOnlyLeftOut",
-                             "rule,subintervals,integral,heat,error,relative_error,order,passes,floor\n"
-                             "simpson,99,,,,,,,\n", 2}),
+                    bad_case{"StudyRowTooShort", TH "0.0001,1,1,0,0,0,0,stable,program\n", 2},
+                    bad_case{"StudyRowNotANumber", TH "0.0001,1,1,0,0,0,0,x,stable,program,0.01\n", 2},
+                    bad_case{"StudyRowUnknownState", TH "0.0001,1,1,0,0,0,0,0,steady,program,0.01\n", 2},
+                    bad_case{"StudyRowUnknownArithmetic", TH "0.0001,1,1,0,0,0,0,0,stable,double,0.01\n", 2},
+                    bad_case{"StudyRowWithoutT1", TH "0.0001,1,1,0,0,0,0,0,stable,program,\n", 2},
+                    bad_case{"StudyStableStepLeavingTheBound", TH "0.0001,1,,0.001,,,0,0,stable,program,0.01\n", 2},
+                    bad_case{"StudyEmptyValueInARow", TH "0.0001,1,1,0.001,,1,0,0,unstable,program,0.01\n", 2},
+                    bad_case{"StudyWithoutRows", TH, 1},
+                    bad_case{"HeatStudyUnknownRule", HH "midpoint,100,1,1,1,1,,full,no,0,program\n", 2},
+                    bad_case{"HeatStudyTenFields", HH "left,100,1,1,1,1,,full,no,0\n", 2},
+                    bad_case{"HeatStudyTwelveFields", HH "left,100,1,1,1,1,,full,no,0,program,\n", 2},
+                    bad_case{"HeatStudyUnknownPasses", HH "left,100,1,1,1,1,,half,no,0,program\n", 2},
+                    bad_case{"HeatStudyZeroCount", HH "left,0,1,1,1,1,,full,no,0,program\n", 2},
+                    bad_case{"HeatStudyBreakpointOutsideItsCell", HH "left,100,1,1,1,1,,full,no,1,program\n", 2},
+                    bad_case{"HeatStudyUnknownArithmetic", HH "left,100,1,1,1,1,,full,no,0,exact\n", 2},
+                    bad_case{"HeatStudyLeftOutWithAValue", HH "simpson,99,1,,,,,,,0,program\n", 2},
+                    bad_case{"HeatStudyOnlyLeftOut", HH "simpson,99,,,,,,,,0,program\n", 2},
+                    bad_case{"HeatStudyOnlyFaults", HH "simpson,100,,,,,,fault,,0,program\n", 2}),
     [](const testing::TestParamInfo<bad_case>& info) { return std::string(info.param.what); });
 
 }  // namespace

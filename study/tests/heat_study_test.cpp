@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +27,15 @@ using namespace heatquad::study;
 
 struct pieces {
   int n;
-  extended (*early)(extended);
-  extended (*late)(extended);
+  std::function<extended(extended)> early;
+  std::function<extended(extended)> late;
 };
+
+// The pieces of each program with its built-in data, in the extended type.
+template <class Data>
+pieces pieces_of(int n) {
+  return {n, [](extended x) { return current_early(Data{}, x); }, [](extended x) { return current_late(Data{}, x); }};
+}
 
 class ExactIntegral : public testing::TestWithParam<pieces> {};
 
@@ -36,7 +44,7 @@ class ExactIntegral : public testing::TestWithParam<pieces> {};
 // early piece is a difference of nearly equal terms).
 TEST_P(ExactIntegral, AgreesWithGaussKronrod) {
   const program& p = heat_program(GetParam().n);
-  auto square = [](extended (*f)(extended)) {
+  auto square = [](const std::function<extended(extended)>& f) {
     return [f](long double t) {
       const long double i = f(static_cast<extended>(t));
       return i * i;
@@ -50,10 +58,8 @@ TEST_P(ExactIntegral, AgreesWithGaussKronrod) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ExactIntegral,
-                         testing::Values(pieces{1, heatquad1::current_early<extended>, heatquad1::current_late<extended>},
-                                         pieces{2, heatquad2::current_early<extended>, heatquad2::current_late<extended>},
-                                         pieces{3, heatquad3::current_early<extended>, heatquad3::current_late<extended>},
-                                         pieces{4, heatquad4::current_early<extended>, heatquad4::current_late<extended>}),
+                         testing::Values(pieces_of<heatquad1::data>(1), pieces_of<heatquad2::data>(2),
+                                         pieces_of<heatquad3::data>(3), pieces_of<heatquad4::data>(4)),
                          [](const testing::TestParamInfo<pieces>& info) { return "heatquad" + std::to_string(info.param.n); });
 
 TEST(ExactAnswer, TakesTheStoredFloatsExactly) {
@@ -225,11 +231,86 @@ INSTANTIATE_TEST_SUITE_P(
                     program_verdict{4, {1, 1, 2, 1, 1}, {800, 1600}}),
     [](const testing::TestParamInfo<program_verdict>& info) { return "heatquad" + std::to_string(info.param.n); });
 
-TEST(BreakpointPlace, OnTheGridOrHalfwayBetween) {
-  EXPECT_EQ(breakpoint_place(heat_program(3), 100), "halfway between grid points");
-  EXPECT_EQ(breakpoint_place(heat_program(3), 200), "on a grid point");
-  EXPECT_EQ(breakpoint_place(heat_program(1), 100), "on a grid point");
-  EXPECT_EQ(breakpoint_place(heat_program(1), 3), "between grid points");
+// heatquad3's breakpoint lies halfway between grid points 12 and 13 at
+// 100 subintervals, on a node at 200; heatquad2's, at 0.0006 s on
+// [0, 0.005], at 13.2 cells of 110 subintervals: 0.2 of a cell, then 0.4,
+// 0.8 and 0.6 at 220, 440 and 880.
+TEST(BreakpointPlace, OnANodeInTheMiddleOrAFractionOfTheCell) {
+  EXPECT_EQ(breakpoint_place(heat_program(3), 100), "mid-cell");
+  EXPECT_EQ(breakpoint_place(heat_program(3), 200), "node");
+  EXPECT_EQ(breakpoint_place(heat_program(1), 100), "node");
+  EXPECT_EQ(breakpoint_place(heat_program(1), 3), "0.30");
+  const std::vector<std::string> places{"0.20", "0.40", "0.80", "0.60", "0.20"};
+  const std::vector<int> counts{110, 220, 440, 880, 1760};
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    EXPECT_EQ(breakpoint_place(heat_program(2), counts[k]), places[k]) << counts[k];
+  }
+  EXPECT_NEAR(static_cast<double>(breakpoint_fraction(heat_program(2), 110)), 0.2, 1e-5);
+}
+
+// A problem of the program's own data with some values changed.
+program with(int n, const std::vector<std::pair<std::string, std::string>>& changes) {
+  const program& built_in = heat_program(n);
+  std::string text = ::study::problem_text(*built_in.quantities, built_in.values);
+  for (const auto& [key, value] : changes) {
+    const std::size_t at = text.find("\n" + key + " = ");
+    EXPECT_NE(at, std::string::npos) << key;
+    const std::size_t end = text.find('#', at);
+    text.replace(at + 1, end - at - 1, key + " = " + value + " ");
+  }
+  return heat_program_of(::study::parse_problem(text, "test.toml", heat_quantities()));
+}
+
+// heatquad2 with the late piece made the early one: no jump and no kink,
+// so in the rule's own arithmetic each rule shows its textbook order, and
+// the counts that lose a pass in the program's arithmetic lose none.
+TEST(IdealArithmetic, GivesTheTextbookOrdersOfASmoothPulse) {
+  const program p = with(2, {{"late_constant", "0"}, {"late_slope", "-771.65"}, {"late_curvature", "-1000000"},
+                             {"late_cubic", "0"}});
+  const exact_answer exact = exact_answer_of(p);
+  ASSERT_EQ(exact.jump, 0);
+  const auto rows = study_rules(p, {100, 200, 400, 800}, exact, arithmetic::ideal);
+  const std::array<double, rule_count> orders{1, 1, 2, 2, 4};
+  for (std::size_t r = 0; r < rule_count; ++r) {
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+      ASSERT_TRUE(rows[k][r].order.has_value());
+      EXPECT_NEAR(static_cast<double>(*rows[k][r].order), orders[r], 0.1) << rule_names[r] << " at " << rows[k][r].subintervals;
+    }
+  }
+  const auto lost = study_rules(p, {300}, exact, arithmetic::ideal);
+  for (std::size_t r = 0; r < rule_count; ++r) EXPECT_EQ(lost[0][r].how, standing::computed) << rule_names[r];
+  const auto program_lost = study_rules(p, {300}, exact);
+  EXPECT_EQ(program_lost[0][0].how, standing::wrong_passes);
+}
+
+// A pulse whose square overflows the single-precision range: the program's
+// arithmetic faults at every count, and the study says so instead of ending.
+TEST(StudyRules, TakesAFaultAsAResult) {
+  const program p = with(2, {{"early_slope", "1e30"}});
+  const auto rows = study_rules(p, {100, 200}, exact_answer_of(p));
+  for (std::size_t r = 0; r < rule_count; ++r) {
+    EXPECT_EQ(rows[0][r].how, standing::fault) << rule_names[r];
+    EXPECT_EQ(rows[0][r].fault, recout::fault::overflow);
+  }
+  EXPECT_EQ(verdict_of(rows, 0).fault_counts, (std::vector<int>{100, 200}));
+  // The next calculation starts from clear flags: the built-in data still
+  // compute.
+  EXPECT_EQ(study_rules(heat_program(2), {100}, exact_answer_of(heat_program(2)))[0][0].how, standing::computed);
+}
+
+// The error is the value less the exact integral, formed exactly: at 1870
+// subintervals heatquad1's central rule is within 10^-11 of the integral,
+// and an error formed after rounding the integral to the extended type
+// would keep few of its digits.
+TEST(StudyRules, FormsTheErrorExactly) {
+  const program& p = heat_program(1);
+  const exact_answer exact = exact_answer_of(p);
+  const rule_result& central = study_rules(p, {1870}, exact)[0][2];
+  using decimal = boost::multiprecision::cpp_dec_float_100;
+  const decimal reference = decimal(static_cast<double>(static_cast<float>(central.integral))) -
+                            decimal(boost::multiprecision::numerator(exact.integral)) /
+                                decimal(boost::multiprecision::denominator(exact.integral));
+  EXPECT_NEAR(static_cast<double>(central.error / reference.convert_to<long double>()), 1.0, 1e-15);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The study tools' command lines and lists at their bounds: each limit is
-// taken, and the first value past it is refused.
+// taken, and the first value past it is refused; the options in the GNU
+// manner, each refusal one line that names the problem.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,22 +16,95 @@ namespace {
 using study::command_line;
 using study::refused;
 
-command_line parsed(const std::vector<std::string>& arguments, const std::string& option = "--subintervals") {
-  return study::parse_command_line(arguments, option);
+command_line parsed(const std::vector<std::string>& arguments, const study::tool_options& tool = study::heat_tool()) {
+  return study::parse_command_line(arguments, tool);
+}
+
+// The message of the refusal of `arguments`, or "" where they are taken.
+std::string refusal(const std::vector<std::string>& arguments, const study::tool_options& tool = study::heat_tool()) {
+  try {
+    parsed(arguments, tool);
+  } catch (const refused& r) {
+    return r.what();
+  }
+  return "";
 }
 
 TEST(CommandLine, TakesNFromOneToFour) {
   EXPECT_EQ(parsed({"1"}).program, 1);
   EXPECT_EQ(parsed({"4"}).program, 4);
   EXPECT_EQ(parsed({"0004"}).program, 4);
-  EXPECT_THROW(parsed({"0"}), refused);
-  EXPECT_THROW(parsed({"5"}), refused);
-  EXPECT_THROW(parsed({"1", "2"}), study::wrong_usage);
-  EXPECT_THROW(parsed({}), study::wrong_usage);
+  EXPECT_EQ(refusal({"0"}), "N must be 1, 2, 3 or 4, not \"0\"");
+  EXPECT_EQ(refusal({"5"}), "N must be 1, 2, 3 or 4, not \"5\"");
+  EXPECT_EQ(refusal({"1", "2"}), "unexpected argument \"2\"");
+  EXPECT_EQ(refusal({}), "give N (the heat program, 1 to 4) or --problem FILE; --help shows the usage");
   EXPECT_TRUE(parsed({"--help", "9"}).help);
+  EXPECT_TRUE(parsed({"-h", "9"}).help);
   EXPECT_TRUE(parsed({"--version", "9"}).version);
   EXPECT_FALSE(parsed({"1", "--csv"}).version);
 }
+
+// --option value and --option=value alike; -- ends the options, so that a
+// word after it is N even where it looks like an option.
+TEST(CommandLine, TakesOptionsInTheGnuManner) {
+  const command_line joined = parsed({"1", "--subintervals=100,200", "--arithmetic=both"});
+  const command_line apart = parsed({"1", "--subintervals", "100,200", "--arithmetic", "both"});
+  EXPECT_EQ(joined.list, apart.list);
+  EXPECT_EQ(joined.list, (std::vector<std::string>{"100", "200"}));
+  EXPECT_EQ(joined.arithmetic, study::arithmetic_choice::both);
+  EXPECT_EQ(apart.arithmetic, study::arithmetic_choice::both);
+  EXPECT_EQ(parsed({"--", "2"}).program, 2);
+  EXPECT_EQ(refusal({"--", "--csv"}), "N must be 1, 2, 3 or 4, not \"--csv\"");
+  EXPECT_EQ(parsed({"--problem", "p.toml"}).problem_file, "p.toml");
+  EXPECT_EQ(parsed({"--print-data", "3"}).print_data, 3);
+  const command_line report = parsed({"2", "--report", "200", "out.txt"});
+  EXPECT_TRUE(report.report);
+  EXPECT_EQ(report.report_size, "200");
+  EXPECT_EQ(report.report_destination, "out.txt");
+  EXPECT_EQ(parsed({"2", "--report=200", "CON"}).report_destination, "CON");
+}
+
+struct refusal_case {
+  const char* what;
+  std::vector<std::string> arguments;
+  std::string message;
+};
+
+class Refused : public testing::TestWithParam<refusal_case> {};
+
+TEST_P(Refused, WithOneLineThatNamesTheProblem) { EXPECT_EQ(refusal(GetParam().arguments), GetParam().message); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refused,
+    testing::Values(
+        refusal_case{"Misspelt", {"1", "--subinterval", "100"},
+                     "unrecognized option '--subinterval'; did you mean '--subintervals'?"},
+        refusal_case{"MisspeltWithValue", {"1", "--arithmetics=ideal"},
+                     "unrecognized option '--arithmetics'; did you mean '--arithmetic'?"},
+        refusal_case{"UnknownAndFarFromAny", {"1", "--fast"}, "unrecognized option '--fast'"},
+        refusal_case{"ShortOption", {"1", "-x"}, "invalid option -- 'x'"},
+        refusal_case{"FlagWithValue", {"1", "--csv=yes"}, "option '--csv' doesn't allow an argument"},
+        refusal_case{"OptionWithoutValue", {"1", "--arithmetic"}, "option '--arithmetic' requires an argument"},
+        refusal_case{"ListWithoutValue", {"1", "--subintervals"}, "--subintervals needs a list"},
+        refusal_case{"UnknownArithmetic", {"1", "--arithmetic", "exact"},
+                     "--arithmetic takes program, ideal or both, not \"exact\""},
+        refusal_case{"ListSplitAfterCommas", {"1", "--subintervals", "100,", "200,", "400"},
+                     "the list of --subintervals is split at its blanks (\"100,\" \"200,\"): write it as one word, "
+                     "with no blank after a comma"},
+        refusal_case{"ListSplitBeforeCommas", {"1", "--subintervals", "100", ",200"},
+                     "the list of --subintervals is split at its blanks (\"100\" \",200\"): write it as one word, "
+                     "with no blank after a comma"},
+        refusal_case{"NAndProblem", {"1", "--problem", "p.toml"},
+                     "give N or --problem FILE, not both (N \"1\")"},
+        refusal_case{"ReportWithoutDestination", {"1", "--report", "100"},
+                     "--report needs a count of subintervals and a destination: --report COUNT DEST"},
+        refusal_case{"ReportWithAList", {"1", "--report", "100", "out.txt", "--subintervals", "100"},
+                     "--report writes the program's report alone: it takes no --subintervals, --csv or --arithmetic"},
+        refusal_case{"PrintDataWithN", {"1", "--print-data", "2"},
+                     "--print-data N writes program N's data alone: it takes no other argument or option"},
+        refusal_case{"PrintDataOfFive", {"--print-data", "5"}, "N must be 1, 2, 3 or 4, not \"5\""},
+        refusal_case{"EmptyProblemName", {"--problem", ""}, "--problem needs the name of a file"}),
+    [](const testing::TestParamInfo<refusal_case>& info) { return std::string(info.param.what); });
 
 TEST(WholeNumber, KeepsEighteenDigitsAndCapsMore) {
   EXPECT_EQ(study::whole_number("999999999999999999"), 999'999'999'999'999'999LL);
@@ -39,6 +113,23 @@ TEST(WholeNumber, KeepsEighteenDigitsAndCapsMore) {
   EXPECT_EQ(study::whole_number("99999999999999999999"), 1'000'000'000'000'000'000LL);
   EXPECT_FALSE(study::whole_number("").has_value());
   EXPECT_FALSE(study::whole_number("+1").has_value());
+}
+
+// A decimal is rounded once to single precision, as the compiler rounds a
+// program's constants. 1.0000000596046448 lies just above the midpoint
+// 1 + 2^-24 between the floats 1 and 1 + 2^-23, so it rounds up; as a
+// double it would be that midpoint exactly, which rounds to even, to 1.
+TEST(PositiveSingle, RoundsTheDecimalOnce) {
+  EXPECT_EQ(study::positive_single("0.0001"), 0.0001F);
+  EXPECT_EQ(study::positive_single("+1e-4"), 1e-4F);
+  EXPECT_EQ(study::positive_single("1e39"), 3.40282347e38F);
+  EXPECT_EQ(study::positive_single("1e-50"), 0.0F);
+  EXPECT_FALSE(study::positive_single("0").has_value());
+  EXPECT_FALSE(study::positive_single("-1").has_value());
+  EXPECT_FALSE(study::positive_single("nan").has_value());
+  EXPECT_EQ(study::positive_single("1.0000000596046448"), 1.00000012F);
+  EXPECT_EQ(study::positive_single("1.0000000596046447"), 1.0F);
+  ASSERT_EQ(static_cast<float>(1.0000000596046448), 1.0F) << "the double rounds to the midpoint";
 }
 
 std::vector<int> counts(const std::string& list) {
@@ -68,6 +159,24 @@ TEST(SubintervalCounts, RefuseACountGivenTwiceWhateverItsSpelling) {
   }
 }
 
+// The default list is the program's own count and four doublings: a
+// count of a problem's own whose last doubling passes the bound is refused,
+// and the message says where the count came from.
+TEST(SubintervalCounts, HoldTheDefaultListToTheBounds) {
+  heatquad::study::program p = heatquad::study::heat_program(2);
+  EXPECT_EQ(study::subinterval_counts(parsed({"2"}), p), (std::vector<int>{100, 200, 400, 800, 1600}));
+  p.subintervals = 62500;  // 16 times that is 10^6
+  EXPECT_EQ(study::subinterval_counts(parsed({"2"}), p).back(), 1'000'000);
+  p.subintervals = 62501;
+  try {
+    study::subinterval_counts(parsed({"2"}), p);
+    FAIL() << "took 16 * 62501 subintervals";
+  } catch (const refused& r) {
+    EXPECT_STREQ(r.what(), "the count 1000016 is too large: at most 1000000 subintervals (the default list: n_steps "
+                           "and four doublings of it)");
+  }
+}
+
 const transient::study::program& transient1 = transient::study::transient_program(1);
 
 std::vector<float> steps(const std::vector<float>& values) {
@@ -77,7 +186,7 @@ std::vector<float> steps(const std::vector<float>& values) {
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
     list += (list.empty() ? "" : ",") + std::string(text);
   }
-  return study::study_steps(parsed({"1", "--steps", list}, "--steps"), transient1);
+  return study::study_steps(parsed({"1", "--steps", list}, study::transient_tool()), transient1);
 }
 
 // The shortest float step whose passes keep within the limit: the next
@@ -105,6 +214,26 @@ TEST(StudySteps, TakeEachStepAndTheTotalUpToTheirLimits) {
   while (two + transient::study::passes_at(transient1, third) <= study::max_total_passes) third /= 2;
   EXPECT_THROW(steps({shortest, next, third}), refused);
   EXPECT_EQ(steps({shortest, next, third * 2}).size(), 3U);
+}
+
+// Two decimals of one stored step are the same step.
+TEST(StudySteps, RefuseTwoSpellingsOfOneFloat) {
+  try {
+    study::study_steps(parsed({"1", "--steps", "1e-4,0.000100000001"}, study::transient_tool()), transient1);
+    FAIL() << "took one step twice";
+  } catch (const refused& r) {
+    EXPECT_STREQ(r.what(), "the step 0.000100000001 is given twice (1e-4 and 0.000100000001)");
+  }
+}
+
+TEST(Usage, StatesTheBoundsOfTheLists) {
+  const std::string heat = study::usage_of(study::heat_tool());
+  EXPECT_NE(heat.find("at most 1000000 each and\n                  10000000 in all"), std::string::npos) << heat;
+  const std::string transient = study::usage_of(study::transient_tool());
+  EXPECT_NE(transient.find("at most 10000000\n                  passes each and 20000000 in all"), std::string::npos)
+      << transient;
+  EXPECT_NE(transient.find("--report STEP DEST"), std::string::npos);
+  EXPECT_NE(heat.find("at most 65536 bytes"), std::string::npos);
 }
 
 }  // namespace

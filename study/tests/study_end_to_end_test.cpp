@@ -5,9 +5,13 @@
 
 #include <recout/recout.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,7 +67,7 @@ TEST_P(HeatStudy, ShowsTheReportsValuesAtAHundredSubintervals) {
   ASSERT_EQ(result.status, 0) << result.err;
   const auto lines = split(result.out, '\n');
   ASSERT_EQ(lines.size(), 11U);
-  EXPECT_EQ(lines[0], "rule,subintervals,integral,heat,error,relative_error,order,passes,floor");
+  EXPECT_EQ(lines[0], "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic");
   const long double exact = exact_integral(GetParam().n);
   ASSERT_NE(exact, 0);
   // The report's five result records hold the heat and the integral last.
@@ -71,7 +75,7 @@ TEST_P(HeatStudy, ShowsTheReportsValuesAtAHundredSubintervals) {
   ASSERT_EQ(records.size(), 6U);
   for (std::size_t rule = 0; rule < 5; ++rule) {
     const auto fields = split(lines[1 + 2 * rule], ',');
-    ASSERT_EQ(fields.size(), 9U) << lines[1 + 2 * rule];
+    ASSERT_EQ(fields.size(), 11U) << lines[1 + 2 * rule];
     EXPECT_EQ(fields[1], "100");
     const auto w = words(records[rule + 1]);
     EXPECT_EQ(recout::render_free_form(as_float(fields[3])), w[w.size() - 2]) << "heat of rule " << rule;
@@ -84,6 +88,7 @@ TEST_P(HeatStudy, ShowsTheReportsValuesAtAHundredSubintervals) {
     EXPECT_EQ(fields[6], "") << "no order at the first count";
     EXPECT_EQ(fields[7], "full");
     EXPECT_EQ(fields[8], "no");
+    EXPECT_EQ(fields[10], "program");
   }
 }
 
@@ -117,12 +122,15 @@ TEST_P(TransientStudy, ShowsTheReportsRowsAtTheProgramsStep) {
   ASSERT_EQ(result.status, 0) << result.err;
   const auto lines = split(result.out, '\n');
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "step,table,row,t,i,u,i_exact,u_exact");
+  EXPECT_EQ(lines[0], "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1");
   const std::string own_step = split(lines[1], ',')[0];
   std::vector<std::vector<std::string>> study_rows;
   for (std::size_t k = 1; k < lines.size(); ++k) {
     auto fields = split(lines[k], ',');
-    ASSERT_EQ(fields.size(), 8U) << lines[k];
+    ASSERT_EQ(fields.size(), 11U) << lines[k];
+    EXPECT_EQ(fields[8], "stable");
+    EXPECT_EQ(fields[9], "program");
+    EXPECT_EQ(fields[10], "0.0099999997764825821");
     if (fields[0] == own_step) study_rows.push_back(fields);
   }
   const auto report = number_rows(testkit::report_in_file(c.program));
@@ -182,48 +190,44 @@ TEST_P(DefaultStudy, SaysWhatItsOrdersShow) {
   EXPECT_EQ(verdict_lines(result.out), GetParam().lines) << result.out;
 }
 
-const std::string central_floor =
-    " subintervals the error of central is within single-precision rounding (2^-24 sqrt(n) of the integral): the "
-    "sums, not the rule, set it there, and the verdict leaves those counts out.\n";
-const std::string overrun_h =
-    "The source goes off a step after t1 at 0.0001 and 5e-05 s; at t1 itself (within 2.91e-11 s) at 2.5e-05, "
-    "1.25e-05 and 6.25e-06 s: where it goes off at t1, its extra step disappears.\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Programs, DefaultStudy,
     testing::Values(
         verdict_case{true, "1",
-                     "i\u00b2 jumps by 1.728e-03 at the breakpoint: left, right, trapezoid and simpson are first order "
-                     "here; central is second order.\nAt 800 and 1600" + central_floor},
+                     "i\u00b2 jumps by J = 1.728e-03 at the breakpoint: left, right, trapezoid and simpson are first order here; central is second order.\n"
+                     "The breakpoint is a node of every grid here, whose rounded grid time decides which piece it takes: there the jump makes the trapezoid and Simpson rules first order, as the left and right rectangles are, and the central rule, which samples midpoints only, keeps second order.\n"
+                     "At 800 and 1600 subintervals the error of central is within single-precision rounding (2^-24 sqrt(n) of the integral): the sums, not the rule, set it there, and the verdict leaves those counts out.\n"},
         verdict_case{true, "2",
-                     "i\u00b2 jumps by 4.214e-03 at the breakpoint: left, right, trapezoid and simpson are first order "
-                     "here; central is second order.\nAt 1600" + central_floor},
+                     "i\u00b2 jumps by J = 4.214e-03 at the breakpoint: left, right, trapezoid and simpson are first order here; central is second order.\n"
+                     "The breakpoint is a node of every grid here, whose rounded grid time decides which piece it takes: there the jump makes the trapezoid and Simpson rules first order, as the left and right rectangles are, and the central rule, which samples midpoints only, keeps second order.\n"
+                     "At 1600 subintervals the error of central is within single-precision rounding (2^-24 sqrt(n) of the integral): the sums, not the rule, set it there, and the verdict leaves those counts out.\n"},
         verdict_case{true, "3",
-                     "i\u00b2 jumps by 1.166e-03 at the breakpoint: trapezoid is first order here; the orders of left, "
-                     "right, central and simpson are irregular: the breakpoint lies halfway between grid points at "
-                     "100 subintervals and on a grid point at 200, 400, 800 and 1600 subintervals, where the rounded "
-                     "grid time decides which piece that point takes.\n"},
+                     "i\u00b2 jumps by J = 1.166e-03 at the breakpoint: trapezoid is first order here; the orders of left, right, central and simpson are irregular, agreeing on no order within 0.25.\n"
+                     "At 100 subintervals the breakpoint lies inside a cell, at 0.50 of it: there the jump adds about h J f to the central rule and h J (f - 1/2) to the trapezoids (f the place in the cell), so every rule is first order, the central one too; at the other counts it is a node, whose rounded grid time decides which piece it takes, and there the central rule alone keeps second order. Where the place changes from count to count, so does the first-order factor, and the orders do not settle.\n"},
         verdict_case{true, "4",
-                     "i\u00b2 jumps by 7.470e-04 at the breakpoint: left, right, trapezoid and simpson are first order "
-                     "here; central is second order.\nAt 800 and 1600" + central_floor},
+                     "i\u00b2 jumps by J = 7.470e-04 at the breakpoint: left, right, trapezoid and simpson are first order here; central is second order.\n"
+                     "The breakpoint is a node of every grid here, whose rounded grid time decides which piece it takes: there the jump makes the trapezoid and Simpson rules first order, as the left and right rectangles are, and the central rule, which samples midpoints only, keeps second order.\n"
+                     "At 800 and 1600 subintervals the error of central is within single-precision rounding (2^-24 sqrt(n) of the integral): the sums, not the rule, set it there, and the verdict leaves those counts out.\n"},
         verdict_case{false, "1",
-                     "Before t1 the trapezoidal predictor-corrector rule is second order (U: 1.97, 1.99).\n"
-                     "After t1 the orders of U are irregular (1.04, 10.78; from 5e-05 to 2.5e-05 s the error drops "
-                     "1760-fold).\n" + overrun_h +
-                     "Where the errors grow again as the step shrinks (U: -0.52, -0.54 before t1 and -0.78, -0.39 "
-                     "after it), the single-precision time and state, not the rule, set them.\n"},
+                     "The trapezoidal predictor-corrector rule is stable for this circuit up to h = 2.684e-04 s: the largest step with |R(h\u03bb)| <= 1, R(z) = 1 + z + z\u00b2/2, for its eigenvalues \u03bb = -7.451e+03 and -8.435e+02 1/s.\n"
+                     "Before t1 the trapezoidal predictor-corrector rule is second order (U: 1.97, 1.99) down to 2.5e-05 s; below that the single-precision floor.\n"
+                     "After t1 the orders of U are irregular (1.04, 10.78; from 5e-05 to 2.5e-05 s the error drops 1760-fold).\n"
+                     "The source goes off a step after t1 at 0.0001 and 5e-05 s; at t1 itself (within 2.91e-11 s) at 2.5e-05, 1.25e-05 and 6.25e-06 s: where it goes off at t1, its extra step disappears.\n"
+                     "At 1.25e-05 and 6.25e-06 s the single-precision time and state, not the rule, set U's error: it departs by more than a quarter from the same rule's in the extended type, and is of the size of its floor (the last columns: |U'| times the lag of the time accumulated in single precision, plus 2^-24 sqrt(n) |U|); the verdict leaves those steps out there.\n"},
         verdict_case{false, "2",
+                     "The midpoint rule is stable for this circuit up to h = 2.684e-04 s: the largest step with |R(h\u03bb)| <= 1, R(z) = 1 + z + z\u00b2/2, for its eigenvalues \u03bb = -7.451e+03 and -8.435e+02 1/s.\n"
                      "Before t1 the midpoint rule is second order (U: 2.41, 2.21, 2.11, 2.05).\n"
                      "After t1 the source's extra step dominates: first order (U: 0.91, 0.98, 0.99, 1.00).\n"},
         verdict_case{false, "3",
-                     "Before t1 the re-slope rule is first order (U: 0.64, 0.95, 1.00, 1.01).\n"
-                     "After t1 the orders of U are irregular (0.16, 3.02, 1.06, 1.06; from 5e-05 to 2.5e-05 s the "
-                     "error drops 8.11-fold).\n" + overrun_h},
+                     "The re-slope rule is stable for this circuit up to h = 1.342e-04 s: the largest step with |R(h\u03bb)| <= 1, R(z) = 1 + z + z\u00b2, for its eigenvalues \u03bb = -7.451e+03 and -8.435e+02 1/s.\n"
+                     "Before t1 the re-slope rule is first order (U: 0.64, 0.95, 1.00, 1.01); at 0.0001 s, above half the stability limit, the order is not yet the asymptotic one.\n"
+                     "After t1 the orders of U are irregular (0.16, 3.02, 1.06, 1.06; from 5e-05 to 2.5e-05 s the error drops 8.11-fold).\n"
+                     "The source goes off a step after t1 at 0.0001 and 5e-05 s; at t1 itself (within 2.91e-11 s) at 2.5e-05, 1.25e-05 and 6.25e-06 s: where it goes off at t1, its extra step disappears.\n"},
         verdict_case{false, "4",
+                     "The re-slope rule is stable for this circuit up to h = 1.342e-04 s: the largest step with |R(h\u03bb)| <= 1, R(z) = 1 + z + z\u00b2, for its eigenvalues \u03bb = -7.451e+03 and -8.435e+02 1/s.\n"
                      "Before t1 the re-slope rule is first order (U: 0.97, 1.00, 1.01, 1.00).\n"
                      "After t1 the orders of U are irregular (1.77, 1.12, 1.07).\n"
-                     "The source goes off a step after t1 at 5e-05 and 3.12e-06 s; at t1 itself (within 2.91e-11 s) "
-                     "at 2.5e-05, 1.25e-05 and 6.25e-06 s: where it goes off at t1, its extra step disappears.\n"
+                     "The source goes off a step after t1 at 5e-05 and 3.12e-06 s; at t1 itself (within 2.91e-11 s) at 2.5e-05, 1.25e-05 and 6.25e-06 s: where it goes off at t1, its extra step disappears.\n"
                      "At 3.12e-06 s the extra step comes back, and U's error after t1 grows with it (U: -0.30).\n"}),
     [](const testing::TestParamInfo<verdict_case>& info) {
       return std::string(info.param.heat ? "heatquad" : "transient") + info.param.n;
@@ -232,30 +236,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StudyText, MarksACountWhoseLoopsMissAPass) {
   const auto text = run(HEATQUAD_STUDY, {"1", "--subintervals", "200,300,400"});
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("  left            300  3.223720E-05   6.060593E-05   -1.440e-07     -4.446e-03       (the "
-                          "left loop made 299 passes of 300: not the rule's error)\n"),
+  EXPECT_NE(text.out.find("  left            300  node        3.223720E-05   6.060593E-05   -1.440e-07     -4.446e-03 "
+                          "      (the left loop made 299 passes of 300: not the rule's error)\n"),
             std::string::npos)
       << text.out;
-  EXPECT_NE(text.out.find("  left            400  3.233840E-05   6.079619E-05   -4.277e-08     -1.321e-03     1.01\n"),
+  EXPECT_NE(text.out.find("  left            400  node        3.233840E-05   6.079619E-05   -4.277e-08     -1.321e-03 "
+                          "    1.01\n"),
             std::string::npos)
       << "the order at 400 is against 200\n" << text.out;
-  EXPECT_EQ(verdict_lines(text.out),
-            "i\u00b2 jumps by 1.728e-03 at the breakpoint: too few counts to tell the order of left, right, central, "
-            "trapezoid and simpson.\nAt 300 subintervals the rounded step makes some of the program's loops miss or "
-            "add a pass: those values are not the rules' errors and are left out of every order and the verdict.\n");
+  const std::string lines_of_verdict = verdict_lines(text.out);
+  EXPECT_EQ(lines_of_verdict.substr(0, lines_of_verdict.find('\n') + 1),
+            "i\u00b2 jumps by J = 1.728e-03 at the breakpoint: too few counts to tell the order of left, right, "
+            "central, trapezoid and simpson.\n");
+  EXPECT_NE(lines_of_verdict.find("\nAt 300 subintervals the rounded step makes some of the program's loops miss or "
+                                  "add a pass: those values are not the rules' errors and are left out of every order "
+                                  "and the verdict.\n"),
+            std::string::npos)
+      << lines_of_verdict;
   const auto csv = run(HEATQUAD_STUDY, {"1", "--csv", "--subintervals", "200,300,400"});
   const auto lines = split(csv.out, '\n');
   ASSERT_EQ(lines.size(), 16U);
   for (std::size_t rule = 0; rule < 5; ++rule) {
     const auto at_300 = split(lines[2 + 3 * rule], ',');
-    ASSERT_EQ(at_300.size(), 9U);
+    ASSERT_EQ(at_300.size(), 11U);
     EXPECT_EQ(at_300[1], "300");
     EXPECT_EQ(at_300[6], "");
     EXPECT_EQ(at_300[7], "short");
     EXPECT_NE(split(lines[3 + 3 * rule], ',')[6], "") << "an order at 400";
   }
   const auto odd = run(HEATQUAD_STUDY, {"2", "--subintervals", "99"});
-  EXPECT_NE(odd.out.find("simpson          99  (not computed: with an odd count the program's sums would skip a point)"),
+  EXPECT_NE(odd.out.find("simpson          99  0.88        (not computed: with an odd count the program's sums would "
+                         "skip a point)"),
             std::string::npos)
       << odd.out;
 }
@@ -335,19 +346,28 @@ INSTANTIATE_TEST_SUITE_P(
                       "transient-study: the step 0.0001 is given twice (1e-4 and 0.0001)\n"}),
     [](const testing::TestParamInfo<bad_arguments>& info) { return std::string(info.param.what); });
 
-TEST(BadArguments, AnUnknownOptionPrintsTheUsage) {
+// An option misspelt is named in one line, with the nearest; --help and -h
+// print the usage on standard output with status 0.
+TEST(BadArguments, AnUnknownOptionIsNamedInOneLine) {
   for (const char* tool : {HEATQUAD_STUDY, TRANSIENT_STUDY}) {
-    const auto result = run(tool, {"1", "--fast"});
+    const std::string name = std::filesystem::path(tool).stem().string();
+    const auto result = run(tool, {"1", "--cvs"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err.find("usage: "), 0U) << result.err;
+    EXPECT_EQ(result.err, name + ": unrecognized option '--cvs'; did you mean '--csv'?\n");
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(run(tool, {}).status, 2);
-    // --help asks for the usage: it goes to standard output, status 0.
+    const auto none = run(tool, {});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(std::count(none.err.begin(), none.err.end(), '\n'), 1) << none.err;
     const auto help = run(tool, {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, result.err);
+    EXPECT_EQ(help.out.find("usage: " + name + " N ["), 0U) << help.out;
     EXPECT_EQ(help.err, "");
+    EXPECT_EQ(run(tool, {"-h"}).out, help.out);
   }
+  const auto split_list = run(HEATQUAD_STUDY, {"1", "--subintervals", "100,", "200,", "400"});
+  EXPECT_EQ(split_list.status, 2);
+  EXPECT_EQ(split_list.err, "heatquad-study: the list of --subintervals is split at its blanks (\"100,\" \"200,\"): "
+                            "write it as one word, with no blank after a comma\n");
 }
 
 // The limits themselves are taken: one count of 10^6 subintervals, a step
@@ -391,5 +411,256 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FailingOutput,
                                                      "{ sleep 0.2; \"$0\" 1 --csv; echo $? >&3; } | true",
                                                      "Broken pipe"}),
                          [](const testing::TestParamInfo<output_case>& info) { return std::string(info.param.what); });
+
+// A problem of the program's own data, as --print-data writes it.
+struct program_case {
+  const char* tool;
+  const char* n;
+};
+
+class ProblemFile : public testing::TestWithParam<program_case> {};
+
+// The file the tool writes, given back unchanged, gives the study of N
+// byte for byte, in text and CSV, in both arithmetics.
+TEST_P(ProblemFile, OfTheBuiltInDataGivesTheProgramsStudy) {
+  const program_case& c = GetParam();
+  const testkit::scratch_directory scratch;
+  const auto data = run(c.tool, {"--print-data", c.n});
+  ASSERT_EQ(data.status, 0) << data.err;
+  EXPECT_EQ(data.out.find("# "), 0U) << "the file opens with what it holds";
+  std::ofstream(scratch / "problem.toml", std::ios::binary) << data.out;
+  const std::string file = (scratch / "problem.toml").string();
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, {"--csv"}, {"--arithmetic", "both"}, {"--csv", "--arithmetic", "ideal"}}) {
+    std::vector<std::string> by_number{c.n};
+    std::vector<std::string> by_file{"--problem", file};
+    by_number.insert(by_number.end(), options.begin(), options.end());
+    by_file.insert(by_file.end(), options.begin(), options.end());
+    const auto built_in = run(c.tool, by_number);
+    const auto from_file = run(c.tool, by_file);
+    ASSERT_EQ(built_in.status, 0) << built_in.err;
+    EXPECT_EQ(from_file.status, 0) << from_file.err;
+    EXPECT_EQ(from_file.out, built_in.out) << testing::PrintToString(options);
+  }
+}
+
+// --report with the program's own step or count writes the program's own
+// report, byte for byte, to a file and to the console.
+TEST_P(ProblemFile, GivesTheProgramsReportAtItsOwnStepOrCount) {
+  const program_case& c = GetParam();
+  const bool heat = std::string(c.tool) == HEATQUAD_STUDY;
+  const std::string program = std::string(heat ? "heatquad" : "transient") + c.n;
+  const std::map<std::string, std::string> programs{
+      {"heatquad1", HEATQUAD1},   {"heatquad2", HEATQUAD2},   {"heatquad3", HEATQUAD3},   {"heatquad4", HEATQUAD4},
+      {"transient1", TRANSIENT1}, {"transient2", TRANSIENT2}, {"transient3", TRANSIENT3}, {"transient4", TRANSIENT4}};
+  const std::string own = heat ? "100" : (std::string(c.n) == "4" ? "5e-5" : "1e-4");
+  const testkit::scratch_directory scratch;
+  const auto written = run(c.tool, {c.n, "--report", own, "study.txt"}, "", scratch.path());
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out + written.err, "");
+  const auto by_program = run(programs.at(program), {"program.txt"}, "", scratch.path());
+  ASSERT_EQ(by_program.status, 0) << by_program.err;
+  EXPECT_EQ(testkit::read_file(scratch / "study.txt"), testkit::read_file(scratch / "program.txt"));
+  const auto console = run(c.tool, {c.n, "--report", own, "CON"});
+  EXPECT_EQ(console.status, 0) << console.err;
+  EXPECT_EQ(console.out, run(programs.at(program), {"CON"}).out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProblemFile,
+                         testing::Values(program_case{HEATQUAD_STUDY, "1"}, program_case{HEATQUAD_STUDY, "2"},
+                                         program_case{HEATQUAD_STUDY, "3"}, program_case{HEATQUAD_STUDY, "4"},
+                                         program_case{TRANSIENT_STUDY, "1"}, program_case{TRANSIENT_STUDY, "2"},
+                                         program_case{TRANSIENT_STUDY, "3"}, program_case{TRANSIENT_STUDY, "4"}),
+                         [](const testing::TestParamInfo<program_case>& info) {
+                           return testkit::program_name(info.param.tool) + info.param.n;
+                         });
+
+// The report at another step keeps the program's cadence: transient3 at
+// h/2 makes 401 passes and a row every tenth, 41 rows under its heading;
+// heatquad2 on 200 subintervals prints its six records with other values.
+TEST(Report, AtAnotherStepOrCountKeepsTheProgramsLayout) {
+  const auto rows = run(TRANSIENT_STUDY, {"3", "--report", "0.00005", "CON"});
+  ASSERT_EQ(rows.status, 0) << rows.err;
+  EXPECT_EQ(std::count(rows.out.begin(), rows.out.end(), '\n'), 42);
+  const auto heat = run(HEATQUAD_STUDY, {"2", "--report", "200", "CON"});
+  ASSERT_EQ(heat.status, 0) << heat.err;
+  EXPECT_NE(heat.out, run(HEATQUAD_STUDY, {"2", "--report", "100", "CON"}).out);
+  EXPECT_EQ(std::count(heat.out.begin(), heat.out.end(), '\n'), 6);
+  // A count or step out of bounds is refused as in a list.
+  const auto huge = run(HEATQUAD_STUDY, {"2", "--report", "1000001", "CON"});
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_EQ(huge.err, "heatquad-study: the count 1000001 is too large: at most 1000000 subintervals\n");
+  EXPECT_EQ(run(TRANSIENT_STUDY, {"3", "--report", "1", "CON"}).status, 2);
+}
+
+struct bad_file {
+  const char* what;
+  bool heat;
+  bool whole;           // text is the whole file, else a line that replaces one of program 3's
+  std::string text;
+  std::string message;  // after "TOOL: FILE"
+};
+
+class BadProblemFile : public testing::TestWithParam<bad_file> {};
+
+// The built-in data of program 3 with one line changed: the line of the
+// key that `line` sets, or `line` added at the end.
+std::string changed(bool heat, const std::string& line) {
+  std::string text = run(heat ? HEATQUAD_STUDY : TRANSIENT_STUDY, {"--print-data", "3"}).out;
+  const std::string key = line.substr(0, line.find(' '));
+  const std::size_t at = text.find("\n" + key + " = ");
+  if (at == std::string::npos) return text + line + "\n";
+  const std::size_t end = text.find('\n', at + 1);
+  return text.replace(at + 1, end - at - 1, line);
+}
+
+TEST_P(BadProblemFile, IsRefusedWithOneLineAndStatusTwo) {
+  const bad_file& c = GetParam();
+  const testkit::scratch_directory scratch;
+  const std::string text = c.whole ? c.text : changed(c.heat, c.text);
+  std::ofstream(scratch / "bad.toml", std::ios::binary) << text;
+  const auto result = run(c.heat ? HEATQUAD_STUDY : TRANSIENT_STUDY, {"--problem", "bad.toml"}, "", scratch.path());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, std::string(c.heat ? "heatquad-study" : "transient-study") + ": bad.toml" + c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadProblemFile,
+    testing::Values(
+        bad_file{"SyntaxError", false, true, "program = \"transient3\"\nr1 = [30\n",
+                 ":2:10: Error while parsing array: encountered end-of-file"},
+        bad_file{"UnknownKey", false, false, "lh = 1", ":26:1: unknown key 'lh' for transient3; did you mean 'l'?"},
+        bad_file{"UnknownKeyFarFromAny", true, false, "voltage = 1", ":22:1: unknown key 'voltage' for heatquad3"},
+        bad_file{"MissingKey", false, true, "program = \"transient3\"\nr1 = 30\n",
+                 ": the key 'r2' (resistance across the source terminals, in ohm) is missing"},
+        bad_file{"MissingProgram", false, true, "r1 = 30\n", ": the key 'program' (the program whose data these are) is missing"},
+        bad_file{"ProgramOfTheOtherTool", false, true, "program = \"heatquad3\"\n",
+                 ":1:11: program = \"heatquad3\" is not a program this tool takes: transient1, transient2, transient3 or "
+                 "transient4"},
+        bad_file{"WrongType", false, false, "l = \"5.57 mH\"", ":17:5: l must be a number, not a string"},
+        bad_file{"ZeroResistance", false, false, "r4 = 0", ":14:6: r4 must be positive, not 0"},
+        bad_file{"NegativeCapacitance", false, false, "c = -2e-5", ":18:5: c must be positive, not -2e-5"},
+        bad_file{"NotFinite", false, false, "l = nan", ":17:5: l must be a finite number, not nan"},
+        bad_file{"BeyondSinglePrecision", false, false, "em = 1e39", ":19:6: em = 1e39 is beyond the single-precision range"},
+        bad_file{"SwitchOffAfterTheEnd", false, false, "t1 = 0.02", ":23:6: t1 must lie after start and before t2"},
+        bad_file{"EndBeforeStart", false, false, "t2 = -1", ":24:6: t2 must lie after start"},
+        bad_file{"StepLongerThanTheInterval", false, false, "h = 0.03",
+                 ":25:5: the step h is longer than the interval from start to t2"},
+        bad_file{"StepOfTooManyPasses", false, false, "h = 1e-9", ":25:5: the step h would make more than 10000000 passes"},
+        bad_file{"ZeroStep", false, false, "h = 0", ":25:5: h must be positive, not 0"},
+        bad_file{"BreakpointOutsideTheInterval", true, false, "t_break = 0.02",
+                 ":14:11: t_break must lie within the interval from t_start to t_end"},
+        bad_file{"EmptyInterval", true, false, "t_end = 0.01", ":12:9: t_end must lie after t_start"},
+        bad_file{"CountNotWhole", true, false, "n_steps = 100.5",
+                 ":13:11: n_steps must be a whole number of subintervals from 1 to 1000000, not 100.5"},
+        bad_file{"CountOnePastTheBound", true, false, "n_steps = 1000001",
+                 ":13:11: n_steps must be a whole number of subintervals from 1 to 1000000, not 1000001"},
+        bad_file{"NotAFile", true, true, "", ": the key 'program' (the program whose data these are) is missing"}),
+    [](const testing::TestParamInfo<bad_file>& info) { return std::string(info.param.what); });
+
+// A file at the bound is read, one byte more is not; a name that cannot be
+// read is named with the reason.
+TEST(BadProblemFile, LargerThanTheBoundOrUnreadable) {
+  const testkit::scratch_directory scratch;
+  std::string text = run(TRANSIENT_STUDY, {"--print-data", "2"}).out;
+  text += std::string(65536 - text.size() - 1, '#') + "\n";
+  std::ofstream(scratch / "largest.toml", std::ios::binary) << text;
+  EXPECT_EQ(run(TRANSIENT_STUDY, {"--problem", "largest.toml"}, "", scratch.path()).status, 0);
+  std::ofstream(scratch / "larger.toml", std::ios::binary) << text << "#";
+  const auto larger = run(TRANSIENT_STUDY, {"--problem", "larger.toml"}, "", scratch.path());
+  EXPECT_EQ(larger.status, 2);
+  EXPECT_EQ(larger.err, "transient-study: larger.toml: larger than 65536 bytes: not a problem file\n");
+  const auto missing = run(HEATQUAD_STUDY, {"--problem", "missing.toml"}, "", scratch.path());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "heatquad-study: missing.toml: cannot read: No such file or directory\n");
+  // Standard input serves as the file too.
+  const auto piped = run(TRANSIENT_STUDY, {"--problem", "-", "--csv"}, run(TRANSIENT_STUDY, {"--print-data", "4"}).out);
+  EXPECT_EQ(piped.out, run(TRANSIENT_STUDY, {"4", "--csv"}).out);
+}
+
+// transient3 at 0.0005 s, inside every bound but far above its stability
+// limit: the step is marked unstable, with the time its state left the
+// bound, and the stable steps of the list are studied as usual.
+TEST(UnstableStep, IsMarkedAndTheOtherStepsGoOn) {
+  const auto alone = run(TRANSIENT_STUDY, {"3", "--steps", "0.0005"});
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_NE(alone.out.find("unstable: the state left the bound at t = 0.0015 s"), std::string::npos) << alone.out;
+  const auto list = run(TRANSIENT_STUDY, {"3", "--steps", "1e-3,5e-4,2e-4,1e-4"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("  9.9999997e-05      1    21  3.020e-02"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("Unstable at 0.001, 0.0005 and 0.0002 s, above the limit:"), std::string::npos) << list.out;
+  const auto csv = run(TRANSIENT_STUDY, {"3", "--steps", "5e-4,1e-4", "--csv"});
+  ASSERT_EQ(csv.status, 0);
+  const auto lines = split(csv.out, '\n');
+  std::size_t unstable = 0, left = 0, stable = 0;
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const auto f = split(lines[k], ',');
+    ASSERT_EQ(f.size(), 11U) << lines[k];
+    if (f[8] == "unstable") ++unstable;
+    if (f[8] == "unstable" && f[2].empty()) {
+      ++left;
+      EXPECT_EQ(f[3], "0.001500000071246177") << "the time its state left the bound: 3 steps";
+    }
+    if (f[8] == "stable") ++stable;
+  }
+  EXPECT_GT(unstable, 1U);
+  EXPECT_EQ(left, 1U);
+  EXPECT_EQ(stable, 21U);
+}
+
+// The lists of a lecturer's stability demonstration: the verdicts take
+// their orders between stable steps above the floor only, and say where
+// the floor begins.
+TEST(Verdict, OfStepsAboveTheLimitAndAtTheFloor) {
+  const auto coarse = run(TRANSIENT_STUDY, {"1", "--steps", "1e-3,1e-4,1e-5,1e-6"});
+  EXPECT_EQ(coarse.status, 0);
+  EXPECT_NE(coarse.out.find("Unstable at 0.001 s, above the limit"), std::string::npos) << coarse.out;
+  EXPECT_EQ(coarse.out.find("-fold"), std::string::npos) << "no drop from an unstable step";
+  const auto fine = run(TRANSIENT_STUDY, {"1", "--steps", "1e-4,5e-5,2e-5,1e-5,5e-6,2e-6,1e-6"});
+  EXPECT_NE(fine.out.find("Before t1 the trapezoidal predictor-corrector rule is second order (U: 1.97, 1.96) down to "
+                          "2e-05 s; below that the single-precision floor."),
+            std::string::npos)
+      << fine.out;
+  EXPECT_NE(fine.out.find("At 1e-05, 5e-06, 2e-06 and 1e-06 s the single-precision time and state, not the rule, set "
+                          "U's error before t1"),
+            std::string::npos)
+      << fine.out;
+  // In the rule's own arithmetic the same list keeps second order.
+  const auto ideal = run(TRANSIENT_STUDY, {"1", "--arithmetic", "ideal", "--steps", "1e-4,5e-5,2e-5,1e-5,5e-6,2e-6,1e-6"});
+  EXPECT_NE(ideal.out.find("Before t1 the trapezoidal predictor-corrector rule is second order (U: 1.97, 2.00, 2.00, "
+                           "2.00, 2.00, 2.00)."),
+            std::string::npos)
+      << ideal.out;
+  const auto heat = run(HEATQUAD_STUDY, {"2", "--subintervals", "110,220,440,880,1760"});
+  EXPECT_NE(heat.out.find("At 110, 220, 440, 880 and 1760 subintervals the breakpoint lies inside a cell, at 0.20, "
+                          "0.40, 0.80, 0.60 and 0.20 of a cell"),
+            std::string::npos)
+      << heat.out;
+}
+
+// Each line of the CSV says which arithmetic it comes from; with both, the
+// program's lines come first, then the rule's own.
+TEST(Arithmetic, IsNamedOnEveryLine) {
+  for (const auto& [tool, columns] : {std::pair{HEATQUAD_STUDY, 11U}, std::pair{TRANSIENT_STUDY, 11U}}) {
+    const auto both = run(tool, {"2", "--csv", "--arithmetic", "both"});
+    ASSERT_EQ(both.status, 0) << both.err;
+    const auto lines = split(both.out, '\n');
+    const std::size_t arithmetic = std::string(tool) == HEATQUAD_STUDY ? 10 : 9;
+    std::string last = "program";
+    std::size_t ideal = 0;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+      const auto f = split(lines[k], ',');
+      ASSERT_EQ(f.size(), columns);
+      ASSERT_TRUE(f[arithmetic] == "program" || f[arithmetic] == "ideal") << lines[k];
+      EXPECT_FALSE(last == "ideal" && f[arithmetic] == "program") << "the program's lines come first";
+      last = f[arithmetic];
+      ideal += f[arithmetic] == "ideal";
+    }
+    EXPECT_EQ(ideal * 2, lines.size() - 1);
+    const auto alone = run(tool, {"2", "--csv", "--arithmetic", "ideal"});
+    EXPECT_EQ(split(alone.out, '\n')[0], lines[0]) << "the same columns";
+  }
+}
 
 }  // namespace

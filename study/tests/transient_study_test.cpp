@@ -1,13 +1,23 @@
 // The transient study: its exact response against an independent
-// high-accuracy integrator, and the orders its rules show.
+// high-accuracy integrator, for the programs' circuit and for others; the
+// rules' stability limits against eigenvalues found another way and
+// against the programs' own stepping; the orders its rules show; and the
+// steps that go unstable.
 #include <gtest/gtest.h>
 
 #include <boost/numeric/odeint.hpp>
 
 #include <array>
 #include <cmath>
+#include <complex>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "transient1.hpp"
+#include "transient3.hpp"
+#include "transient4.hpp"
 #include "transient_study.hpp"
 
 namespace {
@@ -17,67 +27,219 @@ using namespace transient::study;
 
 using vector2 = std::array<double, 2>;
 
-class ExactResponse : public testing::TestWithParam<int> {};
+// A program with its built-in data, some of it changed.
+program with(int n, const std::vector<std::pair<std::string, std::string>>& changes) {
+  const program& built_in = transient_program(n);
+  std::string text = ::study::problem_text(*built_in.quantities, built_in.values);
+  for (const auto& [key, value] : changes) {
+    const std::size_t at = text.find("\n" + key + " = ");
+    EXPECT_NE(at, std::string::npos) << key;
+    const std::size_t end = text.find('#', at);
+    text.replace(at + 1, end - at - 1, key + " = " + value + " ");
+  }
+  return transient_program_of(::study::parse_problem(text, "test.toml", transient_quantities()));
+}
 
 // Dormand-Prince at a tolerance of 1e-13 on the same two state equations,
-// the source switched off at t1, agrees with the closed form at every row.
-TEST_P(ExactResponse, AgreesWithDormandPrince) {
-  const program& p = transient_program(GetParam());
-  const circuit x{elements{}, circuit_coefficients(elements{})};
-  const double l = x.e.l, c = x.e.c;
-  const double a_ii = x.k.a_ii, b_cpl = x.k.b_cpl, d_uu = x.k.d_uu, drive = x.k.g_src.value() * double{x.e.em.value()};
-  const double omega = p.omega, psi = p.psi;
+// from the zero state at the start, the source switched off at t1.
+void check_against_dormand_prince(const program& p) {
+  const matrix m = matrix_of(p, arithmetic::program);
+  const double omega = p.d.omega, psi = p.d.psi;
   bool source_on = true;
   auto equations = [&](const vector2& s, vector2& ds, double t) {
-    const double source = source_on ? drive * std::sin(omega * t + psi) : 0.0;
-    ds[0] = (source - a_ii * s[0] - b_cpl * s[1]) / l;
-    ds[1] = (b_cpl * s[0] - d_uu * s[1]) / c;
+    const double source = source_on ? static_cast<double>(m.drive) * std::sin(omega * t + psi) : 0.0;
+    ds[0] = static_cast<double>(m.a[0][0]) * s[0] + static_cast<double>(m.a[0][1]) * s[1] + source;
+    ds[1] = static_cast<double>(m.a[1][0]) * s[0] + static_cast<double>(m.a[1][1]) * s[1];
   };
   namespace odeint = boost::numeric::odeint;
   auto stepper = odeint::make_controlled(1e-13, 1e-13, odeint::runge_kutta_dopri5<vector2>());
 
-  const exact_response exact(x, p.omega, p.psi, p.t1);
+  const exact_response exact(m, p.d.omega, p.d.psi, p.d.start, p.d.t1);
   vector2 s{0, 0};
-  double t = 0;
+  double t = p.d.start;
   auto advance_to = [&](double end) {
     if (end > t) odeint::integrate_adaptive(stepper, equations, s, t, end, 1e-7);
     t = end;
   };
+  long double scale_i = 0, scale_u = 0;
+  const step_run run = run_step(p, p.d.h);
+  for (const row& r : run.rows) {
+    scale_i = std::max(scale_i, std::fabs(r.i_exact));
+    scale_u = std::max(scale_u, std::fabs(r.u_exact));
+  }
   int checked = 0;
-  for (const row& r : study_rows(p, p.h)) {
+  for (const row& r : run.rows) {
     const auto time = static_cast<double>(r.time);
-    if (source_on && time > static_cast<double>(p.t1)) {
-      advance_to(static_cast<double>(p.t1));
+    if (source_on && time > static_cast<double>(p.d.t1)) {
+      advance_to(static_cast<double>(p.d.t1));
       source_on = false;
     }
     advance_to(time);
     const exact_response::value v = exact.at(r.time);
-    EXPECT_NEAR(static_cast<double>(v.i), s[0], 1e-9) << p.name << " at " << time;
-    EXPECT_NEAR(static_cast<double>(v.u), s[1], 1e-8) << p.name << " at " << time;
+    EXPECT_NEAR(static_cast<double>(v.i), s[0], 1e-9 * static_cast<double>(scale_i)) << p.name << " at " << time;
+    EXPECT_NEAR(static_cast<double>(v.u), s[1], 1e-9 * static_cast<double>(scale_u)) << p.name << " at " << time;
     ++checked;
   }
   EXPECT_GT(checked, 20);
 }
 
+class ExactResponse : public testing::TestWithParam<int> {};
+
+TEST_P(ExactResponse, AgreesWithDormandPrince) { check_against_dormand_prince(transient_program(GetParam())); }
+
 INSTANTIATE_TEST_SUITE_P(Programs, ExactResponse, testing::Values(1, 2, 3, 4),
                          [](const testing::TestParamInfo<int>& info) { return "transient" + std::to_string(info.param); });
 
-// The worst |U error| among a table's rows before or after t1.
-double worst_u(const program& p, const std::vector<row>& rows, int table, bool after) {
-  double worst = 0;
-  for (const row& r : rows) {
-    if (r.table == table && (r.time >= p.t1) == after) {
-      worst = std::max(worst, static_cast<double>(std::fabs(r.u - r.u_exact)));
+// Circuits of a user's own: an oscillating one (complex eigenvalues), one
+// near critical damping, one with a constant source (omega 0), and one that
+// starts later than zero.
+TEST(ExactResponse, AgreesWithDormandPrinceForOtherCircuits) {
+  check_against_dormand_prince(with(3, {{"l", "0.5"}, {"c", "0.0001"}, {"h", "0.00002"}}));
+  check_against_dormand_prince(with(1, {{"omega", "0"}, {"psi", "1"}}));
+  check_against_dormand_prince(with(2, {{"start", "0.002"}, {"t1", "0.011"}, {"t2", "0.03"}, {"em", "-4"}}));
+  // a_ii/l - d_uu/c = 0 and b_cpl^2 small against it: close to a double
+  // eigenvalue.
+  check_against_dormand_prince(with(3, {{"r5", "1"}, {"r6", "1"}, {"r3", "1000"}, {"c", "0.000001"}}));
+}
+
+// From the zero state: at its start the response is the zero state exactly.
+TEST(ExactResponse, StartsAtTheZeroStateExactly) {
+  for (const program& p : {transient_program(1), transient_program(3), with(3, {{"l", "0.5"}, {"c", "0.0001"}}),
+                           with(2, {{"start", "0.002"}})}) {
+    for (const arithmetic how : {arithmetic::program, arithmetic::ideal}) {
+      const exact_response exact(matrix_of(p, how), p.d.omega, p.d.psi, p.d.start, p.d.t1);
+      const exact_response::value v = exact.at(p.d.start);
+      EXPECT_EQ(v.i, 0.0L) << p.name;
+      EXPECT_EQ(v.u, 0.0L) << p.name;
     }
   }
-  return worst;
+}
+
+// The eigenvalues of the 2 x 2 matrix from its characteristic polynomial,
+// solved in double by the formula that avoids cancellation.
+std::array<std::complex<double>, 2> eigenvalues_by_polynomial(const matrix& m) {
+  const double a = static_cast<double>(m.a[0][0]), b = static_cast<double>(m.a[0][1]);
+  const double c = static_cast<double>(m.a[1][0]), d = static_cast<double>(m.a[1][1]);
+  const double trace = a + d, det = a * d - b * c;
+  const std::complex<double> root = std::sqrt(std::complex<double>(trace * trace - 4 * det, 0));
+  const std::complex<double> big = (trace + (trace < 0 ? -root : root)) / 2.0;
+  return {big, det / big};
+}
+
+struct limit_case {
+  const char* what;
+  int n;
+  std::vector<std::pair<std::string, std::string>> changes;
+};
+
+class StabilityLimit : public testing::TestWithParam<limit_case> {};
+
+// |R(h lambda)| is at most 1 for both eigenvalues just below the limit and
+// above 1 for one of them just above it.
+TEST_P(StabilityLimit, IsWhereTheRuleBeginsToMagnifyAMode) {
+  const program p = with(GetParam().n, GetParam().changes);
+  const matrix m = matrix_of(p, arithmetic::program);
+  const long double limit = stability_limit(p.stability, m);
+  const auto lambda = eigenvalues_by_polynomial(m);
+  auto worst = [&](long double h) {
+    double most = 0;
+    for (const auto l : lambda) {
+      const std::complex<double> z = static_cast<double>(h) * l;
+      const std::complex<double> r =
+          p.stability == polynomial::two_stage ? 1.0 + z + z * z / 2.0 : 1.0 + z + z * z;
+      most = std::max(most, std::abs(r));
+    }
+    return most;
+  };
+  EXPECT_LE(worst(limit * (1 - 1e-6L)), 1.0);
+  EXPECT_GT(worst(limit * (1 + 1e-6L)), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Circuits, StabilityLimit,
+    testing::Values(limit_case{"TwoStageOfTheProgramsCircuit", 1, {}}, limit_case{"ReslopeOfTheProgramsCircuit", 3, {}},
+                    limit_case{"TwoStageOscillating", 2, {{"l", "0.5"}, {"c", "0.0001"}}},
+                    limit_case{"ReslopeOscillating", 4, {{"l", "0.5"}, {"c", "0.0001"}}}),
+    [](const testing::TestParamInfo<limit_case>& info) { return std::string(info.param.what); });
+
+// The programs' circuit: eigenvalues about -7.45e3 and -8.4e2 1/s, so the
+// re-slope rule (1 + z + z^2) is stable up to 1/7450 s, the two-stage
+// rules (1 + z + z^2/2) up to twice that.
+TEST(StabilityLimit, OfTheProgramsCircuit) {
+  const matrix m = matrix_of(transient_program(1), arithmetic::program);
+  const auto lambda = eigenvalues(m);
+  EXPECT_NEAR(static_cast<double>(lambda[0].real()), -7451, 1);
+  EXPECT_NEAR(static_cast<double>(lambda[1].real()), -843.5, 0.1);
+  EXPECT_EQ(stability_limit(polynomial::reslope, m), 1 / std::fabs(lambda[0].real()));
+  EXPECT_EQ(stability_limit(polynomial::two_stage, m), 2 / std::fabs(lambda[0].real()));
+}
+
+// The program's own stepping over a long interval: just below the limit
+// its state stays bounded, just above it the state grows until it leaves
+// the bound, and the study says when.
+TEST(StabilityLimit, BoundsTheProgramsOwnStepping) {
+  for (const int n : {1, 3}) {
+    const program p = with(n, {{"t2", "1"}});
+    const long double limit = stability_limit(p.stability, matrix_of(p, arithmetic::program));
+    const step_run below = run_step(p, static_cast<float>(limit * 0.99L));
+    const step_run above = run_step(p, static_cast<float>(limit * 1.01L));
+    EXPECT_FALSE(below.unstable) << p.name;
+    EXPECT_TRUE(above.unstable) << p.name;
+    EXPECT_GT(above.left_at, p.d.t1) << p.name;
+    EXPECT_LT(above.left_at, 1.0L) << p.name;
+    EXPECT_FALSE(above.faulted);
+  }
+}
+
+// transient3 at 0.0005 s, well above its limit: the state leaves the bound
+// within the first hundredth of a second, the rows before it are kept, and
+// the steps after it in the list are studied as usual.
+TEST(UnstableStep, IsAResultNotTheEndOfTheStudy) {
+  const program& p = transient_program(3);
+  const std::vector<step_run> runs = run_steps(p, {5e-4F, 1e-4F}, arithmetic::program);
+  ASSERT_EQ(runs.size(), 2U);
+  EXPECT_TRUE(runs[0].unstable);
+  EXPECT_FALSE(runs[0].faulted);
+  EXPECT_LT(runs[0].left_at, 0.01L);
+  EXPECT_FALSE(runs[0].rows.empty());
+  const state_bound bound = bound_of(p, exact_response(matrix_of(p, arithmetic::program), p.d.omega, p.d.psi, 0, p.d.t1));
+  for (const row& r : runs[0].rows) {
+    EXPECT_LE(std::fabs(r.u), bound.u);
+    EXPECT_LT(r.time, runs[0].left_at);
+  }
+  EXPECT_TRUE(std::fabs(runs[0].left_u) > bound.u || std::fabs(runs[0].left_i) > bound.i);
+  EXPECT_FALSE(runs[1].unstable);
+  EXPECT_EQ(runs[1].rows.size(), 21U);
+}
+
+// A coil of 1e-30 H: the first step's second stage overflows the single
+// precision range, where the program stops with a run-time error; in the
+// rule's own arithmetic the state leaves the bound instead.
+TEST(UnstableStep, WhereTheProgramsArithmeticFaults) {
+  const program p = with(3, {{"l", "1e-30"}});
+  const step_run program = run_step(p, 1e-4F);
+  EXPECT_TRUE(program.unstable);
+  EXPECT_TRUE(program.faulted);
+  EXPECT_EQ(program.fault, recout::fault::overflow);
+  const step_run ideal = run_step(p, 1e-4F, arithmetic::ideal);
+  EXPECT_TRUE(ideal.unstable);
+  EXPECT_FALSE(ideal.faulted);
+  // The next study starts from clear fault flags.
+  EXPECT_FALSE(run_step(transient_program(3), 1e-4F).unstable);
+}
+
+// The worst |U error| among a table's rows before or after t1.
+double worst_u(const program& p, const step_run& run, int table, bool after) {
+  const worst w = worst_of(p, run, table);
+  return static_cast<double>(after ? w.u_after : w.u_before);
 }
 
 struct order_case {
   int n;
   int table;
   bool after_t1;
-  float finer;   // the pair of steps h / finer and h / (2 finer)
+  float finer;  // the pair of steps h / finer and h / (2 finer)
+  arithmetic how;
   double order;
 };
 
@@ -86,30 +248,36 @@ class StepOrder : public testing::TestWithParam<order_case> {};
 TEST_P(StepOrder, IsTheRulesOrder) {
   const order_case& c = GetParam();
   const program& p = transient_program(c.n);
-  const double coarse = worst_u(p, study_rows(p, p.h / c.finer), c.table, c.after_t1);
-  const double fine = worst_u(p, study_rows(p, p.h / (2 * c.finer)), c.table, c.after_t1);
+  const double coarse = worst_u(p, run_step(p, p.d.h / c.finer, c.how), c.table, c.after_t1);
+  const double fine = worst_u(p, run_step(p, p.d.h / (2 * c.finer), c.how), c.table, c.after_t1);
   EXPECT_NEAR(std::log2(coarse / fine), c.order, 0.15) << coarse << " then " << fine;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, StepOrder,
-    testing::Values(order_case{1, 1, false, 1, 2},   // trapezoidal predictor-corrector: second order
-                    order_case{1, 1, true, 1, 1},    // the source's extra step: first order
-                    order_case{2, 1, false, 8, 2},   // midpoint: second order
-                    order_case{2, 2, true, 2, 1},    // the extra step again
-                    order_case{3, 1, false, 4, 1}),  // re-slope: first order
+    testing::Values(order_case{1, 1, false, 1, arithmetic::program, 2},  // trapezoidal predictor-corrector: second
+                    order_case{1, 1, true, 1, arithmetic::program, 1},   // the source's extra step: first order
+                    order_case{2, 1, false, 8, arithmetic::program, 2},  // midpoint: second order
+                    order_case{2, 2, true, 2, arithmetic::program, 1},   // the extra step again
+                    order_case{3, 1, false, 4, arithmetic::program, 1},  // re-slope: first order
+                    // The rule's own arithmetic keeps the orders where the
+                    // program's single precision sets a floor.
+                    order_case{1, 1, false, 8, arithmetic::ideal, 2},
+                    order_case{2, 1, false, 8, arithmetic::ideal, 2},
+                    order_case{3, 1, false, 8, arithmetic::ideal, 1}),
     [](const testing::TestParamInfo<order_case>& info) {
       return "transient" + std::to_string(info.param.n) + "_table" + std::to_string(info.param.table) +
-             (info.param.after_t1 ? "_after_t1" : "_before_t1");
+             (info.param.after_t1 ? "_after_t1" : "_before_t1") +
+             (info.param.how == arithmetic::ideal ? "_ideal" : "");
     });
 
 TEST(StudyRows, BelongToTheStepsTaken) {
   // transient2 shows each state beside the time its pass began: one step
   // earlier in the first table, two in the second.
   const program& p = transient_program(2);
-  const auto rows = study_rows(p, p.h);
+  const auto rows = run_step(p, p.d.h).rows;
   ASSERT_EQ(rows.size(), 202U);
-  const long double h = p.h;
+  const long double h = p.d.h;
   EXPECT_EQ(rows[0].time, 1 * h);
   EXPECT_NEAR(static_cast<double>(rows[0].time - rows[0].printed_t), static_cast<double>(h), 1e-9);
   EXPECT_EQ(rows[101].table, 2);
@@ -117,10 +285,8 @@ TEST(StudyRows, BelongToTheStepsTaken) {
   EXPECT_NEAR(static_cast<double>(rows[101].time - rows[101].printed_t), static_cast<double>(2 * h), 1e-9);
 }
 
-}  // namespace
-
-// transient1, 3 and 4 switch the source by each pass's time, off from t1
-// on. At the step t1/173 (t1 is 173 * 31033 * 2^-29 as a float, so the time
+// transient1, 3 and 4 switch the source by each pass's time, off from t1 on.
+// At the step t1/173 (t1 is 173 * 31033 * 2^-29 as a float, so the time
 // sums are exact) the 174th pass starts at t1 itself and runs without the
 // source; at a slightly shorter step it starts just before t1 and runs with
 // it. The states after 173 passes hardly differ between the two steps; after
@@ -134,30 +300,40 @@ float time_after(int passes, float step) {
   return t;
 }
 
-TEST_P(SourceSwitch, IsOffForAPassThatStartsAtT1) {
-  const program& p = transient_program(GetParam());
-  ASSERT_EQ(p.start, 0.0F);
-  const float on_t1 = p.t1 / 173;
-  ASSERT_EQ(time_after(173, on_t1), p.t1);
-  float before_t1 = std::nextafter(on_t1, 0.0F);
-  while (time_after(173, before_t1) >= p.t1) before_t1 = std::nextafter(before_t1, 0.0F);
-  ASSERT_GT(time_after(174, before_t1), p.t1);
-  const auto state = [&](float step, std::int64_t passes) {
-    for (const row& r : p.rows(step, 1)) {
-      if (r.time == passes * static_cast<long double>(step)) return r;
-    }
-    ADD_FAILURE() << "no row after " << passes << " passes";
-    return row{};
+// The voltage after `passes` passes of the program's own stepping.
+float u_after(int n, float step, std::int64_t passes) {
+  float u = 0;
+  const auto row = [&](real, const transient::state& s, std::int64_t steps) {
+    if (steps == passes) u = s.u.value();
   };
-  const row at_173 = state(on_t1, 173);
-  const row at_174 = state(on_t1, 174);
-  const float u_173 = at_173.u - state(before_t1, 173).u;
-  const float u_174 = at_174.u - state(before_t1, 174).u;
-  EXPECT_LT(std::fabs(u_173), 1e-4F * std::fabs(at_173.u));
-  EXPECT_GT(std::fabs(u_174), 1e-2F * std::fabs(at_174.u)) << u_173 << " " << u_174;
+  const transient::data d = transient_program(n).d;
+  if (n == 1) transient1::run(d, step, 1.0F, row);
+  if (n == 3) transient3::run(d, step, 1.0F, row);
+  if (n == 4) transient4::run(d, step, 1, row);
+  return u;
+}
+
+TEST_P(SourceSwitch, IsOffForAPassThatStartsAtT1) {
+  const int n = GetParam();
+  const program& p = transient_program(n);
+  ASSERT_EQ(p.d.start.value(), 0.0F);
+  const float t1 = p.d.t1.value();
+  const float on_t1 = t1 / 173;
+  ASSERT_EQ(time_after(173, on_t1), t1);
+  float before_t1 = std::nextafter(on_t1, 0.0F);
+  while (time_after(173, before_t1) >= t1) before_t1 = std::nextafter(before_t1, 0.0F);
+  ASSERT_GT(time_after(174, before_t1), t1);
+  const float u_173 = u_after(n, on_t1, 173) - u_after(n, before_t1, 173);
+  const float u_174 = u_after(n, on_t1, 174) - u_after(n, before_t1, 174);
+  EXPECT_LT(std::fabs(u_173), 1e-4F * std::fabs(u_after(n, on_t1, 173)));
+  EXPECT_GT(std::fabs(u_174), 1e-2F * std::fabs(u_after(n, on_t1, 174))) << u_173 << " " << u_174;
+  EXPECT_NEAR(static_cast<double>(source_overrun(p, on_t1)), 0, 1e-12);
+  EXPECT_NEAR(static_cast<double>(source_overrun(p, before_t1)), before_t1, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, SourceSwitch, testing::Values(1, 3, 4),
                          [](const testing::TestParamInfo<int>& info) {
                            return "transient" + std::to_string(info.param);
                          });
+
+}  // namespace

@@ -13,7 +13,7 @@ namespace {
 using namespace transient;
 
 TEST(Coefficients, AreRoundedOnceFromTheElements) {
-  const coefficients k = circuit_coefficients(elements{});
+  const coefficients k = circuit_coefficients(data{});
   EXPECT_EQ(k.a_ii.value(), 43.777233F);
   EXPECT_EQ(k.b_cpl.value(), 0.5652174F);
   EXPECT_EQ(k.d_uu.value(), 0.008695652F);
@@ -77,7 +77,7 @@ class StepRule : public testing::TestWithParam<rule_case> {};
 
 TEST_P(StepRule, ReachesTheRowItsProgramPrints) {
   const rule_case& c = GetParam();
-  const circuit x{elements{}, circuit_coefficients(elements{})};
+  const circuit x{data{}, circuit_coefficients(data{})};
   const real omega = c.omega;
   const real psi = c.psi;
   const real h = 0.0001F;

@@ -1,7 +1,8 @@
 // The study tools' command line from the fuzzer's bytes: the arguments are
 // the input split at NUL bytes. Each is read as both tools read it, and for
 // every program its list is taken or refused. A refusal is one line with no
-// control byte; a list that is taken keeps every bound.
+// control byte; a line that is taken names one thing to do, and a list that
+// is taken keeps every bound.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,27 +25,44 @@ void check_message(const study::refused& r) {
   }
 }
 
+bool given(const std::vector<std::string>& arguments, std::initializer_list<const char*> words) {
+  return std::any_of(arguments.begin(), arguments.end(), [&](const std::string& a) {
+    return std::any_of(words.begin(), words.end(), [&](const char* w) { return a == w; });
+  });
+}
+
 template <class Take>
-void read_as(const std::vector<std::string>& arguments, const std::string& option, Take take) {
+void read_as(const std::vector<std::string>& arguments, const study::tool_options& tool, Take take) {
   study::command_line line;
   try {
-    line = study::parse_command_line(arguments, option);
+    line = study::parse_command_line(arguments, tool);
   } catch (const study::refused& r) {
     check_message(r);
     return;
   }
   // --help and --version ask for a text and nothing else; neither is taken
   // unless it was given.
-  for (const auto& [asked, word] : {std::pair{line.help, "--help"}, std::pair{line.version, "--version"}}) {
-    if (asked && std::find(arguments.begin(), arguments.end(), word) == arguments.end()) {
-      testkit::fuzz_finding(std::string(word) + " taken without being given");
-    }
-  }
+  if (line.help && !given(arguments, {"--help", "-h"})) testkit::fuzz_finding("--help taken without being given");
+  if (line.version && !given(arguments, {"--version"})) testkit::fuzz_finding("--version taken without being given");
   if (line.help || line.version) return;
-  if (line.program < 1 || line.program > 4) testkit::fuzz_finding("N = " + std::to_string(line.program) + " taken");
-  for (const std::string& item : line.list) {
-    if (item.empty()) testkit::fuzz_finding("an empty item of " + option + " taken");
+  if (line.print_data != 0) {
+    if (line.print_data < 1 || line.print_data > 4) testkit::fuzz_finding("--print-data of another program taken");
+    if (line.program != 0 || !line.problem_file.empty() || line.list_given || line.report) {
+      testkit::fuzz_finding("--print-data taken with more to do");
+    }
+    return;
   }
+  if (line.problem_file.empty() == (line.program == 0)) testkit::fuzz_finding("neither or both of N and --problem");
+  if (line.program != 0 && (line.program < 1 || line.program > 4)) {
+    testkit::fuzz_finding("N = " + std::to_string(line.program) + " taken");
+  }
+  if (line.report && (line.list_given || line.csv || line.arithmetic_given)) {
+    testkit::fuzz_finding("--report taken with a study's options");
+  }
+  for (const std::string& item : line.list) {
+    if (item.empty()) testkit::fuzz_finding("an empty item of " + tool.list_option + " taken");
+  }
+  if (line.program == 0) return;
   try {
     take(line);
   } catch (const study::refused& r) {
@@ -64,16 +82,20 @@ void check_counts(const std::vector<int>& counts, const study::command_line& lin
   if (std::set<int>(counts.begin(), counts.end()).size() != counts.size()) testkit::fuzz_finding("a count taken twice");
 }
 
+void check_step(float step, const transient::study::program& p) {
+  const long double passes = transient::study::passes_at(p, step);
+  if (!(step > 0) || !std::isfinite(step) || step > static_cast<long double>(p.d.t2) - p.d.start ||
+      passes > study::max_passes) {
+    testkit::fuzz_finding("the step " + std::to_string(step) + " taken");
+  }
+}
+
 void check_steps(const std::vector<float>& steps, const study::command_line& line,
                  const transient::study::program& p) {
   long double total = 0;
   for (const float step : steps) {
-    const long double passes = transient::study::passes_at(p, step);
-    if (!(step > 0) || !std::isfinite(step) || step > static_cast<long double>(p.t2) - p.start ||
-        passes > study::max_passes) {
-      testkit::fuzz_finding("the step " + std::to_string(step) + " taken");
-    }
-    total += passes;
+    check_step(step, p);
+    total += transient::study::passes_at(p, step);
   }
   if (line.list_given && total > study::max_total_passes) testkit::fuzz_finding("too many passes in all taken");
   if (std::set<float>(steps.begin(), steps.end()).size() != steps.size()) testkit::fuzz_finding("a step taken twice");
@@ -90,11 +112,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     arguments.emplace_back(input.substr(at, end - at));
     at = end + 1;
   }
-  read_as(arguments, "--subintervals", [](const study::command_line& line) {
+  read_as(arguments, study::heat_tool(), [](const study::command_line& line) {
+    if (line.report) {
+      const int n = study::report_count(line);
+      if (n < 1 || n > study::max_subintervals) testkit::fuzz_finding("the report's count " + std::to_string(n) + " taken");
+      return;
+    }
     check_counts(study::subinterval_counts(line, heatquad::study::heat_program(line.program)), line);
   });
-  read_as(arguments, "--steps", [](const study::command_line& line) {
+  read_as(arguments, study::transient_tool(), [](const study::command_line& line) {
     const transient::study::program& p = transient::study::transient_program(line.program);
+    if (line.report) {
+      check_step(study::report_step(line, p), p);
+      return;
+    }
     check_steps(study::study_steps(line, p), line, p);
   });
   return 0;

@@ -1,0 +1,338 @@
+// What a transient study's numbers say, in sentences: the stability limit
+// and the steps beyond it, the order of U's error before and after t1
+// between stable steps above the floor, where the source goes off, and the
+// floor itself.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "bounds.hpp"
+#include "faults.hpp"
+#include "orders.hpp"
+#include "text.hpp"
+#include "transient_study.hpp"
+
+namespace transient::study {
+namespace {
+
+using ::study::joined;
+using ::study::order_name;
+
+std::string short_number(long double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.3g", static_cast<double>(value));
+  return text;
+}
+
+std::string sci(long double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.3e", static_cast<double>(value));
+  return text;
+}
+
+std::string order_text(long double order) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(order));
+  return text;
+}
+
+// The observed order of U's worst error on one side of t1 between two
+// steps, the coarse one first.
+struct order_pair {
+  float coarse;
+  float fine;
+  long double order;
+  long double drop;  // the coarse error over the fine one
+  bool at_floor;     // either end's error lies within its floor
+};
+
+// "1.04, 10.78"
+std::string orders_text(const std::vector<order_pair>& pairs) {
+  std::string text;
+  for (const order_pair& o : pairs) text += (text.empty() ? "" : ", ") + order_text(o.order);
+  return text;
+}
+
+std::string steps_text(const std::vector<float>& steps) {
+  std::vector<std::string> names;
+  for (const float s : steps) names.push_back(short_number(s));
+  return joined(names) + " s";
+}
+
+// What U's orders on one side of t1 say. Pairs at the floor are left out;
+// of the others, those whose error grows (a negative order) are told
+// apart, and the rest must agree on an order.
+struct side_verdict {
+  std::vector<order_pair> falling;  // the pairs whose error falls, above the floor
+  std::vector<order_pair> rising;   // the pairs whose error grows, above the floor
+  std::vector<float> floor_steps;   // the steps whose error lies within the floor
+  std::optional<int> order;
+};
+
+// When the source goes off at a step: a step after t1 (the last pass with
+// the source on starts just before t1), at t1 itself (a pass starts there),
+// or somewhere between.
+enum class overrun { a_step, none, partial };
+
+overrun overrun_at(const program& p, float step, arithmetic how) {
+  const long double fraction = source_overrun(p, step, how) / step;
+  if (std::fabs(fraction - 1) <= 0.1L) return overrun::a_step;
+  if (std::fabs(fraction) <= 0.01L) return overrun::none;
+  return overrun::partial;
+}
+
+// "The source goes off a step after t1 at A, at t1 itself (within E s) at B
+// and X s after t1 at C", or nothing when it goes off a step late at every
+// step.
+std::string overrun_text(const program& p, const std::vector<float>& steps, arithmetic how) {
+  std::vector<std::string> late;
+  std::vector<std::string> at_t1;
+  std::vector<std::string> partial;
+  long double within = 0;
+  for (const float step : steps) {
+    switch (overrun_at(p, step, how)) {
+      case overrun::a_step: late.push_back(short_number(step)); break;
+      case overrun::none:
+        at_t1.push_back(short_number(step));
+        within = std::max(within, std::fabs(source_overrun(p, step, how)));
+        break;
+      case overrun::partial:
+        partial.push_back(short_number(source_overrun(p, step, how)) + " s after t1 at " + short_number(step));
+        break;
+    }
+  }
+  if (at_t1.empty() && partial.empty()) return "";
+  std::vector<std::string> parts;
+  if (!late.empty()) parts.push_back("a step after t1 at " + joined(late) + " s");
+  if (!at_t1.empty()) parts.push_back("at t1 itself (within " + short_number(within) + " s) at " + joined(at_t1) + " s");
+  for (const std::string& each : partial) parts.push_back(each + " s");
+  std::string text = "The source goes off ";
+  for (std::size_t k = 0; k < parts.size(); ++k) text += (k > 0 ? "; " : "") + parts[k];
+  return text + (at_t1.empty() ? "." : ": where it goes off at t1, its extra step disappears.");
+}
+
+// The pairs whose error drops far faster than any rule here: "from 5e-05
+// to 2.5e-05 s the error drops 1760-fold".
+std::string drops_text(const std::vector<order_pair>& pairs) {
+  std::vector<std::string> notes;
+  for (const order_pair& o : pairs) {
+    if (o.order <= 3) continue;
+    char fold[48];
+    std::snprintf(fold, sizeof fold, o.drop >= 100 && o.drop < 1e6 ? "%.0f" : "%.3g", static_cast<double>(o.drop));
+    notes.push_back("from " + short_number(o.coarse) + " to " + short_number(o.fine) + " s the error drops " + fold +
+                    "-fold");
+  }
+  return notes.empty() ? "" : "; " + joined(notes);
+}
+
+// The pairs of each side, table by table, between the stable steps in the
+// order of the list.
+struct pairs_of_sides {
+  std::vector<order_pair> before;
+  std::vector<order_pair> after;
+};
+
+pairs_of_sides pairs_of(const program& p, const std::vector<step_run>& runs) {
+  pairs_of_sides sides;
+  const bool two_tables = std::any_of(runs.begin(), runs.end(), [](const step_run& r) {
+    return std::any_of(r.rows.begin(), r.rows.end(), [](const row& x) { return x.table == 2; });
+  });
+  for (int table = 1; table <= (two_tables ? 2 : 1); ++table) {
+    const step_run* previous = nullptr;
+    worst before_worst;
+    for (const step_run& run : runs) {
+      if (run.unstable) continue;
+      const worst w = worst_of(p, run, table);
+      if (previous != nullptr) {
+        auto take = [&](std::vector<order_pair>& pairs, long double coarse, long double fine, bool any, bool any_fine,
+                        bool floor) {
+          if (!any || !any_fine || coarse <= 0 || fine <= 0) return;
+          const long double order = std::log(coarse / fine) / std::log(static_cast<long double>(previous->step) / run.step);
+          pairs.push_back({previous->step, run.step, order, coarse / fine, floor});
+        };
+        take(sides.before, before_worst.u_before, w.u_before, before_worst.any_before, w.any_before,
+             at_floor(p, *previous, table, false, before_worst) || at_floor(p, run, table, false, w));
+        take(sides.after, before_worst.u_after, w.u_after, before_worst.any_after, w.any_after,
+             at_floor(p, *previous, table, true, before_worst) || at_floor(p, run, table, true, w));
+      }
+      previous = &run;
+      before_worst = w;
+    }
+  }
+  return sides;
+}
+
+// The stable steps whose U error on one side lies within their floor.
+std::vector<float> floor_steps(const program& p, const std::vector<step_run>& runs, bool after) {
+  std::vector<float> steps;
+  for (const step_run& run : runs) {
+    if (run.unstable) continue;
+    bool within_floor = false;
+    for (int table = 1; table <= 2; ++table) {
+      if (at_floor(p, run, table, after, worst_of(p, run, table))) within_floor = true;
+    }
+    if (within_floor) steps.push_back(run.step);
+  }
+  return steps;
+}
+
+side_verdict verdict_of(const std::vector<order_pair>& pairs, std::vector<float> at_floor) {
+  side_verdict v;
+  std::vector<long double> orders;
+  for (const order_pair& o : pairs) {
+    if (o.at_floor) continue;
+    (o.order < 0 ? v.rising : v.falling).push_back(o);
+    if (o.order >= 0) orders.push_back(o.order);
+  }
+  v.floor_steps = std::move(at_floor);
+  v.order = ::study::agreed_order(orders);
+  return v;
+}
+
+// " down to 2e-05 s; below that the single-precision floor", where the
+// floor begins below the verdict's finest step.
+std::string floor_end(const side_verdict& v, const char* floor) {
+  if (v.floor_steps.empty() || v.falling.empty()) return "";
+  const float finest = v.falling.back().fine;
+  if (*std::max_element(v.floor_steps.begin(), v.floor_steps.end()) >= finest) return "";
+  return " down to " + short_number(finest) + " s; below that the " + floor;
+}
+
+// "; at 0.0001 s, near the stability limit, the order is not yet the
+// rule's", for pairs whose coarse step lies above half the limit.
+std::string near_limit(const side_verdict& v, long double limit) {
+  std::vector<float> near;
+  for (const order_pair& o : v.falling) {
+    if (o.coarse > limit / 2 && o.coarse <= limit) near.push_back(o.coarse);
+  }
+  if (near.empty()) return "";
+  return "; at " + steps_text(near) + ", above half the stability limit, the order" +
+         (near.size() == 1 ? " is" : "s are") + " not yet the asymptotic one";
+}
+
+}  // namespace
+
+std::vector<std::string> verdict_lines(const program& p, const std::vector<step_run>& runs) {
+  std::vector<std::string> lines;
+  const arithmetic how = runs.empty() ? arithmetic::program : runs[0].how;
+  const char* floor = how == arithmetic::program ? "single-precision floor" : "extended type's floor";
+  const matrix m = matrix_of(p, how);
+  const long double limit = stability_limit(p.stability, m);
+  const auto lambda = eigenvalues(m);
+  const std::string r = p.stability == polynomial::two_stage ? "1 + z + z\u00b2/2" : "1 + z + z\u00b2";
+  std::string eigen;
+  if (lambda[0].imag() == 0) {
+    eigen = sci(lambda[0].real()) + " and " + sci(lambda[1].real()) + " 1/s";
+  } else {
+    eigen = sci(lambda[0].real()) + " \u00b1 " + sci(std::fabs(lambda[0].imag())) + "i 1/s";
+  }
+  lines.push_back("The " + std::string(p.rule) + " rule is stable for this circuit up to h = " + sci(limit) +
+                  " s: the largest step with |R(h\u03bb)| <= 1, R(z) = " + r + ", for its eigenvalues \u03bb = " + eigen +
+                  ".");
+
+  std::vector<float> unstable;
+  std::vector<std::string> where;
+  std::vector<float> above_but_stable;
+  std::vector<float> steps;
+  for (const step_run& run : runs) {
+    if (!run.unstable) steps.push_back(run.step);
+    if (run.unstable) {
+      unstable.push_back(run.step);
+      where.push_back(short_number(run.left_at) + " s" +
+                      (run.faulted ? std::string(" (") + ::study::fault_name(run.fault) + ")" : std::string()));
+    } else if (run.step > limit) {
+      above_but_stable.push_back(run.step);
+    }
+  }
+  if (!unstable.empty()) {
+    std::vector<float> above;
+    for (const float s : unstable) {
+      if (s > limit) above.push_back(s);
+    }
+    std::string text = "Unstable at " + steps_text(unstable);
+    if (above.size() == unstable.size()) {
+      text += ", above the limit";
+    } else if (!above.empty()) {
+      text += " (" + steps_text(above) + " above the limit)";
+    }
+    text += ": the state left the bound (" + std::to_string(static_cast<int>(::study::unstable_factor)) +
+            " times the exact response's peak) or the arithmetic faulted at " + joined(where) +
+            "; those steps are left out of every order.";
+    lines.push_back(text);
+  }
+  if (!above_but_stable.empty()) {
+    lines.push_back("At " + steps_text(above_but_stable) + " the step lies above the limit, but the state stays within " +
+                    "the bound over the interval: its errors grow at every step.");
+  }
+
+  const pairs_of_sides sides = pairs_of(p, runs);
+  const side_verdict before = verdict_of(sides.before, floor_steps(p, runs, false));
+  const side_verdict after = verdict_of(sides.after, floor_steps(p, runs, true));
+  const std::string overruns = overrun_text(p, steps, how);
+  if (before.order && order_name(*before.order) != nullptr) {
+    lines.push_back("Before t1 the " + std::string(p.rule) + " rule is " + order_name(*before.order) + " order (U: " +
+                    orders_text(before.falling) + ")" + floor_end(before, floor) + near_limit(before, limit) + ".");
+  } else if (before.falling.size() >= 2) {
+    lines.push_back("Before t1 the orders of U are irregular (" + orders_text(before.falling) + ")" +
+                    near_limit(before, limit) + ".");
+  } else {
+    lines.push_back("Before t1 too few steps show U's error falling above the floor to tell an order.");
+  }
+  if (after.order && order_name(*after.order) != nullptr) {
+    lines.push_back((overruns.empty() ? "After t1 the source's extra step dominates: "
+                                      : "After t1 U's error is ") +
+                    std::string(order_name(*after.order)) + " order (U: " + orders_text(after.falling) + ")" +
+                    floor_end(after, floor) + ".");
+  } else if (after.falling.size() >= 2) {
+    lines.push_back("After t1 the orders of U are irregular (" + orders_text(after.falling) + drops_text(after.falling) +
+                    ").");
+  } else {
+    lines.push_back("After t1 too few steps show U's error falling above the floor to tell an order.");
+  }
+  if (!overruns.empty()) lines.push_back(overruns);
+  // An error that grows after t1 where the extra step comes back is the
+  // step's.
+  std::vector<order_pair> returning;
+  std::vector<order_pair> growing = before.rising;
+  for (const order_pair& o : after.rising) {
+    const bool back =
+        overrun_at(p, o.fine, how) == overrun::a_step && overrun_at(p, o.coarse, how) != overrun::a_step;
+    (back ? returning : growing).push_back(o);
+  }
+  if (!returning.empty()) {
+    std::vector<float> at;
+    for (const order_pair& o : returning) at.push_back(o.fine);
+    lines.push_back("At " + steps_text(at) + " the extra step comes back, and U's error after t1 grows with it (U: " +
+                    orders_text(returning) + ").");
+  }
+  if (!growing.empty()) {
+    std::vector<std::string> between;
+    for (const order_pair& o : growing) {
+      between.push_back("from " + short_number(o.coarse) + " to " + short_number(o.fine) + " s (" + order_text(o.order) +
+                        ")");
+    }
+    lines.push_back("U's error grows as the step shrinks " + joined(between) + ", above the floor.");
+  }
+  // The steps at the floor, side by side.
+  const std::string why =
+      how == arithmetic::program
+          ? ": it departs by more than a quarter from the same rule's in the extended type, and is of the size of "
+            "its floor (the last columns: |U'| times the lag of the time accumulated in single precision, plus "
+            "2^-24 sqrt(n) |U|); the verdict leaves those steps out there."
+          : " (its unit roundoff times sqrt(n) |U|); the verdict leaves those steps out there.";
+  const std::string who = how == arithmetic::program ? "the single-precision time and state, not the rule, set"
+                                                     : "the extended type's rounding sets";
+  auto floor_line = [&](const std::vector<float>& at, const char* side) {
+    lines.push_back("At " + steps_text(at) + " " + who + " U's error" + side + why);
+  };
+  if (!before.floor_steps.empty() && before.floor_steps == after.floor_steps) {
+    floor_line(before.floor_steps, "");
+  } else {
+    if (!before.floor_steps.empty()) floor_line(before.floor_steps, " before t1");
+    if (!after.floor_steps.empty()) floor_line(after.floor_steps, " after t1");
+  }
+  return lines;
+}
+
+}  // namespace transient::study
