@@ -125,12 +125,14 @@ std::string heat_study_plot(const plot::report_data& data) {
   // The title of each block of data.tsv: its rule, and its arithmetic where
   // it is the rule's own.
   std::vector<std::string> blocks;
+  std::vector<bool> ideal_blocks;  // drawn dashed
   const plot::heat_study_row* previous = nullptr;
   span counts;
   span at_first;  // the errors at the first count, where the references start
   for (const plot::heat_study_row& r : data.heat_study) {
     if (previous == nullptr || previous->rule != r.rule || previous->ideal != r.ideal) {
       blocks.push_back(r.rule + (r.ideal ? " (ideal arithmetic)" : ""));
+      ideal_blocks.push_back(r.ideal);
     }
     previous = &r;
     if (r.subintervals == data.heat_study.front().subintervals) at_first.take(std::fabs(r.error));
@@ -145,8 +147,8 @@ std::string heat_study_plot(const plot::report_data& data) {
                   number_text(counts.high * 1.2) + "]\nset key bottom left box opaque font ',9'\nplot ";
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     s += "'data.tsv' index " + std::to_string(k) +
-         " using 2:(strcol(4) eq 'full' && strcol(5) eq '-' ? $3 : NaN) with linespoints linewidth 2 pointtype 7 "
-         "title '" + blocks[k] + "', ";
+         " using 2:(strcol(4) eq 'full' && strcol(5) eq '-' ? $3 : NaN) with linespoints linewidth 2 " +
+         (ideal_blocks[k] ? "dashtype 2 " : "") + "pointtype 7 title '" + blocks[k] + "', ";
   }
   s += "'data.tsv' using 2:(strcol(4) eq 'missed' ? $3 : NaN) with points pointtype 6 pointsize 1.6 linecolor 'black' "
        "title 'a loop missed or added a pass', "

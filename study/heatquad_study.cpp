@@ -78,7 +78,7 @@ void print_text(const program& p, const std::vector<std::vector<study_row>>& stu
               stored(p.resistance).c_str());
   std::printf("  at the breakpoint: early piece i = %s, late piece i = %s\n", scientific(exact.early_at_break, 7).c_str(),
               scientific(exact.late_at_break, 7).c_str());
-  std::printf("\n  %-10s %8s  %-10s %s%-14s %-14s %-14s %-14s %s\n", "rule", "n", "breakpoint", both ? "arithmetic  " : "",
+  std::printf("\n  %-10s %8s  %-11s %s%-14s %-14s %-14s %-14s %s\n", "rule", "n", "breakpoint", both ? "arithmetic  " : "",
               "integral", "heat", "error", "relative", "order");
   for (std::size_t r = 0; r < rule_count; ++r) {
     for (std::size_t k = 0; k < counts.size(); ++k) {

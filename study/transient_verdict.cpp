@@ -232,15 +232,17 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
                   ".");
 
   std::vector<float> unstable;
-  std::vector<std::string> where;
+  std::vector<std::string> what;  // of each unstable step, "the state left the bound at 0.0026 s"
   std::vector<float> above_but_stable;
   std::vector<float> steps;
   for (const step_run& run : runs) {
     if (!run.unstable) steps.push_back(run.step);
     if (run.unstable) {
       unstable.push_back(run.step);
-      where.push_back(short_number(run.left_at) + " s" +
-                      (run.faulted ? std::string(" (") + ::study::fault_name(run.fault) + ")" : std::string()));
+      what.push_back("at " + short_number(run.step) + " s " +
+                     (run.faulted ? std::string("the arithmetic faulted (") + ::study::fault_name(run.fault) + ")"
+                                  : std::string("the state left the bound")) +
+                     " at t = " + short_number(run.left_at) + " s");
     } else if (run.step > limit) {
       above_but_stable.push_back(run.step);
     }
@@ -256,9 +258,8 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
     } else if (!above.empty()) {
       text += " (" + steps_text(above) + " above the limit)";
     }
-    text += ": the state left the bound (" + std::to_string(static_cast<int>(::study::unstable_factor)) +
-            " times the exact response's peak) or the arithmetic faulted at " + joined(where) +
-            "; those steps are left out of every order.";
+    text += " (the bound: " + std::to_string(static_cast<int>(::study::unstable_factor)) +
+            " times the exact response's peak): " + joined(what) + "; those steps are left out of every order.";
     lines.push_back(text);
   }
   if (!above_but_stable.empty()) {

@@ -305,7 +305,7 @@ TEST(StudyRules, TakesAFaultAsAResult) {
 TEST(StudyRules, FormsTheErrorExactly) {
   const program& p = heat_program(1);
   const exact_answer exact = exact_answer_of(p);
-  const rule_result& central = study_rules(p, {1870}, exact)[0][2];
+  const rule_result central = study_rules(p, {1870}, exact)[0][2];
   using decimal = boost::multiprecision::cpp_dec_float_100;
   const decimal reference = decimal(static_cast<double>(static_cast<float>(central.integral))) -
                             decimal(boost::multiprecision::numerator(exact.integral)) /

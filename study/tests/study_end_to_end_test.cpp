@@ -589,7 +589,7 @@ TEST(UnstableStep, IsMarkedAndTheOtherStepsGoOn) {
   const auto list = run(TRANSIENT_STUDY, {"3", "--steps", "1e-3,5e-4,2e-4,1e-4"});
   EXPECT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("  9.9999997e-05      1    21  3.020e-02"), std::string::npos) << list.out;
-  EXPECT_NE(list.out.find("Unstable at 0.001, 0.0005 and 0.0002 s, above the limit:"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("Unstable at 0.001, 0.0005 and 0.0002 s, above the limit (the bound: 1000 times"), std::string::npos) << list.out;
   const auto csv = run(TRANSIENT_STUDY, {"3", "--steps", "5e-4,1e-4", "--csv"});
   ASSERT_EQ(csv.status, 0);
   const auto lines = split(csv.out, '\n');
