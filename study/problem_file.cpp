@@ -106,6 +106,88 @@ std::optional<std::string> out_of_range(const quantity& q, float value, std::str
   return std::nullopt;
 }
 
+// What a problem file never holds outside a comment, and where it stands.
+// The keys, the numbers and the program's name are ASCII, and the file has
+// no tables or arrays. toml++ 3.3 asks of a character outside ASCII whether
+// it is a blank and for some (among them the Cyrillic letters) reaches a
+// point it marks as unreachable; it assumes a key after "[[" where "[[["
+// has none: undefined behaviour both, which the file is refused before.
+// A leading byte order mark is the parser's to take.
+struct stray {
+  toml::source_position at;
+  const char* what;
+};
+
+std::optional<stray> stray_character(std::string_view text) {
+  enum class in { text, comment, basic, literal, basic_lines, literal_lines };
+  in where = in::text;
+  toml::source_position at{1, 1};
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  constexpr std::string_view basic_lines = "\"\"\"";
+  constexpr std::string_view literal_lines = "'''";
+  std::size_t k = text.substr(0, 3) == byte_order_mark ? 3 : 0;
+  for (; k < text.size(); ++k) {
+    const char c = text[k];
+    if (static_cast<unsigned char>(c) >= 0x80 && where != in::comment) {
+      return stray{at, "a character outside ASCII: keys, numbers and the program's name are ASCII, other text "
+                       "belongs in a comment"};
+    }
+    if ((c == '[' || c == '{') && where == in::text) {
+      return stray{at, "a table or an array: a problem file holds keys and numbers alone"};
+    }
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++at.column;  // a column is a code point
+    if (c == '\n') {
+      ++at.line;
+      at.column = 1;
+      if (where == in::comment || where == in::basic || where == in::literal) where = in::text;
+      continue;
+    }
+    const std::string_view rest = text.substr(k);
+    // Skips the rest of a three-byte quote.
+    auto past_quote = [&] {
+      k += 2;
+      at.column += 2;
+    };
+    switch (where) {
+      case in::text:
+        if (c == '#') {
+          where = in::comment;
+        } else if (rest.substr(0, 3) == basic_lines || rest.substr(0, 3) == literal_lines) {
+          where = c == '"' ? in::basic_lines : in::literal_lines;
+          past_quote();
+        } else if (c == '"') {
+          where = in::basic;
+        } else if (c == '\'') {
+          where = in::literal;
+        }
+        break;
+      case in::basic:
+      case in::basic_lines:
+        if (c == '\\' && k + 1 < text.size() && text[k + 1] != '\n') {
+          ++k;  // the escaped character: outside ASCII it is refused at once
+          if (static_cast<unsigned char>(text[k]) >= 0x80) {
+            return stray{at, "a character outside ASCII: keys, numbers and the program's name are ASCII"};
+          }
+          ++at.column;
+        } else if (where == in::basic ? c == '"' : rest.substr(0, 3) == basic_lines) {
+          if (where == in::basic_lines) past_quote();
+          where = in::text;
+        }
+        break;
+      case in::literal:
+      case in::literal_lines:
+        if (where == in::literal ? c == '\'' : rest.substr(0, 3) == literal_lines) {
+          if (where == in::literal_lines) past_quote();
+          where = in::text;
+        }
+        break;
+      case in::comment:
+        break;
+    }
+  }
+  return std::nullopt;
+}
+
 // "heatquad1, heatquad2, heatquad3 or heatquad4"
 std::string names_of(std::span<const program_quantities> programs) {
   std::string text;
@@ -122,6 +204,7 @@ problem parse_problem(std::string_view text, const std::string& file, std::span<
   if (text.size() > max_problem_bytes) {
     throw refused(file + ": larger than " + std::to_string(max_problem_bytes) + " bytes: not a problem file");
   }
+  if (const auto found = stray_character(text)) refuse_at(file, found->at, found->what);
   toml::table table;
   try {
     table = toml::parse(text, std::string_view(file));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "edited_problem.hpp"
 #include "heat_study.hpp"
 #include "heatquad1.hpp"
 #include "heatquad2.hpp"
@@ -249,16 +250,10 @@ TEST(BreakpointPlace, OnANodeInTheMiddleOrAFractionOfTheCell) {
 }
 
 // A problem of the program's own data with some values changed.
-program with(int n, const std::vector<std::pair<std::string, std::string>>& changes) {
+program with(int n, const ::study::tests::changes& edits) {
   const program& built_in = heat_program(n);
-  std::string text = ::study::problem_text(*built_in.quantities, built_in.values);
-  for (const auto& [key, value] : changes) {
-    const std::size_t at = text.find("\n" + key + " = ");
-    EXPECT_NE(at, std::string::npos) << key;
-    const std::size_t end = text.find('#', at);
-    text.replace(at + 1, end - at - 1, key + " = " + value + " ");
-  }
-  return heat_program_of(::study::parse_problem(text, "test.toml", heat_quantities()));
+  return heat_program_of(
+      ::study::tests::edited_problem(*built_in.quantities, built_in.values, edits, heat_quantities()));
 }
 
 // heatquad2 with the late piece made the early one: no jump and no kink,

@@ -528,8 +528,8 @@ TEST_P(BadProblemFile, IsRefusedWithOneLineAndStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadProblemFile,
     testing::Values(
-        bad_file{"SyntaxError", false, true, "program = \"transient3\"\nr1 = [30\n",
-                 ":2:10: Error while parsing array: encountered end-of-file"},
+        bad_file{"SyntaxError", false, true, "program = \"transient3\"\nr1 = 30 30\n",
+                 ":2:9: Error while parsing key-value pair: expected a comment or whitespace, saw '3'"},
         bad_file{"UnknownKey", false, false, "lh = 1", ":26:1: unknown key 'lh' for transient3; did you mean 'l'?"},
         bad_file{"UnknownKeyFarFromAny", true, false, "voltage = 1", ":22:1: unknown key 'voltage' for heatquad3"},
         bad_file{"MissingKey", false, true, "program = \"transient3\"\nr1 = 30\n",
@@ -556,7 +556,14 @@ INSTANTIATE_TEST_SUITE_P(
                  ":13:11: n_steps must be a whole number of subintervals from 1 to 1000000, not 100.5"},
         bad_file{"CountOnePastTheBound", true, false, "n_steps = 1000001",
                  ":13:11: n_steps must be a whole number of subintervals from 1 to 1000000, not 1000001"},
-        bad_file{"NotAFile", true, true, "", ": the key 'program' (the program whose data these are) is missing"}),
+        bad_file{"NotAFile", true, true, "", ": the key 'program' (the program whose data these are) is missing"},
+        bad_file{"CyrillicKey", false, false, "\u0451\u043c\u043a\u043e\u0441\u0442\u044c = 1",
+                 ":26:1: a character outside ASCII: keys, numbers and the program's name are ASCII, other text belongs "
+                 "in a comment"},
+        bad_file{"Table", false, false, "[circuit]",
+                 ":26:1: a table or an array: a problem file holds keys and numbers alone"},
+        bad_file{"TableHeaderOfThreeBrackets", true, true, "[[[x\n",
+                 ":1:1: a table or an array: a problem file holds keys and numbers alone"}),
     [](const testing::TestParamInfo<bad_file>& info) { return std::string(info.param.what); });
 
 // A file at the bound is read, one byte more is not; a name that cannot be
@@ -574,6 +581,10 @@ TEST(BadProblemFile, LargerThanTheBoundOrUnreadable) {
   const auto missing = run(HEATQUAD_STUDY, {"--problem", "missing.toml"}, "", scratch.path());
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "heatquad-study: missing.toml: cannot read: No such file or directory\n");
+  // A comment holds any UTF-8 text.
+  std::ofstream(scratch / "russian.toml", std::ios::binary)
+      << "# \u0435\u043c\u043a\u043e\u0441\u0442\u044c [pF]\n" << run(TRANSIENT_STUDY, {"--print-data", "2"}).out;
+  EXPECT_EQ(run(TRANSIENT_STUDY, {"--problem", "russian.toml"}, "", scratch.path()).out, run(TRANSIENT_STUDY, {"2"}).out);
   // Standard input serves as the file too.
   const auto piped = run(TRANSIENT_STUDY, {"--problem", "-", "--csv"}, run(TRANSIENT_STUDY, {"--print-data", "4"}).out);
   EXPECT_EQ(piped.out, run(TRANSIENT_STUDY, {"4", "--csv"}).out);

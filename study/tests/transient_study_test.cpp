@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "edited_problem.hpp"
 #include "transient1.hpp"
 #include "transient3.hpp"
 #include "transient4.hpp"
@@ -28,16 +29,10 @@ using namespace transient::study;
 using vector2 = std::array<double, 2>;
 
 // A program with its built-in data, some of it changed.
-program with(int n, const std::vector<std::pair<std::string, std::string>>& changes) {
+program with(int n, const ::study::tests::changes& edits) {
   const program& built_in = transient_program(n);
-  std::string text = ::study::problem_text(*built_in.quantities, built_in.values);
-  for (const auto& [key, value] : changes) {
-    const std::size_t at = text.find("\n" + key + " = ");
-    EXPECT_NE(at, std::string::npos) << key;
-    const std::size_t end = text.find('#', at);
-    text.replace(at + 1, end - at - 1, key + " = " + value + " ");
-  }
-  return transient_program_of(::study::parse_problem(text, "test.toml", transient_quantities()));
+  return transient_program_of(
+      ::study::tests::edited_problem(*built_in.quantities, built_in.values, edits, transient_quantities()));
 }
 
 // Dormand-Prince at a tolerance of 1e-13 on the same two state equations,
@@ -129,7 +124,7 @@ std::array<std::complex<double>, 2> eigenvalues_by_polynomial(const matrix& m) {
 struct limit_case {
   const char* what;
   int n;
-  std::vector<std::pair<std::string, std::string>> changes;
+  ::study::tests::changes changes;
 };
 
 class StabilityLimit : public testing::TestWithParam<limit_case> {};
