@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace support {
+namespace recout::support {
 namespace {
 
 // `text` as wide text, or empty when it is not UTF-8.
@@ -47,4 +47,4 @@ bool start_process(const std::string& program, const std::string& command, const
                         directory.empty() ? nullptr : directory.c_str(), &startup, &process) != 0;
 }
 
-}  // namespace support
+}  // namespace recout::support

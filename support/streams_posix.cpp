@@ -4,7 +4,7 @@
 
 #include "support/streams.hpp"
 
-namespace support {
+namespace recout::support {
 
 void binary_standard_streams() {}
 
@@ -21,4 +21,4 @@ int write_all(int fd, std::string_view bytes) {
   return 0;
 }
 
-}  // namespace support
+}  // namespace recout::support

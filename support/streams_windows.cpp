@@ -7,7 +7,7 @@
 
 #include "support/streams.hpp"
 
-namespace support {
+namespace recout::support {
 
 void binary_standard_streams() {
   _setmode(0, _O_BINARY);
@@ -26,4 +26,4 @@ int write_all(int fd, std::string_view bytes) {
   return 0;
 }
 
-}  // namespace support
+}  // namespace recout::support

@@ -1,8 +1,11 @@
 #include "channel.hpp"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
-#include <mutex>
+#include <string>
+#include <thread>
 
 #include "destination.hpp"
 #include "failure.hpp"
@@ -14,38 +17,60 @@ namespace recout {
 namespace detail {
 namespace {
 
-// Makes each record and each close one step for every other thread, as a
-// call of C stdio is.
+// Makes each output step and each close one step for every other thread,
+// as a call of C stdio is. The lock is its owner's id, taken and given back
+// by one atomic operation each: a signal that arrives at any point finds
+// the thread either holding it or not, never halfway.
 class channel_lock {
  public:
   void lock() {
-    mutex_.lock();
-    holding = true;
+    const std::thread::id me = std::this_thread::get_id();
+    std::thread::id now{};
+    while (!owner_.compare_exchange_weak(now, me)) {
+      if (now != std::thread::id{}) owner_.wait(now);
+      now = std::thread::id{};
+    }
+  }
+  // The same, waiting at most `wait`: for the end of the run, rare enough
+  // to look every millisecond.
+  bool try_lock_for(std::chrono::milliseconds wait) {
+    const std::thread::id me = std::this_thread::get_id();
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+      std::thread::id none{};
+      if (owner_.compare_exchange_strong(none, me)) return true;
+      if (std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   void unlock() {
-    holding = false;
-    mutex_.unlock();
+    owner_.store(std::thread::id{});
+    owner_.notify_one();
   }
-  // True on the thread that holds it: an uncaught exception may end the run
-  // in the middle of a record.
-  bool held_here() const { return holding; }
+  // True on the thread that holds it: a thread may end the run in the
+  // middle of one of its own records (an uncaught exception, a signal
+  // handler that calls exit).
+  bool held_here() const { return owner_.load() == std::this_thread::get_id(); }
 
  private:
-  std::mutex mutex_;
-  static thread_local bool holding;
+  std::atomic<std::thread::id> owner_{};
 };
-
-thread_local bool channel_lock::holding = false;
 
 class report_channel {
  public:
-  void send(std::string_view record) {
-    const held hold(lock_);
+  void hold() { lock_.lock(); }
+  void release() { lock_.unlock(); }
+
+  // One record of the step this thread holds the channel for.
+  void send_held(std::string_view record) {
     if (state_ == state::closed) fail(": a record was written after the report was closed");
     if (state_ == state::unconnected) {
       // A program that never called start is finished all the same.
       finish_at_exit();
-      stream_.open(choose_destination());
+      asking_ = true;
+      const destination where = choose_destination();
+      asking_ = false;
+      stream_.open(where);
       state_ = state::connected;
     }
     stream_.send(record);
@@ -54,18 +79,41 @@ class report_channel {
   // A close before any record closes the channel too: nothing was opened,
   // and a later record is refused like any record after a close.
   void close() {
-    const held hold(lock_);
+    hold();
     close_held();
+    release();
   }
 
-  // At an uncaught exception: the thread that holds the lock is the one
-  // that ends the run, and it finishes the report without waiting.
+  // At exit: finishes the report. A thread that exits inside a record of
+  // its own (from a signal handler) finishes it without waiting; a thread
+  // that waits for the destination's name has nothing to finish, and the
+  // answer is no longer needed; another thread's record in flight is waited
+  // for, but not without bound: where it does not end, the report cannot be
+  // finished, and the run says so.
+  void close_at_exit() {
+    if (lock_.held_here()) {
+      close_held();
+      return;
+    }
+    if (asking_) return;
+    if (!lock_.try_lock_for(longest_wait)) {
+      fail(": the report could not be finished: another thread's record did not end within " +
+           std::to_string(longest_wait.count() / 1000) + " s");
+    }
+    close_held();
+    release();
+  }
+
+  // At an uncaught exception: as at exit, but the run ends anyway. Once the
+  // report is finished the channel stays held, so that other threads'
+  // records wait for the end of the run instead of failing after the close.
   void close_at_terminate() {
     if (lock_.held_here()) {
       close_held();
-    } else {
-      close();
+      return;
     }
+    if (asking_ || !lock_.try_lock_for(longest_wait)) return;
+    close_held();
   }
 
   // Around fork: no record is halfway in the child's copy. The child's copy
@@ -79,13 +127,8 @@ class report_channel {
   }
 
  private:
-  struct held {
-    explicit held(channel_lock& lock) : lock_(lock) { lock_.lock(); }
-    ~held() { lock_.unlock(); }
-    held(const held&) = delete;
-    held& operator=(const held&) = delete;
-    channel_lock& lock_;
-  };
+  // How long a thread that ends the run waits for another thread's record.
+  static constexpr std::chrono::milliseconds longest_wait{2000};
 
   void close_held() {
     const state was = state_;
@@ -96,6 +139,7 @@ class report_channel {
   enum class state { unconnected, connected, closed };
   channel_lock lock_;
   state state_ = state::unconnected;
+  std::atomic<bool> asking_{false};  // a thread waits for the destination's name
   report_stream stream_;
 };
 
@@ -106,7 +150,7 @@ report_channel& channel() {
   return unit_1;
 }
 
-void close_at_exit() { channel().close(); }
+void close_at_exit() { channel().close_at_exit(); }
 
 std::terminate_handler previous_terminate = nullptr;
 
@@ -120,7 +164,16 @@ std::terminate_handler previous_terminate = nullptr;
 
 }  // namespace
 
-void send_record(std::string_view record) { channel().send(record); }
+channel_step::channel_step() { channel().hold(); }
+
+channel_step::~channel_step() { channel().release(); }
+
+void channel_step::send(std::string_view record) const { channel().send_held(record); }
+
+void send_record(std::string_view record) {
+  const channel_step step;
+  step.send(record);
+}
 
 void finish_at_exit() {
   static const bool installed = [] {

@@ -6,9 +6,23 @@
 
 namespace recout::detail {
 
-// Sends one record (control column included) to the report channel,
-// connecting the channel first when this is the run's first record. A
-// record after the channel was closed ends the run.
+// One output step: the channel is held from its first record to its last,
+// so that the records of one call reach the destination together, one step
+// for every other thread.
+class channel_step {
+ public:
+  channel_step();
+  ~channel_step();
+  channel_step(const channel_step&) = delete;
+  channel_step& operator=(const channel_step&) = delete;
+
+  // Sends one record (control column included), connecting the channel
+  // first when this is the run's first record. A record after the channel
+  // was closed ends the run.
+  void send(std::string_view record) const;
+};
+
+// One step of one record.
 void send_record(std::string_view record);
 
 // Once per run: gives closed standard descriptors the null device and

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #if defined(__GLIBC__)
 #include <stdio_ext.h>
@@ -9,6 +10,7 @@
 
 #include "platform.hpp"
 #include "recout/printable.hpp"
+#include "recout/recout.hpp"
 #include "support/ascii.hpp"
 
 namespace recout::detail {
@@ -58,6 +60,12 @@ void fail(std::string_view what, int failing) {
 
 void fail_on(std::string_view destination, std::string_view operation, int error, int failing) {
   fail(" " + quoted(destination) + ": " + std::string(operation) + ": " + platform::reason(error), failing);
+}
+
+void refuse_without_exceptions(const char* why) {
+  (void)platform::write_all(platform::standard_error(), program_name() + ": " + why + "\n");
+  // As an uncaught exception would: the records before it are written out.
+  std::terminate();
 }
 
 void fail_about(std::string_view destination, std::string_view problem) {

@@ -21,6 +21,10 @@ handle standard_error();
 // nothing the library opens takes its place.
 void prepare_standard_streams();
 
+// True for a standard descriptor that prepare_standard_streams found closed:
+// a report there is a write to a closed descriptor.
+bool closed_at_start(handle standard);
+
 struct opened {
   handle file = -1;
   int error = 0;         // 0 when `file` is open

@@ -19,9 +19,18 @@ handle standard_error() { return STDERR_FILENO; }
 // A descriptor 0, 1 or 2 that was closed when the program started gets
 // /dev/null, so that no file the library opens becomes standard error and
 // takes its messages: a message for a closed standard error is lost.
+namespace {
+
+bool closed_standard[3] = {false, false, false};
+
+}  // namespace
+
+bool closed_at_start(handle standard) { return standard >= 0 && standard <= 2 && closed_standard[standard]; }
+
 void prepare_standard_streams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    closed_standard[fd] = true;
     // The lowest free descriptor is this one, since those below it are open.
     const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     if (null >= 0 && null != fd) {

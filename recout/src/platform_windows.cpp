@@ -51,10 +51,19 @@ handle standard_error() { return 2; }
 // console was attached) gets the null device, so that no file the library
 // opens takes its number and with it standard error's messages; then all
 // three pass bytes unchanged.
+namespace {
+
+bool closed_standard[3] = {false, false, false};
+
+}  // namespace
+
+bool closed_at_start(handle standard) { return standard >= 0 && standard <= 2 && closed_standard[standard]; }
+
 void prepare_standard_streams() {
   for (int fd = 0; fd <= 2; ++fd) {
     const intptr_t handle = _get_osfhandle(fd);
     if (handle != -1 && handle != -2) continue;
+    closed_standard[fd] = true;
     int null = -1;
     if (_sopen_s(&null, "NUL", fd == 0 ? _O_RDONLY : _O_WRONLY, _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0) continue;
     if (null != fd) {

@@ -125,10 +125,14 @@ class collected : public record_sink {
   std::vector<std::string> records;
 };
 
-// Sends each record to the report channel.
+// Sends each record of one output step to the report channel, which the
+// step holds throughout.
 class to_channel : public record_sink {
  public:
-  void take(std::string_view record) override { send_record(record); }
+  void take(std::string_view record) override { step_.send(record); }
+
+ private:
+  channel_step step_;
 };
 
 }  // namespace

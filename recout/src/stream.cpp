@@ -1,6 +1,7 @@
 #include "stream.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "failure.hpp"
@@ -40,10 +41,11 @@ void report_stream::open(const destination& where) {
   if (kind_ != destination_kind::disk_file) device_record_.reserve(max_record_length + longest_prefix);
   switch (kind_) {
     case destination_kind::console:
-      file_ = platform::standard_output();
-      return;
     case destination_kind::error_stream:
-      file_ = platform::standard_error();
+      file_ = kind_ == destination_kind::console ? platform::standard_output() : platform::standard_error();
+      // A console closed when the run started has the null device in its
+      // place: the report would vanish without a word.
+      if (platform::closed_at_start(file_)) fail_on(name_, "write failed", EBADF, file_);
       return;
     case destination_kind::discard:
       return;

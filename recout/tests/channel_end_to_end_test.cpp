@@ -193,6 +193,49 @@ TEST(Channel, AClosedStandardErrorNeverBecomesTheReport) {
   EXPECT_EQ(read_file(dir / "report.txt"), "");
 }
 
+// A report to a console that was closed when the run started fails as a
+// write to a closed descriptor does: one line, status 1, and nothing at all
+// where the closed one is standard error itself.
+TEST(Channel, AConsoleClosedAtTheStartIsAFailure) {
+  TESTKIT_NEEDS_POSIX();
+  for (const std::string name : {"CON", "USER", "con.lst"}) {
+    const auto closed = run("/bin/sh", {"-c", "exec \"$0\" " + name + " >&-", probe});
+    EXPECT_EQ(closed.status, 1) << name;
+    EXPECT_EQ(closed.err, "report_probe: unit 1 \"" + name + "\": write failed: Bad file descriptor\n");
+  }
+  const auto error_stream = run("/bin/sh", {"-c", "exec \"$0\" ERR 2>&-", probe});
+  EXPECT_EQ(error_stream.status, 1);
+  EXPECT_EQ(error_stream.out + error_stream.err, "");
+  // The other console stays open: the report goes there.
+  const auto other = run("/bin/sh", {"-c", "exec \"$0\" ERR >&-", probe});
+  EXPECT_EQ(other.status, 0);
+  EXPECT_EQ(other.err, device_report);
+}
+
+// A user's program built without exceptions writes its report through the
+// header; arguments it would see thrown end its run with their reason,
+// after the records before them.
+TEST(UsersProgram, BuiltWithoutExceptions) {
+  scratch_directory dir;
+  const std::string records = " \x92\xae\xaa   5.000000E-01\r\n      1.250\r\n";
+  const auto good = run(NO_EXCEPTIONS_PROBE, {"report.txt"}, "", dir.path());
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(read_file(dir / "report.txt"), records);
+  const auto bad = run(NO_EXCEPTIONS_PROBE, {"report.txt", "bad"}, "", dir.path());
+  EXPECT_EQ(bad.status, 134);
+  EXPECT_EQ(bad.err.substr(0, bad.err.find('\n') + 1), "no_exceptions_probe: a run of blanks takes 0 to 132 columns\n");
+  EXPECT_EQ(read_file(dir / "report.txt"), records);
+}
+
+// A shared library of a user's own writes the report: the archive links
+// into one.
+TEST(UsersProgram, WritesFromASharedLibraryOfItsOwn) {
+  scratch_directory dir;
+  const auto result = run(SHARED_USER_PROBE, {"report.txt"}, "", dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read_file(dir / "report.txt"), " from a shared library   2.500000E-01\r\n");
+}
+
 // When the library ends the run (a fault, a report that cannot be written),
 // what the program printed with C stdio to a pipe is still written out.
 TEST(Channel, AStopByTheLibraryKeepsTheProgramsOwnOutput) {
@@ -235,6 +278,104 @@ TEST(Channel, RecordsFromSeveralThreadsStayWhole) {
   }
   for (const int n : next) EXPECT_EQ(n, 10000);
 }
+
+// One call of write_free_form is one step for the other threads, however
+// many records it makes: a call that wraps into two records keeps them
+// together while another thread writes.
+TEST(Channel, AWrappedCallStaysWholeBetweenThreads) {
+  scratch_directory dir;
+  const auto result = run(THREAD_PROBE, {"report.txt", "wrapped"}, "", dir.path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  const auto records = testkit::split_records(read_file(dir / "report.txt"));
+  ASSERT_EQ(records.size(), 60000U);
+  const std::string first = " " + std::string(78, 'w');
+  const std::string second = " " + std::string(22, 'w');
+  int wrapped = 0;
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    if (records[k] == " single") continue;
+    ASSERT_EQ(records[k], first) << k;
+    ASSERT_LT(k + 1, records.size());
+    ASSERT_EQ(records[k + 1], second) << "the second half of call " << wrapped << " stands apart from its first";
+    ++k;
+    ++wrapped;
+  }
+  EXPECT_EQ(wrapped, 20000);
+}
+
+// A run that one thread ends while other threads' records are in flight
+// ends as that thread asks, and within a bound: no wait for a record that
+// does not end, nor for an answer that is no longer needed. Each case runs
+// under timeout(1), so that one that waits too long ends with 124; some run
+// twenty times, since the threads meet differently each time.
+struct ending_case {
+  const char* what;
+  const char* command;  // "$0" is the probe; prints the status of each run
+  std::string statuses;
+  std::string err;  // what standard error holds besides the C++ run-time's own words
+};
+
+class RunEnding : public testing::TestWithParam<ending_case> {};
+
+TEST_P(RunEnding, EndsAsTheEndingThreadAsksWithinABound) {
+  TESTKIT_NEEDS_POSIX();
+  const ending_case& c = GetParam();
+  scratch_directory dir;
+  const auto result = run("/bin/bash", {"-c", c.command, THREAD_PROBE}, "", dir.path());
+  EXPECT_EQ(result.out, c.statuses);
+  // Nothing may be said but what the case expects.
+  std::string err;
+  std::istringstream lines(result.err);
+  for (std::string line; std::getline(lines, line);) {
+    // The C++ run-time's words for an uncaught exception, and the shell's
+    // for a run that SIGABRT ended.
+    if (line.find("terminate called after throwing") == 0 || line.find("  what():") == 0 ||
+        line.find(" Aborted ") != std::string::npos) {
+      continue;
+    }
+    err += line + "\n";
+  }
+  EXPECT_EQ(err, c.err);
+}
+
+const std::string twenty_aborts = [] {
+  std::string s;
+  for (int k = 0; k < 20; ++k) s += "134\n";
+  return s;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunEnding,
+    testing::Values(
+        // Terminate finishes the report and holds the channel: main's next
+        // record waits for the abort instead of failing after the close.
+        ending_case{"AWorkerThrowsWhileMainWrites",
+                    "for k in $(seq 20); do timeout 10 \"$0\" report.txt worker-throws; echo $?; done",
+                    twenty_aborts, ""},
+        // A worker blocked on a pipe that is never read holds the channel:
+        // terminate waits for it two seconds, not until the reader goes
+        // (which would end the probe by SIGPIPE, 141).
+        ending_case{"MainThrowsWhileAWorkerIsBlocked",
+                    "timeout 20 \"$0\" CON blocked-throws > >(sleep 8 >/dev/null 2>&1); echo $?", "134\n", ""},
+        // exit waits as long, then says the report could not be finished.
+        ending_case{"MainExitsWhileAWorkerIsBlocked", "timeout 20 \"$0\" CON blocked-exits > >(sleep 8 >/dev/null 2>&1); echo $?",
+                    "1\n",
+                    "thread_probe: unit 1: the report could not be finished: another thread's record did not end "
+                    "within 2 s\n"},
+        // A returning program no longer needs the destination's name: the
+        // run ends at once, though standard input stays open.
+        ending_case{"MainReturnsWhileAWorkerAsks",
+                    "timeout 20 \"$0\" - asking-returns < <(sleep 8 2>/dev/null) >/dev/null; echo $?", "0\n", ""},
+        // exit from a signal handler on the thread inside a record finishes
+        // the report without waiting for itself.
+        ending_case{"ASignalHandlerExitsInsideARecord",
+                    "for k in $(seq 20); do timeout 10 \"$0\" report.txt alarm-exits; echo $?; done",
+                    [] {
+                      std::string s;
+                      for (int k = 0; k < 20; ++k) s += "3\n";
+                      return s;
+                    }(),
+                    ""}),
+    [](const testing::TestParamInfo<ending_case>& info) { return std::string(info.param.what); });
 
 // A child made by fork after records were buffered does not write them a
 // second time when it exits; a record in the child is refused.

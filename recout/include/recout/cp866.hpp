@@ -21,6 +21,13 @@ struct cp866_text {
 
 namespace detail {
 
+// Reached only while converting a text that cannot be converted: none is
+// defined or constexpr, so compilation stops there, the reason in the name.
+void character_has_no_code_page_866_byte();
+void not_a_utf8_text_of_code_page_866_characters();
+void malformed_utf8();
+void text_longer_than_its_width();
+
 // The code page 866 byte of a Unicode code point: ASCII as it is, and the
 // Cyrillic letters. Anything else cannot be written and fails compilation.
 constexpr char cp866_byte(char32_t code) {
@@ -29,7 +36,8 @@ constexpr char cp866_byte(char32_t code) {
   if (code >= 0x440 && code <= 0x44F) return static_cast<char>(0xE0 + (code - 0x440));  // р..я
   if (code == 0x401) return static_cast<char>(0xF0);                                    // Ё
   if (code == 0x451) return static_cast<char>(0xF1);                                    // ё
-  throw "character has no code page 866 byte";
+  character_has_no_code_page_866_byte();
+  return 0;
 }
 
 // The Unicode code point of a code page 866 byte: the inverse of
@@ -59,15 +67,15 @@ constexpr cp866_text<Capacity> convert(const char (&utf8)[N]) {
       code = lead & 0x0F;
       follow = 2;
     } else {
-      throw "not a UTF-8 text of code page 866 characters";
+      not_a_utf8_text_of_code_page_866_characters();
     }
     for (std::size_t k = 1; k <= follow; ++k) {
       const auto next = static_cast<unsigned char>(utf8[at + k]);
-      if ((next & 0xC0) != 0x80) throw "malformed UTF-8";
+      if ((next & 0xC0) != 0x80) malformed_utf8();
       code = (code << 6) | (next & 0x3F);
     }
     at += follow + 1;
-    if (text.length == Capacity) throw "text longer than its width";
+    if (text.length == Capacity) text_longer_than_its_width();
     text.bytes[text.length++] = cp866_byte(code);
   }
   return text;

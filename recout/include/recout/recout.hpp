@@ -34,9 +34,19 @@ namespace recout {
 // failed). No destructors and no atexit handlers run then.
 //
 // Threads: each call of write_free_form, write_laid_out and close_report is
-// one step for the others, as a call of C stdio is: records of several
-// threads are each written whole, in the order their calls took the
-// channel.
+// one step for the others, as a call of C stdio is: the records of one call
+// (two or more where a free-form call wraps) are written together, and the
+// calls of several threads in the order they took the channel.
+//
+// A thread that ends the run finishes the report as follows. An uncaught
+// exception or exit on a thread that is inside a record of its own (exit
+// from a signal handler) finishes it at once. Another thread's record in
+// flight is waited for, at most 2 seconds: exit then ends the run with a
+// message and status 1 where it did not end, terminate goes on to abort.
+// Once terminate has finished the report, other threads' records wait for
+// the end of the run; they never fail as records after the close. A thread
+// that waits for the destination's name on the console is not waited for:
+// the run ends at once with the status the program gave.
 //
 // fork: a child made after the channel opened gets a closed copy of it. Its
 // exit writes nothing (the records buffered so far are the parent's to
@@ -93,14 +103,36 @@ struct layout_element {
   int decimals;
 };
 
+namespace detail {
+
+// Without exceptions (-fno-exceptions), arguments refused at run time end
+// the run as an uncaught exception would: `why` on standard error, the
+// records before it written out, then abort.
+[[noreturn]] void refuse_without_exceptions(const char* why);
+
+// Refuses a call's arguments with an Error, or as above. In a constant
+// expression it is no constant, and compilation stops there.
+template <class Error>
+[[noreturn]] constexpr void refuse(const char* why) {
+#if defined(__cpp_exceptions)
+  throw Error(why);
+#else
+  refuse_without_exceptions(why);
+#endif
+}
+
+}  // namespace detail
+
 // Throw std::invalid_argument for a count outside 0 to max_columns.
 constexpr layout_element blanks(int columns) {
-  if (columns < 0 || columns > max_columns) throw std::invalid_argument("a run of blanks takes 0 to 132 columns");
+  if (columns < 0 || columns > max_columns) {
+    detail::refuse<std::invalid_argument>("a run of blanks takes 0 to 132 columns");
+  }
   return {layout_element::kind::blanks, columns, 0};
 }
 constexpr layout_element fixed(int width, int decimals) {
   if (width < 0 || width > max_columns || decimals < 0 || decimals > max_columns) {
-    throw std::invalid_argument("a fixed-point field takes 0 to 132 columns and 0 to 132 decimals");
+    detail::refuse<std::invalid_argument>("a fixed-point field takes 0 to 132 columns and 0 to 132 decimals");
   }
   return {layout_element::kind::fixed, width, decimals};
 }
@@ -111,7 +143,7 @@ class layout {
 
   // Throws std::length_error for more than `capacity` elements.
   constexpr layout(std::initializer_list<layout_element> elements) {
-    if (elements.size() > capacity) throw std::length_error("a layout holds at most 16 elements");
+    if (elements.size() > capacity) detail::refuse<std::length_error>("a layout holds at most 16 elements");
     for (const layout_element& element : elements) elements_[size_++] = element;
   }
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace support {
+namespace recout::support {
 
 inline bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -16,4 +16,8 @@ inline bool same_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace support
+}  // namespace recout::support
+
+// The project's own code names these pieces support::; their symbols are
+// recout's, so that no program that links the library meets them.
+namespace support = recout::support;

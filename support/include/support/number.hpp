@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace support {
+namespace recout::support {
 
 // `text` as a finite double when all of it is one number strtod reads
 // (digits, a period, an exponent; at most 64 bytes); false otherwise. A
@@ -20,4 +20,8 @@ inline bool finite_number(std::string_view text, double& value) {
   return *end == '\0' && std::isfinite(value);
 }
 
-}  // namespace support
+}  // namespace recout::support
+
+// The project's own code names these pieces support::; their symbols are
+// recout's, so that no program that links the library meets them.
+namespace support = recout::support;

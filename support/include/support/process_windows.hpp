@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace support {
+namespace recout::support {
 
 // Starts `program` (its full path) with the command line `command`, the
 // standard handles given (inherited), in `directory` (the current one when
@@ -21,6 +21,10 @@ bool start_process(const std::string& program, const std::string& command, const
                    HANDLE input, HANDLE output, HANDLE error, char* environment, DWORD flags,
                    PROCESS_INFORMATION& process);
 
-}  // namespace support
+}  // namespace recout::support
 
 #endif
+
+// The project's own code names these pieces support::; their symbols are
+// recout's, so that no program that links the library meets them.
+namespace support = recout::support;

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace support {
+namespace recout::support {
 
 // Makes standard input, output and error pass bytes unchanged: on Windows
 // no CR is added before a LF on the way out and none removed on the way in;
@@ -16,4 +16,8 @@ void binary_standard_streams();
 // that takes nothing counts as ENOSPC.
 int write_all(int fd, std::string_view bytes);
 
-}  // namespace support
+}  // namespace recout::support
+
+// The project's own code names these pieces support::; their symbols are
+// recout's, so that no program that links the library meets them.
+namespace support = recout::support;
