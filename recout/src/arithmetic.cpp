@@ -62,9 +62,10 @@ void stop_on_fault(fault kind) {
   message += "\r\n";
   // Nothing more can be reported if this write fails. The report channel is
   // left as it is: no buffered record is written. The program's own C
-  // streams are written out.
-  detail::write_out_c_streams();
+  // streams are written out, after the message: a broken pipe's SIGPIPE
+  // would end the run before it.
   (void)detail::platform::write_all(detail::platform::standard_error(), message);
+  detail::write_out_c_streams();
   std::_Exit(128 + static_cast<int>(kind));
 }
 

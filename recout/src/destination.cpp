@@ -163,6 +163,11 @@ destination_kind classify_destination(std::string_view name, platform::name_rule
   for (const reserved_name& reserved : reserved_names) {
     if (support::same_ignoring_case(stem, reserved.name)) return reserved.kind;
   }
+  // The system's other serial and printer ports are its devices, not files.
+  if (windows && stem.size() == 4 && stem[3] >= '2' && stem[3] <= '9' &&
+      (support::same_ignoring_case(stem.substr(0, 3), "COM") || support::same_ignoring_case(stem.substr(0, 3), "LPT"))) {
+    return destination_kind::system_device;
+  }
   return destination_kind::disk_file;
 }
 

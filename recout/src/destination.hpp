@@ -18,7 +18,10 @@ void keep_command_line(int argc, char** argv);
 void keep_destination_name(std::string_view name);
 
 // Where a destination name sends the report.
-enum class destination_kind { disk_file, console, error_stream, printer, discard, serial_line };
+// system_device: a device the Windows system reserves beyond the channel's
+// own names (COM2 to COM9, LPT2 to LPT9), written as a printer or a serial
+// line is, under its own name.
+enum class destination_kind { disk_file, console, error_stream, printer, discard, serial_line, system_device };
 
 struct destination {
   destination_kind kind;

@@ -142,18 +142,22 @@ std::uint64_t whole_part(std::uint32_t m, int e, int j) {
 
 // floor(log10(2^e)) for -1650 <= e <= 1650: 78913 is floor(log10(2) * 2^18),
 // exact enough over that range. Single precision uses -149 <= e <= 127.
-int floor_log10_pow2(int e) { return (e * 78913) >> 18; }
+constexpr int floor_log10_pow2(int e) { return (e * 78913) >> 18; }
 
 #if defined(RECOUT_DIGITS_INT128)
 // 10^k as p * 2^exponent with p in [2^127, 2^128), for the k the digits
 // take, -22 <= k <= max_tabled_power: exact for k >= 0 (5^k below 2^128,
 // shifted), and rounded up for k < 0.
 //
-// Rounded up, the product |value| * 10^k comes out at most 2^-67 too large
-// (a relative error below 2^-127 on a number below 2^60). For k < 0 the
-// value is an integer N = m * 2^(e-j) (e >= 33, j = -k <= 22), and
-// N / 5^j is an integer or at least 5^-j >= 2^-52 below the next one, so
-// the floor is the exact one.
+// Rounded up, p overshoots 2^(127 + length) / 5^j (j = -k) by less than
+// one, so the product |value| * 10^k comes out too large by less than
+// |value| * 2^exponent, and |value| < 10^(18 + j) (the estimate of the
+// decimal exponent is right or one too small). For k < 0 the magnitude is
+// at least 2^57, so e >= 34 > j: N = m * 2^(e - j), which is |value| / 2^j,
+// is an integer, and |value| * 10^k = N / 5^j is an integer or at least
+// 5^-j below the next one. The overshoot stays below that gap, so the floor
+// is the exact one, where 10^18 * 25^j < 2^(127 + length): checked below
+// for every j while compiling.
 struct tabled_power {
   u128 p;
   int exponent;
@@ -190,6 +194,27 @@ constexpr u128 rounded_up_reciprocal(std::uint64_t d, int length) {
   return remainder != 0 ? quotient + 1 : quotient;
 }
 
+// The number of bits of a; a * m for m below 2^32 is `multiply`.
+constexpr int bit_length(const u192& a) {
+  for (int limb = 2; limb >= 0; --limb) {
+    if (a.limb[limb] != 0) return 64 * limb + bit_length(static_cast<u128>(a.limb[limb]));
+  }
+  return 0;
+}
+
+// The margin of every rounded-up power: 10^18 * 25^j < 2^(127 + length),
+// with length the bits of 5^j, as the comment above requires.
+constexpr bool reciprocal_margins_hold() {
+  for (int j = 1; j <= -min_tabled_power; ++j) {
+    const int length = bit_length(powers_of_five[static_cast<std::size_t>(j)]);
+    // 10^18 * 5^(2j), the ten to the eighteenth in two factors below 2^32.
+    const u192 bound = multiply(multiply(powers_of_five[static_cast<std::size_t>(2 * j)], 1000000000U), 1000000000U);
+    if (bit_length(bound) > 127 + length) return false;
+  }
+  return true;
+}
+static_assert(reciprocal_margins_hold(), "a rounded-up power of ten could move a floor");
+
 constexpr auto tabled_powers = [] {
   std::array<tabled_power, max_tabled_power - min_tabled_power + 1> table{};
   for (int k = min_tabled_power; k <= max_tabled_power; ++k) {
@@ -207,6 +232,24 @@ constexpr auto tabled_powers = [] {
   }
   return table;
 }();
+
+// The shifts that the product takes, 94 to 97, within what the code shifts
+// by: at least 64, so that the high 128 bits hold the floor.
+constexpr bool shifts_fit() {
+  for (int biased = 0; biased < 255; ++biased) {
+    for (int width = biased == 0 ? 1 : 24; width <= 24; ++width) {
+      const int e = biased == 0 ? -149 : biased - 150;
+      const int log2 = width - 1 + e;
+      const int k = 17 - (floor_log10_pow2(log2) + 1);
+      if (k > max_tabled_power) continue;
+      if (k < min_tabled_power) return false;
+      const int s = -(e + tabled_powers[static_cast<std::size_t>(k - min_tabled_power)].exponent);
+      if (s < 94 || s > 97) return false;
+    }
+  }
+  return true;
+}
+static_assert(shifts_fit(), "a magnitude whose shift lies outside 94 to 97");
 #endif
 
 }  // namespace
@@ -232,8 +275,8 @@ decimal_digits leading_digits(float value) {
   std::uint64_t x = 0;
 #if defined(RECOUT_DIGITS_INT128)
   if (k <= max_tabled_power) {
-    // m * p * 2^(e + exponent), whose floor is m * p >> s for s between 67
-    // and 99: the high 128 bits of the 152-bit product m * p (two 64 x 64
+    // m * p * 2^(e + exponent), whose floor is m * p >> s for s between 94
+    // and 97: the high 128 bits of the 152-bit product m * p (two 64 x 64
     // -> 128-bit multiplies), exact, then shifted. The same arithmetic for
     // every magnitude from about 10^-39.
     const tabled_power& t = tabled_powers[static_cast<std::size_t>(k - min_tabled_power)];

@@ -52,9 +52,11 @@ void fail(std::string_view what, int failing) {
   std::string message = program_name() + ": unit 1";
   message += what;
   message += '\n';
-  write_out_c_streams(failing);
-  // Nothing more can be reported if this write fails.
+  // The message first: writing out the program's C streams may meet a
+  // broken pipe, whose SIGPIPE would end the run before it. Nothing more
+  // can be reported if this write fails.
   (void)platform::write_all(platform::standard_error(), message);
+  write_out_c_streams(failing);
   std::_Exit(1);
 }
 

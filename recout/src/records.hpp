@@ -13,10 +13,6 @@
 
 namespace recout::detail {
 
-// The longest laid-out record: every element a run of 132 blanks or a field
-// of 132 columns. A free-form record has at most 79 bytes.
-inline constexpr std::size_t max_record_length = layout::capacity * max_columns;
-
 // Receives each record as it is finished; its bytes last until the call
 // returns.
 class record_sink {

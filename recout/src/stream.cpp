@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "failure.hpp"
-#include "records.hpp"
+#include "recout/recout.hpp"
 
 namespace recout::detail {
 
@@ -52,6 +52,7 @@ void report_stream::open(const destination& where) {
     case destination_kind::disk_file:
     case destination_kind::printer:
     case destination_kind::serial_line:
+    case destination_kind::system_device:
       break;
   }
   // A disk file is created or cut to zero length; a host device must exist

@@ -111,6 +111,23 @@ TEST(FaultHandler, TakesEachFaultOnItsOwnThread) {
   EXPECT_EQ(fault_of([&] { return big; }), recout::fault::overflow);
   EXPECT_EQ(fault_of([&] { return 1 / zero; }), recout::fault::divide_by_zero);
   EXPECT_THROW(recout::trip_count(0, 1, zero), thrown_fault);
+  // An overflow whose result was never stored leaves its flag: a division
+  // by zero after it is named an overflow, as the header says; a division
+  // flag left before an overflow does not make it a division.
+  EXPECT_EQ(fault_of([&] {
+              volatile extended huge = std::numeric_limits<extended>::max();
+              const real nothing = 1 / (huge * huge);
+              EXPECT_EQ(nothing.value(), 0.0F);
+              return 1 / zero;
+            }),
+            recout::fault::overflow);
+  EXPECT_EQ(fault_of([&] {
+              volatile extended lost = 1 / zero;
+              (void)lost;
+              volatile extended huge = std::numeric_limits<extended>::max();
+              return huge * huge;
+            }),
+            recout::fault::overflow);
   std::thread other([] { EXPECT_EQ(recout::set_fault_handler(nullptr), nullptr) << "another thread's handler"; });
   other.join();
   EXPECT_EQ(recout::set_fault_handler(nullptr), throw_fault);

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include <recout/recout.hpp>
+
 #include "process.hpp"
 #include "report.hpp"
 
@@ -212,6 +214,24 @@ TEST(Channel, AConsoleClosedAtTheStartIsAFailure) {
   EXPECT_EQ(other.err, device_report);
 }
 
+// The library's message comes before the program's own C streams are
+// written out: where standard output is a broken pipe, SIGPIPE ends the run
+// then, and the message has been given.
+TEST(Channel, AFailuresMessageComesBeforeTheProgramsOutput) {
+  TESTKIT_NEEDS_POSIX();
+  scratch_directory dir;
+  for (const char* way : {"printf", "printf-fault"}) {
+    const std::string destination = std::string(way) == "printf" ? "missing/report.txt" : "report.txt";
+    const auto result = run("/bin/sh", {"-c", "{ sleep 0.2; \"$0\" " + destination + " " + way + "; } | true", probe},
+                            "", dir.path());
+    const std::string expected = std::string(way) == "printf"
+                                     ? "report_probe: unit 1 \"missing/report.txt\": cannot open for writing: No such "
+                                       "file or directory\n"
+                                     : "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n";
+    EXPECT_EQ(result.err, expected) << way;
+  }
+}
+
 // A user's program built without exceptions writes its report through the
 // header; arguments it would see thrown end its run with their reason,
 // after the records before them.
@@ -222,7 +242,7 @@ TEST(UsersProgram, BuiltWithoutExceptions) {
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_EQ(read_file(dir / "report.txt"), records);
   const auto bad = run(NO_EXCEPTIONS_PROBE, {"report.txt", "bad"}, "", dir.path());
-  EXPECT_EQ(bad.status, 134);
+  EXPECT_EQ(bad.status, testkit::posix_host ? 128 + SIGABRT : 3);  // abort()'s status on Windows
   EXPECT_EQ(bad.err.substr(0, bad.err.find('\n') + 1), "no_exceptions_probe: a run of blanks takes 0 to 132 columns\n");
   EXPECT_EQ(read_file(dir / "report.txt"), records);
 }
@@ -300,6 +320,32 @@ TEST(Channel, AWrappedCallStaysWholeBetweenThreads) {
     ++wrapped;
   }
   EXPECT_EQ(wrapped, 20000);
+}
+
+// close_report while another thread writes: the worker's records before the
+// close are written whole, and its next one ends the run as a record after
+// the close does.
+TEST(Channel, ACloseWhileAnotherThreadWritesLeavesWholeRecords) {
+  scratch_directory dir;
+  const auto result = run(THREAD_PROBE, {"report.txt", "closing"}, "", dir.path());
+  ASSERT_EQ(result.status, 1) << "the worker wrote all its records before the close";
+  EXPECT_EQ(result.err, "thread_probe: unit 1: a record was written after the report was closed\n");
+  const auto records = testkit::split_records(read_file(dir / "report.txt"));
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    EXPECT_EQ(records[k], " worker" + std::string(15 - recout::render_free_form(static_cast<float>(k)).size(), ' ') +
+                              recout::render_free_form(static_cast<float>(k)));
+  }
+}
+
+// A child made by fork before the first record has an unopened channel of
+// its own, and writes a report of its own.
+TEST(Channel, AChildForkedBeforeTheFirstRecordWritesItsOwnReport) {
+  TESTKIT_NEEDS_POSIX();
+  scratch_directory dir;
+  const auto result = run(THREAD_PROBE, {"parent.txt", "fork-first"}, "", dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read_file(dir / "child.txt"), " the child's own\r\n");
+  EXPECT_EQ(read_file(dir / "parent.txt"), " the parent's own\r\n");
 }
 
 // A run that one thread ends while other threads' records are in flight

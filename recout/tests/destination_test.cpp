@@ -21,6 +21,8 @@ struct name_case {
 
 class Destination : public testing::TestWithParam<name_case> {};
 
+constexpr auto windows_port = testkit::posix_host ? destination_kind::disk_file : destination_kind::system_device;
+
 TEST_P(Destination, IsChosenByTheLastComponentBeforeItsLastPeriod) {
   EXPECT_EQ(classify_destination(GetParam().name), GetParam().kind) << GetParam().name;
 }
@@ -35,8 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                     name_case{"COM1", destination_kind::serial_line}, name_case{"AUX", destination_kind::serial_line},
                     name_case{"LINE", destination_kind::serial_line},
                     name_case{"console", destination_kind::disk_file}, name_case{"CON1", destination_kind::disk_file},
-                    // The neighbours of the reserved names are files.
-                    name_case{"LPT2", destination_kind::disk_file}, name_case{"COM2", destination_kind::disk_file},
+                    // The neighbours of the reserved names are files, but for
+                    // the ports that the Windows system reserves itself.
+                    name_case{"LPT2", windows_port}, name_case{"COM2", windows_port},
+                    name_case{"LPT10", destination_kind::disk_file}, name_case{"COM0", destination_kind::disk_file},
                     name_case{"NULL", destination_kind::disk_file}, name_case{"USERS", destination_kind::disk_file},
                     name_case{"ER", destination_kind::disk_file}, name_case{"LIN", destination_kind::disk_file},
                     name_case{"a.con.txt", destination_kind::disk_file}, name_case{"CO", destination_kind::disk_file},
@@ -94,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                     rules_case{"d:\\prn.", destination_kind::printer, file},
                     rules_case{"nul.d\\report", file, destination_kind::discard},  // by the POSIX rule the stem is "nul"
                     rules_case{"CON", destination_kind::console, destination_kind::console},
+                    // The system's other ports: devices there, files here.
+                    rules_case{"COM2", destination_kind::system_device, file},
+                    rules_case{"com9.log", destination_kind::system_device, file},
+                    rules_case{"d:\\LPT2", destination_kind::system_device, file},
+                    rules_case{"lpt9:", destination_kind::system_device, file},
+                    rules_case{"COM10", file, file}, rules_case{"COM0", file, file}, rules_case{"LPT", file, file},
                     // Still files: the reserved name is not what is left.
                     rules_case{"CC:CON", file, file}, rules_case{"CON:x", file, file}, rules_case{"xCON", file, file},
                     rules_case{"a.con.txt", file, file}, rules_case{" con", file, file}),
@@ -154,7 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                     cut_case{"CyrillicNameCutInside", std::string(73, 'r') + "\xd0\xbe\xd1\x82\xd1\x87\xd1\x91\xd1\x82.txt", 79},
                     // Code page 866 bytes are no UTF-8: the cut stays at the byte.
                     cut_case{"SingleByteCodePage", std::string(79, 'a') + "\xae\xe2\xe7\xa5\xe2", 80},
-                    cut_case{"InvalidBeforeTheCut", "\xff" + std::string(78, 'a') + "\xd1\x91", 80}),
+                    cut_case{"InvalidBeforeTheCut", "\xff" + std::string(78, 'a') + "\xd1\x91", 80},
+                    // The code page 866 letter 0xA0 after 80 ASCII bytes looks
+                    // like a continuation byte, but starts no character: the
+                    // name keeps its 80 bytes.
+                    cut_case{"ContinuationByteAfterTheLimit", std::string(80, 'a') + "\xa0", 80},
+                    cut_case{"ContinuationBytesAfterTheLimit", std::string(80, 'a') + "\xa0\xa1.txt", 80}),
     [](const testing::TestParamInfo<cut_case>& info) { return std::string(info.param.what); });
 
 }  // namespace

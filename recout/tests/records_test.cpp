@@ -74,6 +74,19 @@ TEST(FreeFormRecord, AWrappedRealWithNoOwedBlanksKeepsTheControlBlank) {
   ASSERT_EQ(more.size(), 3U);
   EXPECT_EQ(more[1], " -9999999.000000" + blanks(8) + "1.000000" + blanks(8) + "2.000000" + blanks(8) + "3.000000");
   EXPECT_EQ(more[2], blanks(8) + "4.000000");
+  // After the wrapped real 63 columns are left: a text of 63 bytes fills
+  // them, one of 64 is cut at the same column and goes on in a record of
+  // its own.
+  const std::string fills(63, 'f');
+  const auto full = free_form_records({text.c_str(), -9999999.0F, fills.c_str()});
+  ASSERT_EQ(full.size(), 2U);
+  EXPECT_EQ(full[1], " -9999999.000000" + fills);
+  EXPECT_EQ(full[1].size(), 79U);
+  const std::string longer(64, 'f');
+  const auto cut = free_form_records({text.c_str(), -9999999.0F, longer.c_str()});
+  ASSERT_EQ(cut.size(), 3U);
+  EXPECT_EQ(cut[1], " -9999999.000000" + fills);
+  EXPECT_EQ(cut[2], " f");
 }
 
 TEST(FreeFormRecord, ATextThatDoesNotFitIsCutAndContinued) {
@@ -101,6 +114,23 @@ TEST(LaidOutRecord, NeedsOneValuePerField) {
   constexpr recout::layout row{recout::blanks(1), recout::fixed(4, 1)};
   EXPECT_THROW(laid_out_record(row, std::array{1.0F, 2.0F}), std::invalid_argument);
   EXPECT_THROW(laid_out_record(row, std::span<const float>{}), std::invalid_argument);
+}
+
+// One value more than the widest layout's sixteen fields is refused, from
+// either kind of list, and nothing is written: it is never dropped.
+TEST(LaidOutRecord, RefusesAValueBeyondTheLastField) {
+  constexpr recout::layout sixteen{recout::fixed(2, 0), recout::fixed(2, 0), recout::fixed(2, 0), recout::fixed(2, 0),
+                                   recout::fixed(2, 0), recout::fixed(2, 0), recout::fixed(2, 0), recout::fixed(2, 0),
+                                   recout::fixed(2, 0), recout::fixed(2, 0), recout::fixed(2, 0), recout::fixed(2, 0),
+                                   recout::fixed(2, 0), recout::fixed(2, 0), recout::fixed(2, 0), recout::fixed(2, 0)};
+  const float v = 1.0F;
+  const recout::real r = 1.0F;
+  EXPECT_THROW(recout::write_laid_out(sixteen, {v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v}),
+               std::invalid_argument);
+  EXPECT_THROW(recout::write_laid_out(sixteen, {r, r, r, r, r, r, r, r, r, r, r, r, r, r, r, r, r}),
+               std::invalid_argument);
+  EXPECT_THROW(recout::write_laid_out(sixteen, {r, r, r, r, r, r, r, r, r, r, r, r, r, r, r, r, r, r}),
+               std::invalid_argument);
 }
 
 TEST(Layout, RefusesCountsOutsideItsBounds) {

@@ -2,12 +2,17 @@
 // where the rounding rules decide a digit.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string_view>
+#include <utility>
+
 #include <limits>
 #include <string>
 
 #include "digits.hpp"
 #include "process.hpp"
 #include "recout/recout.hpp"
+#include "render.hpp"
 
 namespace {
 
@@ -97,10 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
                     fixed_case{0.000015F, 12, 10, " .0000150000"}),
     fixed_name);
 
+// The field is written whole and nothing beside it: between two canaries,
+// every byte of the field is written and no byte past it.
 TEST(Fixed, FieldIsAlwaysItsWidth) {
   for (float value : {0.0F, 1.0F, -1.0F, 0.001F, 999.0F, -99.0F, 1.0e30F, -1.0e-30F}) {
-    EXPECT_EQ(recout::render_fixed(value, 7, 3).size(), 7U) << value;
-    EXPECT_EQ(recout::render_fixed(value, 10, 6).size(), 10U) << value;
+    for (const auto& [width, decimals] : {std::pair{7, 3}, std::pair{10, 6}, std::pair{1, 0}, std::pair{0, 0},
+                                          std::pair{132, 132}, std::pair{132, 0}}) {
+      std::array<char, 8 + 132 + 8> buffer;
+      buffer.fill('#');
+      recout::detail::put_fixed(buffer.data() + 8, value, width, decimals);
+      const std::string_view written(buffer.data() + 8, static_cast<std::size_t>(width));
+      EXPECT_EQ(std::string_view(buffer.data(), 8), "########") << value << " " << width;
+      EXPECT_EQ(written.find('#'), std::string_view::npos) << value << " " << width << ": " << written;
+      EXPECT_EQ(std::string_view(buffer.data() + 8 + width, 8), "########") << value << " " << width;
+      EXPECT_EQ(recout::render_fixed(value, width, decimals), written);
+    }
   }
 }
 

@@ -1,10 +1,8 @@
-// Runs the report of the shared library shared_user.cpp.
-#include <recout/recout.hpp>
-
-extern "C" void write_user_report();
+// Runs the report of the shared library shared_user.cpp, to the destination
+// its argument names.
+extern "C" void write_user_report(const char* destination);
 
 int main(int argc, char** argv) {
-  recout::start(argc, argv);
-  write_user_report();
+  write_user_report(argc > 1 ? argv[1] : "");
   return 0;
 }

@@ -12,6 +12,9 @@
 //                   exit(3) on its own thread, mostly inside a record
 //   wrapped         one thread writes calls that wrap into two records,
 //                   another single records, 20000 each
+//   closing         a worker writes records while main closes the report
+//   fork-first      forks before any record: the child writes a report of
+//                   its own to child.txt, then the parent writes its own
 #include <recout/recout.hpp>
 
 #include <chrono>
@@ -24,6 +27,8 @@
 
 #if !defined(_WIN32)
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -73,6 +78,32 @@ int main(int argc, char** argv) {
     soon.it_value.tv_usec = 200000;
     setitimer(ITIMER_REAL, &soon, nullptr);
     write_forever();
+  }
+#endif
+  if (way == "closing") {
+    std::thread worker([] {
+      for (int k = 0; k < 1000000; ++k) recout::write_free_form({"worker", static_cast<float>(k)});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    recout::close_report();
+    worker.join();
+    return 0;
+  }
+#if !defined(_WIN32)
+  if (way == "fork-first") {
+    const pid_t child = fork();
+    if (child == 0) {
+      char* own[] = {argv[0], const_cast<char*>("child.txt"), nullptr};
+      recout::start(2, own);
+      recout::write_free_form({"the child's own"});
+      recout::close_report();
+      std::exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    recout::write_free_form({"the parent's own"});
+    recout::close_report();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
   }
 #endif
   if (way == "wrapped") {

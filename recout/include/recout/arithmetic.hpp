@@ -43,7 +43,11 @@ fault_handler set_fault_handler(fault_handler handler) noexcept;
 // rounding to single precision is not: a NaN is an invalid operation; a
 // finite value too large for single precision an overflow; an infinity an
 // overflow when that exception has been raised since the run started, a
-// division by zero otherwise.
+// division by zero otherwise. The flags tell which operation raised them
+// only since they were last cleared (at start, and by a handler's user):
+// a division by zero after an overflow whose result was never stored (an
+// intermediate value, as in 1 / (x * x) stored as zero) is named an
+// overflow.
 [[noreturn]] void stop_on_non_finite(extended value);
 
 // Returns `value` when it is finite; otherwise stops with its fault.

@@ -155,6 +155,14 @@ class layout {
   std::size_t size_ = 0;
 };
 
+namespace detail {
+
+// The longest laid-out record: every element a run of 132 blanks or a field
+// of 132 columns. A free-form record has at most 79 bytes.
+inline constexpr std::size_t max_record_length = layout::capacity * max_columns;
+
+}  // namespace detail
+
 // Writes one laid-out record: one value per fixed-point field, in order.
 // Throws std::invalid_argument when the counts differ, or when an element
 // made without blanks() or fixed() lies outside their bounds; nothing is

@@ -73,9 +73,13 @@ void check_name(std::string_view given, std::string_view name, std::size_t limit
   if (given.substr(0, limit).find(name) == std::string_view::npos) {
     testkit::fuzz_finding(what + ": not a run of the first " + std::to_string(limit) + " bytes");
   }
-  // A UTF-8 text is cut between characters.
+  // A UTF-8 text is cut between characters; any other text at the limit
+  // itself.
   if (given.size() > limit && utf8(given, true) && !utf8(name, false)) {
     testkit::fuzz_finding(what + ": cut inside a character");
+  }
+  if (given.size() > limit && !utf8(given, true) && name != recout::detail::trim_blanks(given.substr(0, limit))) {
+    testkit::fuzz_finding(what + ": a text that is not UTF-8 cut elsewhere than at the limit");
   }
 }
 
@@ -89,7 +93,17 @@ void check_decision(std::string_view name, name_rules rules) {
   if (classify_destination(std::string(windows ? "dir\\" : "dir/") + std::string(name), rules) != kind) {
     testkit::fuzz_finding(what + ": a directory before the name changes the decision");
   }
-  if (kind != destination_kind::disk_file) {
+  if (kind == destination_kind::system_device) {
+    // COM2 to COM9 and LPT2 to LPT9, by the Windows rules alone.
+    const std::string u = upper(name);
+    bool port = false;
+    for (const char* prefix : {"COM", "LPT"}) {
+      for (std::size_t at = u.find(prefix); at != std::string::npos; at = u.find(prefix, at + 1)) {
+        port = port || (at + 3 < u.size() && u[at + 3] >= '2' && u[at + 3] <= '9');
+      }
+    }
+    if (!windows || !port) testkit::fuzz_finding(what + ": a system device that is not a numbered port");
+  } else if (kind != destination_kind::disk_file) {
     const std::string u = upper(name);
     bool reserved = false;
     for (const char* device : {"CON", "USER", "ERR", "PRN", "LPT1", "NUL", "COM1", "AUX", "LINE"}) {
