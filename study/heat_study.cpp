@@ -263,7 +263,7 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<study
   std::vector<int> faults;
   for (std::size_t r = 0; r < rule_count; ++r) {
     const rule_verdict v = verdict_of(rows, r);
-    if (v.order && ::study::order_name(*v.order) != nullptr) {
+    if (v.order) {
       by_order[*v.order].push_back(rule_names[r]);
     } else if (v.pairs >= 2) {
       irregular.push_back(rule_names[r]);

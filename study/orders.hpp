@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace study {
@@ -22,17 +23,25 @@ inline std::optional<int> agreed_order(const std::vector<long double>& orders) {
   long double sum = 0;
   for (std::size_t k = from; k < orders.size(); ++k) sum += orders[k];
   const long double whole = std::round(sum / static_cast<long double>(count));
-  if (whole < 1) return std::nullopt;
+  // No order is a NaN or beyond any rule's, and no cast meets one.
+  if (!(whole >= 1 && whole <= 100)) return std::nullopt;
   for (std::size_t k = from; k < orders.size(); ++k) {
     if (std::fabs(orders[k] - whole) > verdict_tolerance) return std::nullopt;
   }
   return static_cast<int>(whole);
 }
 
-// "first" to "sixth", or nullptr for another order.
-inline const char* order_name(int order) {
-  static const char* const names[] = {"", "first", "second", "third", "fourth", "fifth", "sixth"};
-  return order >= 1 && order <= 6 ? names[order] : nullptr;
+// "first", "second", ... "tenth", then "11th", "12th", ...
+inline std::string order_name(int order) {
+  static const char* const names[] = {"",      "first",   "second", "third", "fourth", "fifth",
+                                      "sixth", "seventh", "eighth", "ninth", "tenth"};
+  if (order >= 1 && order <= 10) return names[order];
+  const int last = order % 10;
+  const char* suffix = (order % 100 >= 11 && order % 100 <= 13) || last > 3 || last == 0 ? "th"
+                       : last == 1                                                        ? "st"
+                       : last == 2                                                        ? "nd"
+                                                                                          : "rd";
+  return std::to_string(order) + suffix;
 }
 
 }  // namespace study

@@ -294,6 +294,8 @@ step_run run_step(const program& p, float step, arithmetic how, const exact_resp
     run_in<extended>(p, run, exact, bound);
   }
   take_floors(p, run, exact);
+  run.overrun = source_overrun(p, step, how);
+  run.ideal_overrun = run.overrun;
   return run;
 }
 
@@ -310,13 +312,14 @@ std::vector<step_run> run_steps(const program& p, const std::vector<float>& step
   const std::vector<step_run> own = runs_in(arithmetic::ideal);
   for (std::size_t k = 0; k < runs.size(); ++k) {
     if (!own[k].unstable) runs[k].rule_own = std::array<worst, 2>{worst_of(p, own[k], 1), worst_of(p, own[k], 2)};
+    runs[k].ideal_overrun = own[k].overrun;
   }
   return runs;
 }
 
 step_run run_step(const program& p, float step, arithmetic how) { return run_steps(p, {step}, how)[0]; }
 
-bool at_floor(const program& p, const step_run& run, int table, bool after_t1, const worst& program_worst) {
+bool at_floor(const step_run& run, int table, bool after_t1, const worst& program_worst) {
   if (!run.rule_own) {
     // The rule's own arithmetic: its floor, unit roundoff, as the rows give it.
     return after_t1 ? program_worst.any_after && program_worst.u_after <= program_worst.u_after_floor
@@ -326,7 +329,7 @@ bool at_floor(const program& p, const step_run& run, int table, bool after_t1, c
   if (after_t1) {
     // Where the two arithmetics switch the source off at different passes,
     // only the estimate can tell.
-    const long double moved = source_overrun(p, run.step) - source_overrun(p, run.step, arithmetic::ideal);
+    const long double moved = run.overrun - run.ideal_overrun;
     if (std::fabs(moved) > run.step / 2) {
       return program_worst.any_after && program_worst.u_after <= program_worst.u_after_floor;
     }
@@ -352,10 +355,12 @@ long double source_overrun(const program& p, float step, arithmetic how) {
     // transient2 runs its first interval, from start to t1, with the source on.
     on = recout::trip_count(p.d.start, p.d.t1, step);
   } else if (how == arithmetic::program) {
-    // transient1, 3 and 4 switch the source by each pass's time.
-    time_loop(p.d.start, p.d.t1 + step, step, [&](real t) { on += t < p.d.t1 ? 1 : 0; });
+    // transient1, 3 and 4 switch the source by each pass's time, counted
+    // with the program's own loop: at short steps its time lags the passes
+    // by many steps.
+    time_loop(p.d.start, p.d.t2, step, [&](real t) { on += t < p.d.t1 ? 1 : 0; });
   } else {
-    time_loop<extended>(p.d.start, p.d.t1 + step, step, [&](extended t) { on += t < p.d.t1 ? 1 : 0; });
+    time_loop<extended>(p.d.start, p.d.t2, step, [&](extended t) { on += t < p.d.t1 ? 1 : 0; });
   }
   return static_cast<long double>(on) * step - (static_cast<long double>(p.d.t1) - p.d.start);
 }

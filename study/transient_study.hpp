@@ -153,6 +153,10 @@ struct step_run {
   recout::fault fault = recout::fault::overflow;
   long double left_i = 0;        // the state that left, where it is finite
   long double left_u = 0;
+  // How long after t1 the source goes off (source_overrun), in this run's
+  // arithmetic and, for the program's, in the rule's own.
+  long double overrun = 0;
+  long double ideal_overrun = 0;
   // In the program's arithmetic: the worst errors of the same rule in the
   // rule's own arithmetic at this step, table by table (none where that run
   // went unstable). Where the program's worst error of U departs from it by
@@ -171,7 +175,7 @@ inline constexpr long double floor_departure = 0.25L;
 // pass in both: where the single-precision time moves that pass, the extra
 // step makes the difference, and the error lies at the floor where it is
 // within the floor's estimate at its row.
-bool at_floor(const program& p, const step_run& run, int table, bool after_t1, const worst& program_worst);
+bool at_floor(const step_run& run, int table, bool after_t1, const worst& program_worst);
 
 // The bound beyond which a step's state is unstable: unstable_factor times
 // the exact response's peak of |I| and of |U| over the interval.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "bounds.hpp"
@@ -75,8 +76,8 @@ struct side_verdict {
 // or somewhere between.
 enum class overrun { a_step, none, partial };
 
-overrun overrun_at(const program& p, float step, arithmetic how) {
-  const long double fraction = source_overrun(p, step, how) / step;
+overrun overrun_at(const step_run& run) {
+  const long double fraction = run.overrun / run.step;
   if (std::fabs(fraction - 1) <= 0.1L) return overrun::a_step;
   if (std::fabs(fraction) <= 0.01L) return overrun::none;
   return overrun::partial;
@@ -85,20 +86,20 @@ overrun overrun_at(const program& p, float step, arithmetic how) {
 // "The source goes off a step after t1 at A, at t1 itself (within E s) at B
 // and X s after t1 at C", or nothing when it goes off a step late at every
 // step.
-std::string overrun_text(const program& p, const std::vector<float>& steps, arithmetic how) {
+std::string overrun_text(const std::vector<const step_run*>& runs) {
   std::vector<std::string> late;
   std::vector<std::string> at_t1;
   std::vector<std::string> partial;
   long double within = 0;
-  for (const float step : steps) {
-    switch (overrun_at(p, step, how)) {
-      case overrun::a_step: late.push_back(short_number(step)); break;
+  for (const step_run* run : runs) {
+    switch (overrun_at(*run)) {
+      case overrun::a_step: late.push_back(short_number(run->step)); break;
       case overrun::none:
-        at_t1.push_back(short_number(step));
-        within = std::max(within, std::fabs(source_overrun(p, step, how)));
+        at_t1.push_back(short_number(run->step));
+        within = std::max(within, std::fabs(run->overrun));
         break;
       case overrun::partial:
-        partial.push_back(short_number(source_overrun(p, step, how)) + " s after t1 at " + short_number(step));
+        partial.push_back(short_number(run->overrun) + " s after t1 at " + short_number(run->step));
         break;
     }
   }
@@ -152,9 +153,9 @@ pairs_of_sides pairs_of(const program& p, const std::vector<step_run>& runs) {
           pairs.push_back({previous->step, run.step, order, coarse / fine, floor});
         };
         take(sides.before, before_worst.u_before, w.u_before, before_worst.any_before, w.any_before,
-             at_floor(p, *previous, table, false, before_worst) || at_floor(p, run, table, false, w));
+             at_floor(*previous, table, false, before_worst) || at_floor(run, table, false, w));
         take(sides.after, before_worst.u_after, w.u_after, before_worst.any_after, w.any_after,
-             at_floor(p, *previous, table, true, before_worst) || at_floor(p, run, table, true, w));
+             at_floor(*previous, table, true, before_worst) || at_floor(run, table, true, w));
       }
       previous = &run;
       before_worst = w;
@@ -170,7 +171,7 @@ std::vector<float> floor_steps(const program& p, const std::vector<step_run>& ru
     if (run.unstable) continue;
     bool within_floor = false;
     for (int table = 1; table <= 2; ++table) {
-      if (at_floor(p, run, table, after, worst_of(p, run, table))) within_floor = true;
+      if (at_floor(run, table, after, worst_of(p, run, table))) within_floor = true;
     }
     if (within_floor) steps.push_back(run.step);
   }
@@ -235,8 +236,14 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
   std::vector<std::string> what;  // of each unstable step, "the state left the bound at 0.0026 s"
   std::vector<float> above_but_stable;
   std::vector<float> steps;
+  std::vector<const step_run*> stable;
+  std::map<float, const step_run*> by_step;
   for (const step_run& run : runs) {
-    if (!run.unstable) steps.push_back(run.step);
+    by_step[run.step] = &run;
+    if (!run.unstable) {
+      steps.push_back(run.step);
+      stable.push_back(&run);
+    }
     if (run.unstable) {
       unstable.push_back(run.step);
       what.push_back("at " + short_number(run.step) + " s " +
@@ -270,8 +277,8 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
   const pairs_of_sides sides = pairs_of(p, runs);
   const side_verdict before = verdict_of(sides.before, floor_steps(p, runs, false));
   const side_verdict after = verdict_of(sides.after, floor_steps(p, runs, true));
-  const std::string overruns = overrun_text(p, steps, how);
-  if (before.order && order_name(*before.order) != nullptr) {
+  const std::string overruns = overrun_text(stable);
+  if (before.order) {
     lines.push_back("Before t1 the " + std::string(p.rule) + " rule is " + order_name(*before.order) + " order (U: " +
                     orders_text(before.falling) + ")" + floor_end(before, floor) + near_limit(before, limit) + ".");
   } else if (before.falling.size() >= 2) {
@@ -280,7 +287,7 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
   } else {
     lines.push_back("Before t1 too few steps show U's error falling above the floor to tell an order.");
   }
-  if (after.order && order_name(*after.order) != nullptr) {
+  if (after.order) {
     lines.push_back((overruns.empty() ? "After t1 the source's extra step dominates: "
                                       : "After t1 U's error is ") +
                     std::string(order_name(*after.order)) + " order (U: " + orders_text(after.falling) + ")" +
@@ -298,7 +305,7 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
   std::vector<order_pair> growing = before.rising;
   for (const order_pair& o : after.rising) {
     const bool back =
-        overrun_at(p, o.fine, how) == overrun::a_step && overrun_at(p, o.coarse, how) != overrun::a_step;
+        overrun_at(*by_step.at(o.fine)) == overrun::a_step && overrun_at(*by_step.at(o.coarse)) != overrun::a_step;
     (back ? returning : growing).push_back(o);
   }
   if (!returning.empty()) {

@@ -13,6 +13,7 @@
 
 #include "edited_problem.hpp"
 #include "heat_study.hpp"
+#include "orders.hpp"
 #include "heatquad1.hpp"
 #include "heatquad2.hpp"
 #include "heatquad3.hpp"
@@ -204,7 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
                     verdict_case{"Erratic", {4.95, 0.45, 0.79, 0.90}, {}, std::nullopt, 3},
                     verdict_case{"OnePairIsTooFew", {2.0}, {}, std::nullopt, 1},
                     verdict_case{"FloorPairsLeftOut", {2.03, 2.04, 2.69, 0.60}, {false, false, false, true, true}, 2, 2},
-                    verdict_case{"NoOrderBelowFirst", {0.5, 0.4, 0.6}, {}, std::nullopt, 3}),
+                    verdict_case{"NoOrderBelowFirst", {0.5, 0.4, 0.6}, {}, std::nullopt, 3},
+                    // A high order is an order when three agree on it.
+                    verdict_case{"SeventhOrder", {7.1, 6.9, 7.05}, {}, 7, 3},
+                    verdict_case{"NotANumber", {2.0, std::nan(""), 2.0}, {}, std::nullopt, 3}),
     [](const testing::TestParamInfo<verdict_case>& info) { return std::string(info.param.what); });
 
 // What the default study of each program concludes, rule by rule.
@@ -236,6 +240,17 @@ INSTANTIATE_TEST_SUITE_P(
 // 100 subintervals, on a node at 200; heatquad2's, at 0.0006 s on
 // [0, 0.005], at 13.2 cells of 110 subintervals: 0.2 of a cell, then 0.4,
 // 0.8 and 0.6 at 220, 440 and 880.
+TEST(OrderName, NamesEveryOrder) {
+  EXPECT_EQ(::study::order_name(1), "first");
+  EXPECT_EQ(::study::order_name(7), "seventh");
+  EXPECT_EQ(::study::order_name(10), "tenth");
+  EXPECT_EQ(::study::order_name(11), "11th");
+  EXPECT_EQ(::study::order_name(21), "21st");
+  EXPECT_EQ(::study::order_name(22), "22nd");
+  EXPECT_EQ(::study::order_name(23), "23rd");
+  EXPECT_EQ(::study::order_name(112), "112th");
+}
+
 TEST(BreakpointPlace, OnANodeInTheMiddleOrAFractionOfTheCell) {
   EXPECT_EQ(breakpoint_place(heat_program(3), 100), "mid-cell");
   EXPECT_EQ(breakpoint_place(heat_program(3), 200), "node");

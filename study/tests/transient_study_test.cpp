@@ -326,6 +326,23 @@ TEST_P(SourceSwitch, IsOffForAPassThatStartsAtT1) {
   EXPECT_NEAR(static_cast<double>(source_overrun(p, before_t1)), before_t1, 1e-9);
 }
 
+// At a step short enough for the accumulated time to lag by many steps,
+// the source goes off as late as the program's own loop says: at 2.1e-7 s
+// transient1's time falls about 4.4e-6 s behind by t1.
+TEST(SourceOverrun, IsCountedWithTheProgramsOwnLoop) {
+  const program& p = transient_program(1);
+  const float step = 2.1e-7F;
+  std::int64_t on = 0;
+  float t = 0;
+  for (std::int64_t n = 0; n < static_cast<std::int64_t>(passes_at(p, step)); ++n) {
+    on += t < p.d.t1.value() ? 1 : 0;
+    t += step;
+  }
+  const long double expected = static_cast<long double>(on) * step - p.d.t1.value();
+  EXPECT_EQ(source_overrun(p, step), expected);
+  EXPECT_NEAR(static_cast<double>(expected), 4.4e-6, 0.1e-6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, SourceSwitch, testing::Values(1, 3, 4),
                          [](const testing::TestParamInfo<int>& info) {
                            return "transient" + std::to_string(info.param);
