@@ -155,8 +155,12 @@ std::string heat_study_plot(const plot::report_data& data) {
        "'data.tsv' using 2:(strcol(4) eq 'full' && strcol(5) eq 'floor' ? $3 : NaN) with points pointtype 4 "
        "pointsize 1.6 linecolor 'black' title '" + floor_title + "', " +
        reference_slope(first, 2 * at_first.high, -1, "first order") + ", " +
-       reference_slope(first, at_first.low / 2, -2, "second order") + "\n";
-  return s;
+       reference_slope(first, at_first.low / 2, -2, "second order");
+  if (data.heat_left_out > 0) {
+    s += ", keyentry with points pointtype 0 title '(" + std::to_string(data.heat_left_out) +
+         (data.heat_left_out == 1 ? " error" : " errors") + " of zero not drawn: logarithmic axes have no zero)'";
+  }
+  return s + "\n";
 }
 
 // The steps whose values a transient study draws as points: all of a few,
@@ -390,7 +394,24 @@ bool has_extension(const std::string& output, std::string_view extension) {
   return support::same_ignoring_case(fs::path(output).extension().string(), extension);
 }
 
+// Whether any error of a study can stand on logarithmic axes.
+bool any_error_to_draw(const plot::report_data& data) {
+  if (data.what == plot::report_data::kind::heat_study) return !data.heat_study.empty();
+  if (data.what != plot::report_data::kind::transient_study) return true;
+  for (const plot::step_errors& e : plot::worst_errors(data.study)) {
+    for (const double v : {e.i_before, e.i_after, e.u_before, e.u_after}) {
+      if (v > 0) return true;
+    }
+  }
+  return false;
+}
+
 void draw(const plot::report_data& data, const std::string& output) {
+  if (!any_error_to_draw(data)) {
+    fail(data.what == plot::report_data::kind::heat_study
+             ? "nothing to draw: every error of the study is zero, and logarithmic axes have no zero"
+             : "nothing to draw: no stable step of the study has an error above zero, which logarithmic axes need");
+  }
   const bool svg = has_extension(output, ".svg");
   std::error_code error;
   const fs::path temporary_root = fs::temp_directory_path(error);

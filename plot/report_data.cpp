@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "csv.hpp"
@@ -235,8 +237,12 @@ void report_reader::take_heat_study_line(std::string_view line) {
   if (!f[6].empty() && !csv_number(f[6], order)) refuse();
   if (f[7] != "full" && f[7] != "short" && f[7] != "extra") refuse();
   if (f[8] != "yes" && f[8] != "no") refuse();
-  data_.heat_study.push_back({std::string(f[0]), count, numbers[2], f[7] == "full", f[8] == "yes", f[10] == "ideal"});
   any_row_ = true;
+  if (!(std::fabs(numbers[2]) >= std::numeric_limits<double>::min())) {
+    ++data_.heat_left_out;
+    return;
+  }
+  data_.heat_study.push_back({std::string(f[0]), count, numbers[2], f[7] == "full", f[8] == "yes", f[10] == "ideal"});
 }
 
 void report_reader::take_line(std::string_view line) {
@@ -305,11 +311,36 @@ void report_reader::take_line(std::string_view line) {
   }
 }
 
+namespace {
+
+// The rows grouped by `key` (the arithmetic first, then the key's first
+// place), each group in the order of its lines: a drawing takes a block of
+// data per group, however the lines were interleaved. In time n log n.
+template <class Row, class Key>
+void group(std::vector<Row>& rows, Key key) {
+  std::map<decltype(key(rows.front())), std::size_t> first;
+  std::vector<std::pair<std::pair<bool, std::size_t>, std::size_t>> ranked;  // (rank, line) per row
+  ranked.reserve(rows.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const auto [at, fresh] = first.emplace(key(rows[k]), first.size());
+    ranked.push_back({{rows[k].ideal, at->second}, k});
+  }
+  std::sort(ranked.begin(), ranked.end());
+  std::vector<Row> grouped;
+  grouped.reserve(rows.size());
+  for (const auto& r : ranked) grouped.push_back(std::move(rows[r.second]));
+  rows = std::move(grouped);
+}
+
+}  // namespace
+
 report_data report_reader::finish() {
   if (!line_.empty()) {
     throw unreadable_line(line_number_ + 1, "the report is cut short: its last line has no line end");
   }
   if (!any_row_) throw unreadable_line(line_number_, "the report has no rows");
+  if (!data_.heat_study.empty()) group(data_.heat_study, [](const heat_study_row& r) { return r.rule; });
+  if (!data_.study.empty()) group(data_.study, [](const study_row& r) { return r.step; });
   return std::move(data_);
 }
 
@@ -338,12 +369,15 @@ std::vector<step_errors> worst_errors(const std::vector<study_row>& rows) {
 }
 
 std::string as_columns(const std::vector<step_errors>& errors) {
+  // An error of zero has no place on logarithmic axes: it is left out as
+  // NaN, as a side without rows is.
+  auto drawn = [](double v) { return number_text(v > 0 ? v : std::nan("")); };
   std::string out = "# step\tI before t1\tI after t1\tU before t1\tU after t1\n";
   for (std::size_t k = 0; k < errors.size(); ++k) {
     const step_errors& e = errors[k];
     if (k > 0 && errors[k - 1].ideal != e.ideal) out += "\n\n";  // one block per arithmetic
-    out += number_text(e.step) + '\t' + number_text(e.i_before) + '\t' + number_text(e.i_after) + '\t' +
-           number_text(e.u_before) + '\t' + number_text(e.u_after) + '\n';
+    out += number_text(e.step) + '\t' + drawn(e.i_before) + '\t' + drawn(e.i_after) + '\t' + drawn(e.u_before) +
+           '\t' + drawn(e.u_after) + '\n';
   }
   return out;
 }

@@ -53,13 +53,17 @@ struct report_data {
   std::vector<double> voltages;
   // heat_rules: one entry per rule.
   std::vector<rule_heat> rules;
-  // transient_study: the rows of every step, steps in the order given, for
-  // each arithmetic in turn; and the steps that went unstable.
+  // transient_study: the rows of every step, steps in the order they first
+  // come, for each arithmetic in turn; and the steps that went unstable.
   std::vector<study_row> study;
   std::vector<double> unstable_steps;
-  // heat_study: the rules' errors, rule by rule; a rule left out at a count
-  // (Simpson's on an odd one) has no line.
+  // heat_study: the rules' errors, rule by rule whatever the order of the
+  // lines, for each arithmetic in turn; a rule left out at a count
+  // (Simpson's on an odd one) has no line, and neither has an error that
+  // logarithmic axes cannot show (zero, or below the smallest normal
+  // double), which heat_left_out counts.
   std::vector<heat_study_row> heat_study;
+  std::size_t heat_left_out = 0;
 };
 
 // A line that is not part of a report.

@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 2: a number beyond the range of any report: \"   0.000000E+00    1.0E+999    0.000000E+00\""},
         bad_input{"BeyondSinglePrecision", heading + "   1.0E+39    1.0    1.0\r\n",
                   "line 2: a number beyond the range of any report: \"   1.0E+39    1.0    1.0\""},
+        bad_input{"NegativeBeyondSinglePrecision", heading + "   1.0    -3.402824E+38    1.0\r\n",
+                  "line 2: a number beyond the range of any report: \"   1.0    -3.402824E+38    1.0\""},
         bad_input{"HugeLine", heading + std::string(10'000'000, 'x') + "\n",
                   "line 2: longer than any line of a report: \"" + std::string(60, 'x') + "...\""},
         bad_input{"ManyNumbersOnOneLine", heading + [] {
@@ -97,6 +99,26 @@ INSTANTIATE_TEST_SUITE_P(
         bad_input{"LongBadLineIsCut", std::string(100, 'y') + "\n",
                   "line 1: not a heading or a row of a report: \"" + std::string(60, 'y') + "...\""}),
     [](const testing::TestParamInfo<bad_input>& info) { return std::string(info.param.what); });
+
+// A study whose every error is zero has nothing for logarithmic axes: one
+// line and status 1, before gnuplot is ever run.
+TEST_F(WithReport, AStudyOfZeroErrorsIsNothingToDraw) {
+  write("heat.csv",
+        "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic\n"
+        "left,100,1,1,0,0,,full,no,0,program\nleft,200,1,1,0,0,,full,no,0,program\n");
+  const auto heat = run(RECOUT_PLOT, {"heat.csv", "heat.png"}, "", dir.path());
+  EXPECT_EQ(heat.status, 1);
+  EXPECT_EQ(heat.err, "recout-plot: nothing to draw: every error of the study is zero, and logarithmic axes have no "
+                      "zero\n");
+  write("transient.csv",
+        "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1\n"
+        "0.0001,1,1,0,0,0,0,0,stable,program,0.01\n0.0001,1,2,0.001,0,0,0,0,stable,program,0.01\n");
+  const auto transient = run(RECOUT_PLOT, {"transient.csv", "transient.png"}, "", dir.path());
+  EXPECT_EQ(transient.status, 1);
+  EXPECT_EQ(transient.err, "recout-plot: nothing to draw: no stable step of the study has an error above zero, which "
+                           "logarithmic axes need\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "heat.png"));
+}
 
 TEST(ReadFailure, GivesTheSystemsReason) {
   TESTKIT_NEEDS_POSIX();

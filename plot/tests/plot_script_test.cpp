@@ -361,7 +361,7 @@ TEST_F(KeptScript, AStudyOfManyStepsDrawsFiveOfThemAsPoints) {
     std::snprintf(step, sizeof step, "%.17g", 1e-4 / (k + 1));
     for (int r = 0; r < 3; ++r) {
       text += std::string(step) + ",1," + std::to_string(r + 1) + "," + std::to_string(r * 0.005) +
-              ",1,2,1,2,stable,program,0.01\n";
+              ",1.5,2,1,2,stable,program,0.01\n";
     }
   }
   draw_csv(text);

@@ -79,14 +79,15 @@ TEST(ReadReport, TakesATransientStudy) {
   ASSERT_EQ(d.study.size(), 5U) << "the line where a step left the bound is no row";
   EXPECT_EQ(d.study[1].u_exact, -1.9949);
   EXPECT_EQ(d.study[1].t1, 0.01);
-  EXPECT_TRUE(d.study[3].ideal);
-  EXPECT_TRUE(d.study[4].unstable);
+  // The program's arithmetic first, step by step, then the rule's own.
+  EXPECT_TRUE(d.study[3].unstable);
+  EXPECT_TRUE(d.study[4].ideal);
   EXPECT_EQ(d.unstable_steps, std::vector<double>{0.001});
   EXPECT_EQ(plot::as_columns(d),
             "# step\tt\tI\tU\tI exact\tU exact\tstate\tarithmetic\n0.0001\t0\t0\t0\t0\t0\tstable\tprogram\n"
             "0.0001\t0.001\t-0.0995\t-1.99\t-0.0997\t-1.9949\tstable\tprogram\n"
-            "\n\n5e-05\t0\t0\t0\t0\t0\tstable\tprogram\n\n\n5e-05\t0\t0\t0\t0\t0\tstable\tideal\n"
-            "\n\n0.001\t0\t0\t0\t0\t0\tunstable\tprogram\n");
+            "\n\n5e-05\t0\t0\t0\t0\t0\tstable\tprogram\n\n\n0.001\t0\t0\t0\t0\t0\tunstable\tprogram\n"
+            "\n\n5e-05\t0\t0\t0\t0\t0\tstable\tideal\n");
 }
 
 TEST(ReadReport, TakesAHeatStudy) {
@@ -109,6 +110,42 @@ TEST(ReadReport, TakesAHeatStudy) {
             "# rule\tn\t|error|\tpasses\tfloor\tarithmetic\ncentral\t400\t1.378e-10\tfull\t-\tprogram\n"
             "central\t800\t2.136e-11\tfull\tfloor\tprogram\n"
             "\n\nsimpson\t300\t1.848e-07\tmissed\t-\tprogram\n\n\nsimpson\t300\t1.848e-07\tfull\t-\tideal\n");
+}
+
+// Lines of the rules in any order make one block per rule and arithmetic;
+// an error that logarithmic axes cannot take is left out and counted.
+TEST(ReadReport, GroupsAHeatStudysLinesByRule) {
+  std::string csv = "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic\n";
+  for (int n = 100; n <= 1600; n *= 2) {
+    for (const char* rule : {"left", "central", "left", "simpson"}) {
+      csv += std::string(rule) + "," + std::to_string(n) + ",1,1,1e-" + std::to_string(n / 100) + ",1,,full,no,0,program\n";
+    }
+    csv += "right," + std::to_string(n) + ",1,1,0,0,,full,no,0,program\n";
+    csv += "right," + std::to_string(n) + ",1,1,4.9e-324,0,,full,no,0,program\n";
+  }
+  const report_data d = read_report(csv);
+  EXPECT_EQ(d.heat_left_out, 10U);
+  std::vector<std::string> blocks;
+  for (const auto& r : d.heat_study) {
+    if (blocks.empty() || blocks.back() != r.rule) blocks.push_back(r.rule);
+  }
+  EXPECT_EQ(blocks, (std::vector<std::string>{"left", "central", "simpson"}));
+  // Within a rule, the lines keep their order.
+  EXPECT_EQ(d.heat_study[0].subintervals, 100);
+  EXPECT_EQ(d.heat_study[1].subintervals, 100);
+  EXPECT_EQ(d.heat_study[2].subintervals, 200);
+}
+
+// The tool's own largest count, and a number beyond single precision with
+// either sign.
+TEST(ReadReport, TakesTheLargestCountOfTheHeatStudy) {
+  const report_data d = read_report(
+      "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic\n"
+      "left,1000000,1,1,1e-9,1,,full,no,0,program\n");
+  ASSERT_EQ(d.heat_study.size(), 1U);
+  EXPECT_EQ(d.heat_study[0].subintervals, 1000000);
+  EXPECT_THROW(read_report(" 1.0 -3.402824E+38 3.0\n"), plot::unreadable_line);
+  EXPECT_EQ(read_report(" 1.0 -3.402823E+38 3.0\n").tables[0][0][1], -3.402823e38);
 }
 
 TEST(WorstErrors, SplitEachStableStepAtItsSwitchOffTime) {
@@ -134,8 +171,9 @@ TEST(WorstErrors, SplitEachStableStepAtItsSwitchOffTime) {
   EXPECT_TRUE(errors[2].ideal);
   EXPECT_EQ(errors[2].u_before, 0.25);
   EXPECT_TRUE(std::isnan(errors[2].u_after));
+  // An error of exactly zero has no place on a logarithmic axis: nan, as for no rows.
   EXPECT_EQ(plot::as_columns(errors), "# step\tI before t1\tI after t1\tU before t1\tU after t1\n"
-                                      "0.0001\t0.5\t0\t0.25\t1\n5e-05\tnan\t0.125\tnan\t0.5\n"
+                                      "0.0001\t0.5\tnan\t0.25\t1\n5e-05\tnan\t0.125\tnan\t0.5\n"
                                       "\n\n5e-05\t0.125\tnan\t0.25\tnan\n");
 }
 
