@@ -1,6 +1,8 @@
 // All eight programs in every form a user meets their reports in: a disk
 // file, the console named on the command line or typed as the answer, and
-// NUL, which shows nothing.
+// NUL, which shows nothing; each report byte for byte the one in
+// tests/expected, whose records the programs' own tests pin where the
+// values are known.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,8 +17,23 @@ using testkit::run;
 
 class Program : public testing::TestWithParam<const char*> {};
 
+// The disk file's bytes, as a program writes them.
+std::string expected_report(const char* program) {
+  return testkit::read_file(std::string(EXPECTED_DIR) + "/" + testkit::program_name(program) + ".txt");
+}
+
+TEST_P(Program, WritesTheExpectedBytesToAFile) {
+  testkit::scratch_directory dir;
+  const auto result = run(GetParam(), {"report.txt"}, "", dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out + result.err, "");
+  const std::string expected = expected_report(GetParam());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(testkit::read_file(dir / "report.txt"), expected);
+}
+
 TEST_P(Program, ShowsItsRecordsOnTheConsoleWithoutTheControlColumn) {
-  const std::string shown = testkit::as_device(testkit::report_in_file(GetParam()));
+  const std::string shown = testkit::as_device(testkit::split_records(expected_report(GetParam())));
 
   const auto named = run(GetParam(), {"CON"});
   EXPECT_EQ(named.status, 0);
