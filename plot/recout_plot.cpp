@@ -28,6 +28,7 @@
 
 #include "report_data.hpp"
 #include "support/ascii.hpp"
+#include "support/names.hpp"
 #include "support/streams.hpp"
 #include "support/version.hpp"
 #include "system.hpp"
@@ -86,7 +87,7 @@ plot::report_data read(const std::string& path) {
 
 // Writes `bytes` to a new file `path`, made durable; returns 0 or the error.
 int write_file(const fs::path& path, std::string_view bytes) {
-  const int fd = system::create_file(path.string());
+  const int fd = system::create_file(support::name_of(path));
   if (fd < 0) return -fd;
   const int error = system::write_all(fd, bytes);
   const int finished = system::finish_file(fd);
@@ -316,7 +317,7 @@ std::string script(const plot::report_data& data, bool svg, const std::string& p
 
 // gnuplot's own lines, passed on after the message that sums them up.
 void pass_on_gnuplot_lines() {
-  const int fd = system::open_for_reading((work_directory / "gnuplot.log").string());
+  const int fd = system::open_for_reading(support::name_of(work_directory / "gnuplot.log"));
   if (fd < 0) return;
   char chunk[4096];
   const long n = system::read_some(fd, chunk, sizeof chunk);  // the first lines are enough
@@ -341,7 +342,7 @@ void run_gnuplot() {
 #endif
   if (gnuplot.empty()) fail("gnuplot not found on PATH");
   system::program_end end;
-  if (const int error = system::run(gnuplot, "plot.gp", work_directory.string(), "gnuplot.log", remove_work_files, end);
+  if (const int error = system::run(gnuplot, "plot.gp", support::name_of(work_directory), "gnuplot.log", remove_work_files, end);
       error != 0) {
     fail("cannot run gnuplot: " + reason(error));
   }
@@ -365,13 +366,14 @@ void deliver(const fs::path& picture, const std::string& output) {
   if (error) fail("gnuplot wrote no picture");
   if (size == 0) fail("gnuplot wrote an empty picture");
 
-  const int in = system::open_for_reading(picture.string());
+  const int in = system::open_for_reading(support::name_of(picture));
   if (in < 0) fail("cannot read gnuplot's picture: " + reason(-in));
-  const fs::path target = output;
-  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const fs::path target = support::path_of(output);
+  std::string temporary =
+      support::name_of(target.parent_path() / support::path_of("." + support::name_of(target.filename()) + ".XXXXXX"));
   const int out = system::create_unique_file(temporary);
   if (out < 0) fail(recout::printable(output) + ": cannot write: " + reason(-out));
-  partial_picture = temporary;
+  partial_picture = support::path_of(temporary);
   char chunk[65536];
   for (;;) {
     const long n = system::read_some(in, chunk, sizeof chunk);
@@ -391,7 +393,7 @@ void deliver(const fs::path& picture, const std::string& output) {
 
 // A picture's name ends in .png or .svg, in any letter case.
 bool has_extension(const std::string& output, std::string_view extension) {
-  return support::same_ignoring_case(fs::path(output).extension().string(), extension);
+  return support::same_ignoring_case(support::name_of(support::path_of(output).extension()), extension);
 }
 
 // Whether any error of a study can stand on logarithmic axes.
@@ -416,11 +418,11 @@ void draw(const plot::report_data& data, const std::string& output) {
   std::error_code error;
   const fs::path temporary_root = fs::temp_directory_path(error);
   if (error) fail("cannot find a directory for work files: " + error.message());
-  std::string pattern = (temporary_root / "recout-plot-XXXXXX").string();
+  std::string pattern = support::name_of(temporary_root / "recout-plot-XXXXXX");
   if (const int e = system::make_unique_directory(pattern); e != 0) {
-    fail("cannot make a working directory in " + recout::printable(temporary_root.string()) + ": " + reason(e));
+    fail("cannot make a working directory in " + recout::printable(support::name_of(temporary_root)) + ": " + reason(e));
   }
-  work_directory = pattern;
+  work_directory = support::path_of(pattern);
 
   const std::string picture = svg ? "plot.svg" : "plot.png";
   std::vector<std::pair<std::string, std::string>> files{{"data.tsv", plot::as_columns(data)},
@@ -430,7 +432,7 @@ void draw(const plot::report_data& data, const std::string& output) {
   }
   for (const auto& [name, bytes] : files) {
     if (const int e = write_file(work_directory / name, bytes); e != 0) {
-      fail("cannot write the work file " + recout::printable((work_directory / name).string()) + ": " + reason(e));
+      fail("cannot write the work file " + recout::printable(support::name_of(work_directory / name)) + ": " + reason(e));
     }
   }
   run_gnuplot();
@@ -443,15 +445,17 @@ void draw(const plot::report_data& data, const std::string& output) {
 int main(int argc, char** argv) {
   // The same bytes everywhere, the report read from standard input too.
   support::binary_standard_streams();
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+  const std::vector<std::string> arguments = support::arguments(argc, argv);
+  const std::size_t count = arguments.size();
+  if (count == 1 && arguments[0] == "--version") {
     if (const int error = system::write_all(system::standard_output, std::string("recout-plot ") + support::version + "\n");
         error != 0) {
       fail("standard output: write failed: " + reason(error));
     }
     return 0;
   }
-  if (argc == 3 && std::string_view(argv[1]) == "--data") {
-    if (const int error = system::write_all(system::standard_output, plot::as_columns(read(argv[2]))); error != 0) {
+  if (count == 2 && arguments[0] == "--data") {
+    if (const int error = system::write_all(system::standard_output, plot::as_columns(read(arguments[1]))); error != 0) {
       fail("standard output: write failed: " + reason(error));
     }
     return 0;
@@ -465,10 +469,10 @@ int main(int argc, char** argv) {
     }
     std::exit(2);
   };
-  if (argc < 2 || argc > 3 || (argv[1][0] == '-' && argv[1][1] != '\0')) refuse("");
-  const std::string report = argv[1];
-  if (report == "-" && argc == 2) refuse("a picture of standard input needs an output name");
-  const std::string output = argc == 3 ? argv[2] : report + ".png";
+  if (count < 1 || count > 2 || (arguments[0].size() > 1 && arguments[0][0] == '-')) refuse("");
+  const std::string& report = arguments[0];
+  if (report == "-" && count == 1) refuse("a picture of standard input needs an output name");
+  const std::string output = count == 2 ? arguments[1] : report + ".png";
   if (!has_extension(output, ".png") && !has_extension(output, ".svg")) refuse(recout::printable(output) + ": the picture must be a .png or .svg file");
   draw(read(report), output);
   return 0;

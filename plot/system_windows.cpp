@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <random>
 
+#include "support/names.hpp"
 #include "support/process_windows.hpp"
 #include "system.hpp"
 
@@ -21,10 +22,11 @@ namespace plot::system {
 namespace {
 
 int open_file(const std::string& path, int flags) {
-  int fd = -1;
-  const errno_t error = _sopen_s(&fd, path.c_str(), flags | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, _S_IREAD | _S_IWRITE);
-  return error == 0 ? fd : -error;
+  return support::open_file(path, flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
+
+// A name in UTF-8 as wide text, or as it is when it is not UTF-8.
+std::wstring wide_name(const std::string& name) { return support::path_of(name).native(); }
 
 // Replaces the trailing XXXXXX of `pattern` with random letters and digits.
 void fill_pattern(std::string& pattern, std::mt19937& random) {
@@ -77,27 +79,31 @@ int close_file(int fd) { return _close(fd) == 0 ? 0 : errno; }
 int make_unique_directory(std::string& pattern) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     fill_pattern(pattern, generator());
-    if (_mkdir(pattern.c_str()) == 0) return 0;
+    if (_wmkdir(wide_name(pattern).c_str()) == 0) return 0;
     if (errno != EEXIST) return errno;
   }
   return EEXIST;
 }
 
 int replace_file(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+  if (MoveFileExW(wide_name(from).c_str(), wide_name(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
+  }
   return GetLastError() == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
 }
 
 std::string find_program(std::string_view name) {
-  const char* path = std::getenv("PATH");
-  std::string_view directories = path != nullptr ? path : "";
+  const wchar_t* path = _wgetenv(L"PATH");
+  std::wstring_view directories = path != nullptr ? path : L"";
   for (;;) {
-    const std::size_t separator = directories.find(';');
-    const std::string directory(directories.substr(0, separator));
+    const std::size_t separator = directories.find(L';');
+    const std::wstring directory(directories.substr(0, separator));
     if (!directory.empty()) {
       const std::filesystem::path candidate = std::filesystem::path(directory) / std::string(name);
       std::error_code ignored;
-      if (std::filesystem::is_regular_file(candidate, ignored)) return std::filesystem::absolute(candidate, ignored).string();
+      if (std::filesystem::is_regular_file(candidate, ignored)) {
+        return support::name_of(std::filesystem::absolute(candidate, ignored));
+      }
     }
     if (separator == std::string_view::npos) return {};
     directories.remove_prefix(separator + 1);
@@ -124,8 +130,8 @@ BOOL WINAPI stop_drawing(DWORD) {
 int run(const std::string& program, const std::string& argument, const std::string& directory,
         const std::string& log, void (*interrupted)(), program_end& end) {
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const std::string log_path = (std::filesystem::path(directory) / log).string();
-  HANDLE output = CreateFileA(log_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+  const std::wstring log_path = (support::path_of(directory) / log).native();
+  HANDLE output = CreateFileW(log_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (output == INVALID_HANDLE_VALUE) return EACCES;
   HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,

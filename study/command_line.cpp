@@ -13,6 +13,7 @@
 
 #include "bounds.hpp"
 #include "names.hpp"
+#include "support/names.hpp"
 #include "support/number.hpp"
 #include "support/streams.hpp"
 #include "support/version.hpp"
@@ -250,7 +251,8 @@ int run_tool(int argc, char** argv, const tool_options& options,
   // The same bytes as everywhere: no CR added before a line end.
   support::binary_standard_streams();
   const std::string tool = std::filesystem::path(argc > 0 ? argv[0] : options.name).stem().string();
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Names beyond the system's code page too, as UTF-8 on Windows.
+  const std::vector<std::string> arguments = support::arguments(argc, argv);
   try {
     command_line line = parse_command_line(arguments, options);
     line.tool = tool;

@@ -20,6 +20,7 @@
 #include "bounds.hpp"
 #include "command_line.hpp"
 #include "names.hpp"
+#include "support/names.hpp"
 
 namespace study {
 
@@ -296,7 +297,7 @@ problem read_problem(const std::string& file, std::span<const program_quantities
     if (std::cin.bad()) throw refused("standard input: cannot read the problem file");
   } else {
     errno = 0;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(support::path_of(file), std::ios::binary);
     if (!in) {
       const int error = errno;
       throw refused(recout::printable(file) + ": cannot read: " + (error != 0 ? std::strerror(error) : "cannot open"));

@@ -57,6 +57,10 @@ std::string value_name(float value);
 // no piece after a last separator.
 std::vector<std::string> split(const std::string& text, char separator);
 
+// The path that a name in UTF-8 names, on every system (a std::string
+// would be taken in the ANSI code page on Windows).
+std::filesystem::path utf8_path(const std::string& name);
+
 // The whole contents of a file.
 std::string read_file(const std::filesystem::path& path);
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -139,14 +141,52 @@ TEST(ReadsEveryReport, AlsoAsTheConsoleShowsIt) {
   EXPECT_EQ(from_console.out, from_file.out);
 }
 
+// Drawing needs gnuplot; CI installs it and refuses skipped tests.
+bool gnuplot_installed() { return testkit::posix_host && run("/bin/sh", {"-c", "command -v gnuplot"}).status == 0; }
+
+// A report named beyond ASCII, as the program wrote it: Cyrillic, Greek,
+// and both in one name, which no single code page holds (on Windows the
+// command line and the file calls must be the wide ones).
+class NamedBeyondAscii : public testing::TestWithParam<const char*> {};
+
+TEST_P(NamedBeyondAscii, IsReadUnderItsName) {
+  scratch_directory dir;
+  const std::string name = std::string(GetParam()) + ".txt";
+  ASSERT_EQ(run(TRANSIENT2, {name}, "", dir.path()).status, 0);
+  ASSERT_EQ(run(TRANSIENT2, {"plain.txt"}, "", dir.path()).status, 0);
+  const auto read = run(RECOUT_PLOT, {"--data", name}, "", dir.path());
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.out, run(RECOUT_PLOT, {"--data", "plain.txt"}, "", dir.path()).out);
+  const auto missing = run(RECOUT_PLOT, {"--data", "x" + name}, "", dir.path());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "recout-plot: x" + name + ": cannot open: No such file or directory\n");
+}
+
+TEST_P(NamedBeyondAscii, IsDrawnUnderItsName) {
+  if (!gnuplot_installed()) GTEST_SKIP() << "gnuplot is not installed";
+  scratch_directory dir;
+  const std::string name = std::string(GetParam()) + ".txt";
+  ASSERT_EQ(run(TRANSIENT2, {name}, "", dir.path()).status, 0);
+  const std::string picture = std::string(GetParam()) + ".png";
+  const auto drawn = run(RECOUT_PLOT, {name, picture}, "", dir.path());
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(read_file(dir.path() / testkit::utf8_path(picture)).substr(1, 3), "PNG");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2)
+      << "the picture beside the report, and no work file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NamedBeyondAscii,
+                         testing::Values("отчёт", "αναφορά", "отчёт-αναφορά"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.index == 0 ? "Cyrillic" : info.index == 1 ? "Greek" : "Both");
+                         });
+
 std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
   std::uint32_t n = 0;
   for (std::size_t k = 0; k < 4; ++k) n = n << 8 | static_cast<unsigned char>(bytes[at + k]);
   return n;
 }
 
-// Drawing needs gnuplot; CI installs it and refuses skipped tests.
-bool gnuplot_installed() { return testkit::posix_host && run("/bin/sh", {"-c", "command -v gnuplot"}).status == 0; }
 
 class Draws : public testing::TestWithParam<const char*> {
  protected:

@@ -110,7 +110,7 @@ std::string ask_for_name() {
 void keep_command_line(int argc, char** argv) {
   command_line& line = invocation();
   line.has_argument = argc > 1 && argv[1] != nullptr;
-  if (line.has_argument) line.argument = platform::first_argument(argv);
+  if (line.has_argument) line.argument = platform::first_argument(argc, argv);
 }
 
 void keep_destination_name(std::string_view name) {

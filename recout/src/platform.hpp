@@ -62,7 +62,7 @@ bool is_path_separator(char c);
 // The first command-line argument as the user wrote it: argv[1], or on
 // Windows the wide command line's, in UTF-8 (the ANSI argv loses what its
 // code page cannot hold).
-std::string first_argument(char** argv);
+std::string first_argument(int argc, char** argv);
 
 // A name typed on standard input, in the form the file calls take: as it
 // stands, or on Windows converted to UTF-8 from the console's input code

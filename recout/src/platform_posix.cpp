@@ -87,7 +87,7 @@ std::string reason(int error) { return std::strerror(error); }
 
 bool is_path_separator(char c) { return c == '/'; }
 
-std::string first_argument(char** argv) { return argv[1]; }
+std::string first_argument(int, char** argv) { return argv[1]; }
 
 std::string typed_name(std::string_view bytes) { return std::string(bytes); }
 

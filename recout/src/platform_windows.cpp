@@ -1,7 +1,6 @@
 // The operating-system unit on Windows, through the C run-time's low-level
 // I/O, which sets errno like the POSIX calls do.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -12,8 +11,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform.hpp"
+#include "support/names.hpp"
 #include "support/streams.hpp"
 
 namespace recout::detail::platform {
@@ -30,15 +31,6 @@ bool to_wide(unsigned page, std::string_view bytes, std::wstring& out) {
   out.resize(static_cast<std::size_t>(size));
   MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), length, out.data(), size);
   return true;
-}
-
-std::string utf8_from_wide(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), size, nullptr, nullptr);
-  return out;
 }
 
 }  // namespace
@@ -77,17 +69,10 @@ void prepare_standard_streams() {
 opened open_for_writing(const std::string& path, bool create) {
   const int flags = _O_WRONLY | _O_BINARY | _O_NOINHERIT | (create ? _O_CREAT | _O_TRUNC : 0);
   opened result;
-  // A name in UTF-8 is opened by its wide form; any other bytes as they are.
-  std::wstring wide;
-  errno_t error = 0;
-  if (to_wide(CP_UTF8, path, wide)) {
-    error = _wsopen_s(&result.file, wide.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
-  } else {
-    error = _sopen_s(&result.file, path.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
-  }
-  if (error != 0) {
+  result.file = support::open_file(path, flags, _S_IREAD | _S_IWRITE);
+  if (result.file < 0) {
+    result.error = -result.file;
     result.file = -1;
-    result.error = error;
     return result;
   }
   struct _stat64 status {};
@@ -118,20 +103,16 @@ std::string reason(int error) {
 
 bool is_path_separator(char c) { return c == '/' || c == '\\'; }
 
-std::string first_argument(char** argv) {
-  int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::string argument = argv[1];
-  if (wide != nullptr && count > 1) argument = utf8_from_wide(wide[1]);
-  if (wide != nullptr) LocalFree(wide);
-  return argument;
+std::string first_argument(int argc, char** argv) {
+  const std::vector<std::string> all = support::arguments(argc, argv);
+  return all.empty() ? argv[1] : all[0];
 }
 
 std::string typed_name(std::string_view bytes) {
   DWORD mode = 0;
   const bool console = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
   std::wstring wide;
-  if (to_wide(console ? GetConsoleCP() : GetOEMCP(), bytes, wide)) return utf8_from_wide(wide);
+  if (to_wide(console ? GetConsoleCP() : GetOEMCP(), bytes, wide)) return support::utf8_from_wide(wide);
   return std::string(bytes);
 }
 

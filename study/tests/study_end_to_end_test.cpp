@@ -475,6 +475,30 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProblemFile,
                            return testkit::program_name(info.param.tool) + info.param.n;
                          });
 
+// A problem file and a report named in Cyrillic and Greek at once, which
+// no single code page holds: the tools take the names as given (on Windows
+// through the wide command line and the wide file calls).
+TEST_P(ProblemFile, AndAReportNamedBeyondAscii) {
+  const program_case& c = GetParam();
+  const testkit::scratch_directory scratch;
+  const std::string problem = "задача-πρόβλημα.toml";
+  const std::string report = "отчёт-αναφορά.txt";
+  const auto data = run(c.tool, {"--print-data", c.n});
+  ASSERT_EQ(data.status, 0) << data.err;
+  std::ofstream(scratch.path() / testkit::utf8_path(problem), std::ios::binary) << data.out;
+  const auto from_file = run(c.tool, {"--problem", problem, "--csv"}, "", scratch.path());
+  EXPECT_EQ(from_file.status, 0) << from_file.err;
+  EXPECT_EQ(from_file.out, run(c.tool, {c.n, "--csv"}).out);
+  const std::string own = std::string(c.tool) == HEATQUAD_STUDY ? "100" : (std::string(c.n) == "4" ? "5e-5" : "1e-4");
+  const auto written = run(c.tool, {"--problem", problem, "--report", own, report}, "", scratch.path());
+  EXPECT_EQ(written.status, 0) << written.err;
+  ASSERT_EQ(run(c.tool, {c.n, "--report", own, "plain.txt"}, "", scratch.path()).status, 0);
+  EXPECT_EQ(testkit::read_file(scratch.path() / testkit::utf8_path(report)), testkit::read_file(scratch / "plain.txt"));
+  const auto missing = run(c.tool, {"--problem", "нет-" + problem}, "", scratch.path());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find(": нет-" + problem + ": cannot read: "), std::string::npos) << missing.err;
+}
+
 // The report at another step keeps the program's cadence: transient3 at
 // h/2 makes 401 passes and a row every tenth, 41 rows under its heading;
 // heatquad2 on 200 subintervals prints its six records with other values.

@@ -13,10 +13,10 @@ namespace recout::support {
 // Starts `program` (its full path) with the command line `command`, the
 // standard handles given (inherited), in `directory` (the current one when
 // empty) and with the ANSI environment block `environment` (this process's
-// when null). A command line beyond ASCII is taken as UTF-8 and passed as
-// wide text, as a user's command line reaches a program; any other goes
-// through the ANSI call as it is. Returns false, with GetLastError set, when
-// the program cannot be started.
+// when null). Names and a command line beyond ASCII are taken as UTF-8 and
+// passed as wide text, as a user's command line reaches a program; bytes
+// that are not UTF-8 go through the ANSI call as they are. Returns false,
+// with GetLastError set, when the program cannot be started.
 bool start_process(const std::string& program, const std::string& command, const std::string& directory,
                    HANDLE input, HANDLE output, HANDLE error, char* environment, DWORD flags,
                    PROCESS_INFORMATION& process);
