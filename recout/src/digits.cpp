@@ -254,15 +254,14 @@ static_assert(shifts_fit(), "a magnitude whose shift lies outside 94 to 97");
 
 }  // namespace
 
-decimal_digits leading_digits(float value) {
+digit_floor seventeen_digits(float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
-  const bool negative = (bits >> 31) != 0;
   const std::uint32_t biased = (bits >> 23) & 0xFF;
   const std::uint32_t fraction = bits & 0x7FFFFF;
   // value = m * 2^e exactly.
   const std::uint32_t m = biased == 0 ? fraction : (fraction | 0x800000);
   const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
-  if (m == 0) return {0, 0, false};
+  if (m == 0) return {0, 0};
 
   // floor(log2 |value|), and an estimate of the decimal exponent that is
   // either right or one too small.
@@ -299,9 +298,16 @@ decimal_digits leading_digits(float value) {
     x /= 10;
     ++exponent;
   }
+  return {x, exponent};
+}
 
+decimal_digits leading_digits(float value) {
+  const bool negative = (std::bit_cast<std::uint32_t>(value) >> 31) != 0;
+  const digit_floor floor = seventeen_digits(value);
+  if (floor.digits == 0) return {0, 0, false};
   // Half up at the sixteenth digit, using the seventeenth.
-  std::uint64_t digits = x / 10 + (x % 10 >= 5 ? 1 : 0);
+  std::uint64_t digits = floor.digits / 10 + (floor.digits % 10 >= 5 ? 1 : 0);
+  int exponent = floor.exponent;
   if (digits == power_of_ten(16)) {
     digits = power_of_ten(15);
     ++exponent;

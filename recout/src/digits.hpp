@@ -19,6 +19,16 @@ struct decimal_digits {
 
 decimal_digits leading_digits(float value);
 
+// The magnitude's leading 17 significant digits, cut (not rounded), as an
+// integer in [10^16, 10^17), with the exponent as above: the exact floor
+// from which leading_digits rounds. Zero gives 0 and 0.
+struct digit_floor {
+  std::uint64_t digits;
+  int exponent;
+};
+
+digit_floor seventeen_digits(float value);
+
 // The arithmetic the digits take in this build: "128-bit integer",
 // "128-bit multiply intrinsic" or "64-bit arithmetic".
 const char* digits_arithmetic();

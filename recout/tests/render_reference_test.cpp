@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "digits.hpp"
 #include "recout/recout.hpp"
 #include "reference/reference_render.hpp"
 
@@ -86,6 +88,61 @@ TEST(RenderAgainstReference, HardValues) {
   }
   for (float value : values) expect_matches_reference(value);
 }
+
+// Where the digits take a rounded-up power of ten (magnitudes from 2^57,
+// binary exponents 34 to 104), the floor of |value| * 10^k is right only if
+// the rounding never lifts a product over the integer just above it. At
+// each exponent the significand whose exact product comes closest below an
+// integer is the hardest case; its 17 cut digits must be the exact ones.
+class HardestSignificand : public testing::TestWithParam<int> {};
+
+TEST_P(HardestSignificand, KeepsTheExactFloorOfItsSeventeenDigits) {
+  const int e = GetParam();
+  // |value| = m * 2^e with m in [2^23, 2^24) has 23 + e + 1 bits, and
+  // |value| * 10^k = m * 2^(e - j) / 5^j for j = -k.
+  const float first = std::ldexp(1.0F, 23 + e);
+  const int exponent = reference::exact_expansion(first).exponent;
+  const int j = exponent - 17;
+  ASSERT_GE(j, 1) << "only rounded-up powers are studied here";
+  std::uint64_t five = 1;
+  for (int i = 0; i < j; ++i) five *= 5;
+  // 5^j < 2^52: a residue doubled stays exact.
+  const auto doubled = [five](std::uint64_t a) { return 2 * a % five; };
+  std::uint64_t step = 1;  // 2^(e - j) mod 5^j
+  for (int i = 0; i < e - j; ++i) step = doubled(step);
+  // The fraction of m * 2^(e - j) / 5^j is its residue over 5^j: the
+  // largest residue, step by step over every significand.
+  std::uint64_t residue = step;
+  for (int i = 0; i < 23; ++i) residue = doubled(residue);
+  std::uint64_t largest = residue;
+  std::uint32_t hardest = 1U << 23;
+  for (std::uint32_t m = (1U << 23) + 1; m < (1U << 24); ++m) {
+    residue += step;
+    if (residue >= five) residue -= five;
+    if (residue > largest) {
+      largest = residue;
+      hardest = m;
+    }
+  }
+  // And where 5^j divides a significand, a product that is an integer: the
+  // power rounded up keeps it from falling just below.
+  std::vector<float> values{std::ldexp(static_cast<float>(hardest), e)};
+  if (five < (1U << 24)) values.push_back(std::ldexp(static_cast<float>(((1U << 23) / five + 1) * five), e));
+  for (const float magnitude : values) {
+    for (const float value : {magnitude, -magnitude}) {
+      const reference::expansion exact = reference::exact_expansion(value);
+      std::string cut = exact.digits.substr(0, 17);
+      cut.resize(17, '0');
+      const recout::detail::digit_floor got = recout::detail::seventeen_digits(value);
+      EXPECT_EQ(got.digits, std::stoull(cut)) << value << " (the hardest m is " << hardest << ", residue " << largest
+                                              << " of " << five << ")";
+      EXPECT_EQ(got.exponent, exact.exponent);
+      EXPECT_EQ(recout::render_free_form(value), reference::free_form(exact));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exponents, HardestSignificand, testing::Range(34, 105));
 
 // Two million random bit patterns in shards that run side by side: each
 // shard draws its own patterns from its own seed.
