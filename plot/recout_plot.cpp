@@ -204,9 +204,12 @@ std::string transient_study_plot(const plot::report_data& data) {
                   "set ytics nomirror\nset y2tics\nset key outside bottom center horizontal maxcols 3 width -4 font ',9'\n";
   const char* plotting = "plot ";
   if (!stable.empty()) {
-    const std::string last = std::to_string(stable.back());
-    s += "plot 'data.tsv' index " + last + " using 2:5 with lines linewidth 2 title 'I exact', "
-         "'' index " + last + " using 2:6 axes x1y2 with lines linewidth 2 title 'U exact'";
+    const std::size_t finest = *std::min_element(stable.begin(), stable.end(), [&](std::size_t a, std::size_t b) {
+      return blocks[a].step < blocks[b].step;
+    });
+    const std::string index = std::to_string(finest);
+    s += "plot 'data.tsv' index " + index + " using 2:5 with lines linewidth 2 title 'I exact', "
+         "'' index " + index + " using 2:6 axes x1y2 with lines linewidth 2 title 'U exact'";
     plotting = ", ";
   }
   // The titles are the step values as this program formats them. Every

@@ -3,6 +3,7 @@
 // checked against the numbers the study printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -255,6 +256,12 @@ TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
       ASSERT_GE(c.index, 0);
       const std::string quantity = c.title.substr(0, c.title.find(','));
       ASSERT_EQ(column_of.count(quantity), 1U);
+      // The exact response from the finest step's rows, the densest.
+      if (quantity.find("exact") != std::string::npos) {
+        double finest = steps[0][0][0];
+        for (const auto& step : steps) finest = std::min(finest, step[0][0]);
+        EXPECT_EQ(steps[static_cast<std::size_t>(c.index)][0][0], finest);
+      }
       const auto& block = rows[static_cast<std::size_t>(c.index)];
       const auto& printed = steps[static_cast<std::size_t>(c.index)];
       ASSERT_EQ(block.size(), printed.size());
@@ -348,6 +355,65 @@ TEST_F(KeptScript, TheHeatStudyDrawsEachRulesErrorsAndMarksTheRest) {
   }
   EXPECT_EQ(rules, 5);
   EXPECT_EQ(marks, 2);
+}
+
+// The reference slopes fall as the count grows (orders -1 and -2 in n),
+// start at the study's first count, where the list need not be in order,
+// above the largest error there and below the smallest; the x range holds
+// every count.
+// The exact response comes from the finest step's rows wherever the list
+// puts that step.
+TEST_F(KeptScript, TheExactResponseIsDrawnFromTheFinestStep) {
+  draw(TRANSIENT_STUDY, {"1", "--csv", "--steps", "5e-5,2.5e-5,1e-4"});
+  if (IsSkipped()) return;
+  const auto rows = data("data.tsv");
+  ASSERT_EQ(rows.size(), 3U);
+  int exact = 0;
+  for (const curve& c : curves) {
+    if (c.title.find("exact") == std::string::npos) continue;
+    ++exact;
+    ASSERT_EQ(c.index, 1) << c.title;
+    EXPECT_EQ(static_cast<float>(number(rows[1][0][0])), 2.5e-5F) << "the block of the finest step";
+  }
+  EXPECT_EQ(exact, 2);
+}
+
+TEST_F(KeptScript, TheHeatStudysReferencesFallFromItsFirstCount) {
+  draw(HEATQUAD_STUDY, {"1", "--csv", "--subintervals", "400,100,1600"});
+  if (IsSkipped()) return;
+  double largest = 0;
+  double smallest = INFINITY;
+  for (std::size_t k = 1; k < csv.size(); ++k) {
+    const auto f = split(csv[k], ',');
+    if (number(f[1]) != 400) continue;
+    largest = std::max(largest, std::fabs(number(f[4])));
+    smallest = std::min(smallest, std::fabs(number(f[4])));
+  }
+  double low = 0;
+  double high = 0;
+  ASSERT_EQ(std::sscanf(script.substr(script.find("set xrange [")).c_str(), "set xrange [%lf:%lf]", &low, &high), 2)
+      << script;
+  EXPECT_LT(low, 100);
+  EXPECT_GT(high, 1600);
+  struct reference {
+    const char* title;
+    int order;
+    double through;
+  };
+  for (const reference& r : {reference{"first order", -1, 2 * largest}, reference{"second order", -2, smallest / 2}}) {
+    SCOPED_TRACE(r.title);
+    const std::size_t title = script.find(std::string(" title '") + r.title + "'");
+    ASSERT_NE(title, std::string::npos) << script;
+    const std::size_t start = script.rfind(", ", title) + 2;
+    double e0 = 0;
+    double x0 = 0;
+    int order = 0;
+    ASSERT_EQ(std::sscanf(script.substr(start).c_str(), "%lf * (x / %lf) ** (%d)", &e0, &x0, &order), 3)
+        << script.substr(start, title - start);
+    EXPECT_EQ(order, r.order);
+    EXPECT_EQ(x0, 400);
+    EXPECT_NEAR(e0 / r.through, 1, 1e-8);
+  }
 }
 
 // However many steps a study has, the picture draws the values of five as
