@@ -231,20 +231,15 @@ std::string usage_of(const tool_options& tool) {
          "  --print-data N  program N's built-in data as a problem file, on standard output\n";
 }
 
-namespace {
-
-// Writes out standard output: 0, or 1 after one line on standard error
-// naming the failure.
-int finish_output(const std::string& tool) {
+int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors) {
   errno = 0;
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  // The stream's error flag keeps a write that failed before this flush.
+  if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
   const int error = errno;
-  std::fprintf(stderr, "%s: standard output: write failed: %s\n", tool.c_str(),
+  std::fprintf(errors, "%s: standard output: write failed: %s\n", tool.c_str(),
                error != 0 ? std::strerror(error) : "an earlier write failed");
   return 1;
 }
-
-}  // namespace
 
 int run_tool(int argc, char** argv, const tool_options& options,
              const std::function<void(const command_line&)>& study) {
@@ -267,7 +262,7 @@ int run_tool(int argc, char** argv, const tool_options& options,
     std::fprintf(stderr, "%s: %s\n", tool.c_str(), r.what());
     return 2;
   }
-  return finish_output(tool);
+  return finish_output(stdout, tool, stderr);
 }
 
 }  // namespace study

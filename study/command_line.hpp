@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -71,6 +72,11 @@ std::string usage_of(const tool_options& tool);
 // standard error), 1 when standard output cannot be written, 0 otherwise.
 int run_tool(int argc, char** argv, const tool_options& tool,
              const std::function<void(const command_line&)>& study);
+
+// Writes out what is left of `out`, the tool's standard output: 0, or 1
+// after one line on `errors` naming the failure, also when an earlier write
+// failed and the last ones succeeded.
+int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors);
 
 // A whole number written in decimal digits (leading zeros allowed), or
 // nothing. One of more than 18 significant digits reads as 10^18, which is

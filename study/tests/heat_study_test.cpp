@@ -205,6 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                     verdict_case{"Erratic", {4.95, 0.45, 0.79, 0.90}, {}, std::nullopt, 3},
                     verdict_case{"OnePairIsTooFew", {2.0}, {}, std::nullopt, 1},
                     verdict_case{"FloorPairsLeftOut", {2.03, 2.04, 2.69, 0.60}, {false, false, false, true, true}, 2, 2},
+                    // heatquad1's central rule at 400, 1600, 200, 100: the pair
+                    // from the floor at 1600 to 200 is left out as well.
+                    verdict_case{"EarlierCountAtTheFloor", {1.65, 1.78, 2.03}, {false, true, false, false}, std::nullopt, 1},
                     verdict_case{"NoOrderBelowFirst", {0.5, 0.4, 0.6}, {}, std::nullopt, 3},
                     // A high order is an order when three agree on it.
                     verdict_case{"SeventhOrder", {7.1, 6.9, 7.05}, {}, 7, 3},
@@ -291,6 +294,28 @@ TEST(IdealArithmetic, GivesTheTextbookOrdersOfASmoothPulse) {
   for (std::size_t r = 0; r < rule_count; ++r) EXPECT_EQ(lost[0][r].how, standing::computed) << rule_names[r];
   const auto program_lost = study_rules(p, {300}, exact);
   EXPECT_EQ(program_lost[0][0].how, standing::wrong_passes);
+}
+
+// heatquad4's trapezoid and Simpson rules take the built-in end current at
+// every count, not only on the report's grid: an end current edited to 0.5
+// moves them by (0.5^2 - i_end^2) h / 2 and (0.5^2 - i_end^2) h / 3, and
+// leaves the rectangles as they were.
+TEST(StudyRules, TakeHeatquad4sBuiltInEndCurrentAtEveryCount) {
+  const program& built_in = heat_program(4);
+  const program edited = with(4, {{"end_current", "0.5"}});
+  const long double i_end = -0.09436599F;
+  for (const int n : {100, 200, 400, 1000}) {
+    const study_row a = study_rules(built_in, {n}, exact_answer_of(built_in))[0];
+    const study_row b = study_rules(edited, {n}, exact_answer_of(edited))[0];
+    const long double change = (0.25L - i_end * i_end) * (0.005L / n);
+    for (std::size_t r = 0; r < rule_count; ++r) {
+      ASSERT_EQ(a[r].how, standing::computed) << rule_names[r] << " at " << n;
+      ASSERT_EQ(b[r].how, standing::computed) << rule_names[r] << " at " << n;
+    }
+    for (std::size_t r = 0; r < 3; ++r) EXPECT_EQ(b[r].integral, a[r].integral) << rule_names[r] << " at " << n;
+    EXPECT_NEAR(static_cast<double>((b[3].integral - a[3].integral) / (change / 2)), 1.0, 1e-4) << n;
+    EXPECT_NEAR(static_cast<double>((b[4].integral - a[4].integral) / (change / 3)), 1.0, 1e-4) << n;
+  }
 }
 
 // A pulse whose square overflows the single-precision range: the program's

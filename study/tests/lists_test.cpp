@@ -3,8 +3,10 @@
 // manner, each refusal one line that names the problem.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -237,3 +239,64 @@ TEST(Usage, StatesTheBoundsOfTheLists) {
 }
 
 }  // namespace
+
+#if defined(__GLIBC__)
+namespace {
+
+// A stream whose second write fails with EIO and whose others succeed, as a
+// device that drops one block: the output loses part of what it was given,
+// and the final flush itself succeeds.
+struct lossy_device {
+  int writes = 0;
+  std::size_t kept = 0;
+};
+
+ssize_t lossy_write(void* cookie, const char*, std::size_t size) {
+  auto& device = *static_cast<lossy_device*>(cookie);
+  if (++device.writes == 2) {
+    errno = EIO;
+    return -1;
+  }
+  device.kept += size;
+  return static_cast<ssize_t>(size);
+}
+
+TEST(FinishOutput, AWriteLostBeforeTheLastFlushIsAFailure) {
+  for (const bool lossy : {false, true}) {
+    lossy_device device;
+    device.writes = lossy ? 0 : 2;  // past the failing write: none fails
+    std::FILE* out = fopencookie(&device, "w", cookie_io_functions_t{nullptr, lossy_write, nullptr, nullptr});
+    ASSERT_NE(out, nullptr);
+    char buffer[4096];
+    ASSERT_EQ(std::setvbuf(out, buffer, _IOFBF, sizeof buffer), 0);
+    const std::string block(4096, 'x');
+    for (int k = 0; k < 3; ++k) std::fputs(block.c_str(), out);
+    std::fputs("the last line\n", out);
+    const std::size_t given = 3 * block.size() + 14;
+    char* said = nullptr;
+    std::size_t said_size = 0;
+    std::FILE* errors = open_memstream(&said, &said_size);
+    ASSERT_NE(errors, nullptr);
+    const int status = study::finish_output(out, "heatquad-study", errors);
+    std::fclose(errors);
+    const std::string message(said, said_size);
+    std::free(said);
+    std::fclose(out);
+    if (lossy) {
+      EXPECT_LT(device.kept, given) << "a block lost";
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(message, "heatquad-study: standard output: write failed: an earlier write failed\n");
+    } else {
+      EXPECT_EQ(device.kept, given);
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(message, "");
+    }
+  }
+}
+
+}  // namespace
+#else
+TEST(FinishOutput, AWriteLostBeforeTheLastFlushIsAFailure) {
+  GTEST_SKIP() << "needs a stream of the test's own (glibc's fopencookie)";
+}
+#endif
