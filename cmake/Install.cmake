@@ -79,3 +79,36 @@ else()
 endif()
 
 include(cmake/Packages.cmake)
+
+# The install, tested as a user meets it: its files against the list kept
+# in packaging/installed-files, a program of one's own by find_package and
+# by pkg-config against it alone, and the Debian packages' fields and files.
+if(RECOUT_TESTS AND RECOUT_PROGRAMS AND RECOUT_MAN AND TARGET transient-study AND NOT WIN32
+   AND NOT CMAKE_CROSSCOMPILING)
+  find_program(RECOUT_PKG_CONFIG pkg-config)
+  find_program(RECOUT_DPKG_DEB dpkg-deb)
+  find_program(RECOUT_DPKG_SHLIBDEPS dpkg-shlibdeps)  # CPack works out the tools' dependencies with it
+  # The user's program is compiled as the library was (with its sanitizers
+  # or -march=native, say): the flags of this build, and the package's own.
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" type)
+  string(STRIP "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${type}}" user_flags)
+  foreach(mode files find_package pkg_config package)
+    set(name ${mode})
+    if(mode STREQUAL "files")
+      set(name Install.PutsTheListedFilesOfEachComponent)
+    elseif(mode STREQUAL "find_package")
+      set(name Install.BuildsAUsersProgramByFindPackage)
+    elseif(mode STREQUAL "pkg_config")
+      set(name Install.BuildsAUsersProgramByPkgConfig)
+    else()
+      set(name Install.PackagesCarryTheirFieldsAndFiles)
+    endif()
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -DMODE=${mode} -DBUILD=${PROJECT_BINARY_DIR} -DSOURCE=${PROJECT_SOURCE_DIR}
+        -DWORK=${PROJECT_BINARY_DIR}/install-tests/${mode} -DCONFIG=$<CONFIG> -DLIBDIR=${CMAKE_INSTALL_LIBDIR}
+        -DCXX=${CMAKE_CXX_COMPILER} "-DUSER_FLAGS=${user_flags}" -DPKG_CONFIG=${RECOUT_PKG_CONFIG}
+        -DDPKG_DEB=${RECOUT_DPKG_DEB} -DDPKG_SHLIBDEPS=${RECOUT_DPKG_SHLIBDEPS}
+        -P ${PROJECT_SOURCE_DIR}/packaging/tests/install_check.cmake)
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+  endforeach()
+endif()

@@ -1,0 +1,205 @@
+# The install as a user meets it, one check per MODE:
+#
+#   files         both components installed into prefixes of their own hold
+#                 exactly the files of packaging/installed-files
+#   find_package  a user's program built by find_package(recout) against the
+#                 dev component alone, and run
+#   pkg_config    the same program built by the flags of recout.pc alone
+#   package       the Debian packages made by CPack: their control fields and
+#                 their files
+#
+#   cmake -DMODE=... -DBUILD=... -DSOURCE=... -DWORK=... -DCONFIG=...
+#         -DLIBDIR=... -DCXX=... [-DUSER_FLAGS=...] [-DPKG_CONFIG=...]
+#         [-DDPKG_DEB=... -DDPKG_SHLIBDEPS=...] -P install_check.cmake
+#
+# USER_FLAGS are the compiler flags a user adds. The programs built here
+# see only the install: their recout headers are checked to come from it,
+# so that a copy in /usr/include cannot stand in for a header the install
+# left out. A check that cannot run here prints "SKIPPED:" and the reason.
+
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+string(TOLOWER "${CONFIG}" config)
+if(config STREQUAL "")
+  set(config noconfig)
+endif()
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    string(REPLACE ";" " " command "${ARGN}")
+    message(FATAL_ERROR "${command} failed (${status}):\n${out}${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+# The listed files of `component`, with `libdir` for LIBDIR.
+function(listed component libdir result)
+  file(STRINGS ${SOURCE}/packaging/installed-files lines REGEX "^${component} ")
+  set(files)
+  foreach(line ${lines})
+    string(REGEX REPLACE "^${component} " "" path "${line}")
+    string(REPLACE "LIBDIR" "${libdir}" path "${path}")
+    string(REPLACE "CONFIG" "${config}" path "${path}")
+    list(APPEND files "${path}")
+  endforeach()
+  list(SORT files)
+  set(${result} "${files}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless `got` and `expected` hold the same paths.
+function(same_files what got expected)
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${got})
+  set(unlisted ${got})
+  list(REMOVE_ITEM unlisted ${expected})
+  if(missing OR unlisted)
+    list(JOIN missing "\n  " m)
+    list(JOIN unlisted "\n  " u)
+    message(FATAL_ERROR "${what}:\nmissing:\n  ${m}\nnot in packaging/installed-files:\n  ${u}")
+  endif()
+endfunction()
+
+function(install_component component prefix)
+  run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} --component ${component} --config ${CONFIG})
+endfunction()
+
+# The consumer's report, byte for byte: its heading "Треть" in code page
+# 866 and two reals.
+set(expected_report "2092e0a5e2ec202020332e333333333333452d30312020202020202020322e3530303030300d0a")
+
+function(check_report file)
+  file(READ ${file} bytes HEX)
+  if(NOT bytes STREQUAL expected_report)
+    message(FATAL_ERROR "${file} holds ${bytes}, not ${expected_report}")
+  endif()
+endfunction()
+
+# Every recout header in the dependency files `depfiles` lies in `prefix`.
+function(check_headers prefix)
+  set(headers)
+  foreach(depfile ${ARGN})
+    file(READ ${depfile} text)
+    string(REGEX MATCHALL "[^ \t\n\\\\:]*/recout/[a-z0-9_]+\\.hpp" found "${text}")
+    list(APPEND headers ${found})
+  endforeach()
+  if(NOT headers)
+    message(FATAL_ERROR "no recout header in ${ARGN}: the dependencies were not read")
+  endif()
+  foreach(header ${headers})
+    file(REAL_PATH ${header} real)
+    file(REAL_PATH ${prefix} real_prefix)
+    string(FIND "${real}" "${real_prefix}/" at)
+    if(NOT at EQUAL 0)
+      message(FATAL_ERROR "the program read ${header}, which is not the install's")
+    endif()
+  endforeach()
+endfunction()
+
+if(MODE STREQUAL "files")
+  foreach(component tools dev)
+    install_component(${component} ${WORK}/${component})
+    file(GLOB_RECURSE got RELATIVE ${WORK}/${component} LIST_DIRECTORIES false ${WORK}/${component}/*)
+    list(SORT got)
+    listed(${component} ${LIBDIR} expected)
+    same_files("the ${component} component" "${got}" "${expected}")
+  endforeach()
+
+elseif(MODE STREQUAL "find_package")
+  install_component(dev ${WORK}/prefix)
+  run(${CMAKE_COMMAND} -S ${SOURCE}/recout/tests/users/installed -B ${WORK}/consumer -DCMAKE_CXX_COMPILER=${CXX}
+      -DCMAKE_PREFIX_PATH=${WORK}/prefix -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+      "-DCMAKE_CXX_FLAGS=${USER_FLAGS}")
+  file(STRINGS ${WORK}/consumer/CMakeCache.txt found REGEX "^recout_DIR:")
+  if(NOT found STREQUAL "recout_DIR:PATH=${WORK}/prefix/${LIBDIR}/cmake/recout")
+    message(FATAL_ERROR "find_package(recout) found another package: ${found}")
+  endif()
+  run(${CMAKE_COMMAND} --build ${WORK}/consumer)
+  file(READ ${WORK}/consumer/compile_commands.json commands)
+  if(NOT commands MATCHES "-ffp-contract=off")
+    message(FATAL_ERROR "the package does not give its users -ffp-contract=off:\n${commands}")
+  endif()
+  file(GLOB_RECURSE depfiles ${WORK}/consumer/*.o.d)
+  check_headers(${WORK}/prefix ${depfiles})
+  execute_process(COMMAND ${WORK}/consumer/consumer out.txt WORKING_DIRECTORY ${WORK}/consumer RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the consumer ended with ${status}")
+  endif()
+  check_report(${WORK}/consumer/out.txt)
+
+elseif(MODE STREQUAL "pkg_config")
+  if(NOT PKG_CONFIG)
+    message("SKIPPED: pkg-config is not installed")
+    return()
+  endif()
+  install_component(dev ${WORK}/prefix)
+  # The install's own file and no other.
+  set(environment ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${WORK}/prefix/${LIBDIR}/pkgconfig PKG_CONFIG_PATH=)
+  run(${environment} ${PKG_CONFIG} --cflags recout)
+  string(STRIP "${out}" cflags)
+  run(${environment} ${PKG_CONFIG} --libs recout)
+  string(STRIP "${out}" libs)
+  if(NOT " ${cflags} " MATCHES " -ffp-contract=off ")
+    message(FATAL_ERROR "recout.pc does not give its users -ffp-contract=off: ${cflags}")
+  endif()
+  separate_arguments(cflags UNIX_COMMAND "${cflags}")
+  separate_arguments(libs UNIX_COMMAND "${libs}")
+  separate_arguments(user_flags UNIX_COMMAND "${USER_FLAGS}")
+  run(${CXX} -std=c++20 ${user_flags} ${cflags} -MD -MF ${WORK}/consumer.d ${SOURCE}/recout/tests/users/consumer.cpp
+      -o ${WORK}/consumer ${libs})
+  check_headers(${WORK}/prefix ${WORK}/consumer.d)
+  execute_process(COMMAND ${WORK}/consumer out.txt WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the consumer ended with ${status}")
+  endif()
+  check_report(${WORK}/out.txt)
+
+elseif(MODE STREQUAL "package")
+  if(NOT DPKG_DEB OR NOT DPKG_SHLIBDEPS)
+    message("SKIPPED: dpkg-deb and dpkg-shlibdeps (dpkg-dev) are not installed")
+    return()
+  endif()
+  run(${CMAKE_COMMAND} -E chdir ${WORK} cpack -G DEB --config ${BUILD}/CPackConfig.cmake -B ${WORK})
+  # name, section, recommended ("none": no such field), component
+  foreach(package "recout-tools;electronics;gnuplot-nox;tools" "librecout-dev;libdevel;none;dev")
+    list(GET package 0 name)
+    list(GET package 1 section)
+    list(GET package 2 recommends)
+    list(GET package 3 component)
+    file(GLOB deb ${WORK}/${name}_*.deb)
+    if(NOT deb)
+      message(FATAL_ERROR "CPack made no package ${name}")
+    endif()
+    foreach(field Section Recommends)
+      run(${DPKG_DEB} -f ${deb} ${field})
+      string(STRIP "${out}" value)
+      set(want ${section})
+      if(field STREQUAL "Recommends")
+        set(want "${recommends}")
+        if(want STREQUAL "none")
+          set(want "")
+        endif()
+      endif()
+      if(NOT value STREQUAL want)
+        message(FATAL_ERROR "${name}: ${field} is '${value}', not '${want}'")
+      endif()
+    endforeach()
+    # The files, under /usr, as an install of the component gives them.
+    run(${DPKG_DEB} -c ${deb})
+    string(REPLACE "\n" ";" entries "${out}")
+    set(got)
+    foreach(entry ${entries})
+      # Files and links, whose modes begin with - and l; not directories.
+      if(entry MATCHES "^[-l].* \\./usr/([^ ]*)( -> .*)?$")
+        list(APPEND got ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    list(SORT got)
+    listed(${component} ${LIBDIR} expected)
+    same_files("the package ${name}" "${got}" "${expected}")
+  endforeach()
+
+else()
+  message(FATAL_ERROR "no such MODE: ${MODE}")
+endif()
