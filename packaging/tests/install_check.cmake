@@ -4,7 +4,8 @@
 #                 exactly the files of packaging/installed-files
 #   find_package  a user's program built by find_package(recout) against the
 #                 dev component alone, and run
-#   pkg_config    the same program built by the flags of recout.pc alone
+#   pkg_config    the same program built by the flags of recout.pc alone,
+#                 and a shared library of one's own
 #   package       the Debian packages made by CPack: their control fields and
 #                 their files
 #
@@ -154,6 +155,21 @@ elseif(MODE STREQUAL "pkg_config")
     message(FATAL_ERROR "the consumer ended with ${status}")
   endif()
   check_report(${WORK}/out.txt)
+  # A shared library of the user's own that writes through the archive,
+  # which must be position-independent code for it, used by a program.
+  run(${CXX} -std=c++20 ${user_flags} ${cflags} -shared -fPIC ${SOURCE}/recout/tests/shared_user.cpp
+      -o ${WORK}/libshared_user.so ${libs})
+  run(${CXX} -std=c++20 ${user_flags} ${SOURCE}/recout/tests/shared_user_probe.cpp -L${WORK} -lshared_user
+      -Wl,-rpath,${WORK} -o ${WORK}/shared_user_probe)
+  execute_process(COMMAND ${WORK}/shared_user_probe shared.txt WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the shared library's program ended with ${status}")
+  endif()
+  # " from a shared library   2.500000E-01" and CR LF.
+  file(READ ${WORK}/shared.txt bytes HEX)
+  if(NOT bytes STREQUAL "2066726f6d206120736861726564206c696272617279202020322e353030303030452d30310d0a")
+    message(FATAL_ERROR "the shared library's program wrote ${bytes}")
+  endif()
 
 elseif(MODE STREQUAL "package")
   if(NOT DPKG_DEB OR NOT DPKG_SHLIBDEPS)
