@@ -12,8 +12,10 @@ inline constexpr long long max_subintervals = 1000000;
 inline constexpr long long max_total_subintervals = 10000000;
 
 inline constexpr long double max_passes = 10000000;
-// About 0.3 to 0.5 s a million passes here: the sum over the list keeps any
-// command within about ten seconds.
+// About 0.3 to 0.5 s a million passes here, most of it the source's sine in
+// the extended type, and every step runs twice (in the program's arithmetic
+// and in the rule's own, for the floor): the sum over the list keeps any
+// command within about twenty seconds.
 inline constexpr long double max_total_passes = 20000000;
 
 // The largest problem file read.
