@@ -372,10 +372,10 @@ TEST_P(RunEnding, EndsAsTheEndingThreadAsksWithinABound) {
   std::string err;
   std::istringstream lines(result.err);
   for (std::string line; std::getline(lines, line);) {
-    // The C++ run-time's words for an uncaught exception, and the shell's
-    // for a run that SIGABRT ended.
+    // The C++ run-time's words for an uncaught exception, the shell's for a
+    // run that SIGABRT ended, and qemu-user's for the program it ran.
     if (line.find("terminate called after throwing") == 0 || line.find("  what():") == 0 ||
-        line.find(" Aborted ") != std::string::npos) {
+        line.find(" Aborted ") != std::string::npos || line.find("qemu: uncaught target signal") == 0) {
       continue;
     }
     err += line + "\n";
