@@ -21,7 +21,10 @@ foreach(line ${lines})
   if(name MATCHES "^\\.")
     continue()
   endif()
-  if(name MATCHES "^((typeinfo name|typeinfo|vtable|VTT|guard variable|TLS init function|TLS wrapper function|construction vtable) for )?recout::")
+  # AddressSanitizer's indicator of one of the library's globals carries that
+  # global's mangled name.
+  if(name MATCHES "^((typeinfo name|typeinfo|vtable|VTT|guard variable|TLS init function|TLS wrapper function|construction vtable) for )?recout::"
+     OR name MATCHES "^__odr_asan[._]_ZN6recout")
     math(EXPR own "${own} + 1")
   else()
     list(APPEND foreign "${name}")
