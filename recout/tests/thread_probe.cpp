@@ -17,6 +17,7 @@
 //                   its own to child.txt, then the parent writes its own
 #include <recout/recout.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -81,9 +82,16 @@ int main(int argc, char** argv) {
   }
 #endif
   if (way == "closing") {
+    // The close comes while the worker writes: after its first record,
+    // however slowly the machine (an emulator, say) starts the thread.
+    static std::atomic<bool> writing{false};
     std::thread worker([] {
-      for (int k = 0; k < 1000000; ++k) recout::write_free_form({"worker", static_cast<float>(k)});
+      for (int k = 0; k < 1000000; ++k) {
+        recout::write_free_form({"worker", static_cast<float>(k)});
+        writing = true;
+      }
     });
+    while (!writing) std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     recout::close_report();
     worker.join();
