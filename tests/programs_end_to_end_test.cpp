@@ -1,7 +1,7 @@
 // All eight programs in every form a user meets their reports in: a disk
 // file, the console named on the command line or typed as the answer, and
 // NUL, which shows nothing; each report byte for byte the one in
-// tests/expected, whose records the programs' own tests pin where the
+// doc/reports, whose records the programs' own tests pin where the
 // values are known.
 #include <gtest/gtest.h>
 

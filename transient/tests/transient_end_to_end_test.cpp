@@ -1,6 +1,6 @@
 // The transient programs run as a user runs them: the records they must
 // print where their values are known, and every row's width. The whole
-// reports are compared byte for byte in every form with tests/expected, by
+// reports are compared byte for byte in every form with doc/reports, by
 // tests/programs_end_to_end_test.cpp.
 #include <gtest/gtest.h>
 
