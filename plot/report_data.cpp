@@ -121,13 +121,6 @@ std::string excerpt(std::string_view line) {
   return '"' + out + '"';
 }
 
-std::string number_text(double value) {
-  if (std::isnan(value)) return "nan";
-  char text[40];
-  std::snprintf(text, sizeof text, "%.9g", value);
-  return text;
-}
-
 }  // namespace
 
 void report_reader::feed(std::string_view bytes) {
@@ -172,13 +165,13 @@ bool csv_number(std::string_view field, double& value) { return support::finite_
 }  // namespace
 
 void report_reader::take_study_line(std::string_view line) {
-  // step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1: finite
-  // numbers but for the names; a line without a row number is where an
+  // step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program:
+  // finite numbers but for the names; a line without a row number is where an
   // unstable step left the bound, with i and u empty where the arithmetic
   // faulted.
   auto refuse = [&] { throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line)); };
   std::vector<std::string_view> f;
-  if (!split_fields(line, 11, f)) refuse();
+  if (!split_fields(line, 12, f)) refuse();
   const bool left = f[2].empty();
   double fields[8] = {};
   for (std::size_t k = 0; k < 8; ++k) {
@@ -196,6 +189,7 @@ void report_reader::take_study_line(std::string_view line) {
   if (f[9] != "program" && f[9] != "ideal") refuse();
   const bool unstable = f[8] == "unstable";
   if (left && !unstable) refuse();
+  take_program(f[11], line);
   if (left) {
     if (std::find(data_.unstable_steps.begin(), data_.unstable_steps.end(), fields[0]) == data_.unstable_steps.end()) {
       data_.unstable_steps.push_back(fields[0]);
@@ -209,12 +203,12 @@ void report_reader::take_study_line(std::string_view line) {
 
 void report_reader::take_heat_study_line(std::string_view line) {
   // rule,subintervals,integral,heat,error,relative_error,order,passes,floor,
-  // breakpoint,arithmetic; a rule left out at a count, or where the
+  // breakpoint,arithmetic,program; a rule left out at a count, or where the
   // arithmetic faulted, has its name, the count and its passes word alone
   // (none, or fault) but for the last two.
   auto refuse = [&] { throw unreadable_line(line_number_, "not a row of a heat study: " + excerpt(line)); };
   std::vector<std::string_view> f;
-  if (!split_fields(line, 11, f)) refuse();
+  if (!split_fields(line, 12, f)) refuse();
   const auto& names = study::heat_rule_names;
   if (std::find(names.begin(), names.end(), f[0]) == names.end()) refuse();
   if (f[1].empty() || f[1].size() > 7 || f[1].find_first_not_of("0123456789") != std::string_view::npos) refuse();
@@ -223,6 +217,7 @@ void report_reader::take_heat_study_line(std::string_view line) {
   double place = 0;
   if (!csv_number(f[9], place) || place < 0 || place >= 1) refuse();
   if (f[10] != "program" && f[10] != "ideal") refuse();
+  take_program(f[11], line);
   if (f[7].empty() || f[7] == "fault") {
     for (std::size_t k = 2; k < 9; ++k) {
       if (k != 7 && !f[k].empty()) refuse();
@@ -243,6 +238,18 @@ void report_reader::take_heat_study_line(std::string_view line) {
     return;
   }
   data_.heat_study.push_back({std::string(f[0]), count, numbers[2], f[7] == "full", f[8] == "yes", f[10] == "ideal"});
+}
+
+void report_reader::take_program(std::string_view program, std::string_view line) {
+  // heatquad1 to transient4: letters, then digits.
+  const bool name = !program.empty() && program.size() <= 16 &&
+                    program.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string_view::npos;
+  if (!name) throw unreadable_line(line_number_, "not the name of a program: " + excerpt(line));
+  if (data_.program.empty()) {
+    data_.program = program;
+  } else if (data_.program != program) {
+    throw unreadable_line(line_number_, "a row of another program than the first: " + excerpt(line));
+  }
 }
 
 void report_reader::take_line(std::string_view line) {
@@ -348,90 +355,6 @@ report_data read_report(std::string_view bytes) {
   report_reader reader;
   reader.feed(bytes);
   return reader.finish();
-}
-
-std::vector<step_errors> worst_errors(const std::vector<study_row>& rows) {
-  std::vector<step_errors> out;
-  const double none = std::nan("");
-  auto worse = [](double& worst, double error) { worst = std::isnan(worst) ? error : std::max(worst, error); };
-  for (const study_row& r : rows) {
-    if (r.unstable) continue;
-    if (out.empty() || out.back().step != r.step || out.back().ideal != r.ideal) {
-      out.push_back({r.step, none, none, none, none, r.ideal});
-    }
-    step_errors& e = out.back();
-    const double di = std::fabs(r.i - r.i_exact);
-    const double du = std::fabs(r.u - r.u_exact);
-    worse(r.t < r.t1 ? e.i_before : e.i_after, di);
-    worse(r.t < r.t1 ? e.u_before : e.u_after, du);
-  }
-  return out;
-}
-
-std::string as_columns(const std::vector<step_errors>& errors) {
-  // An error of zero has no place on logarithmic axes: it is left out as
-  // NaN, as a side without rows is.
-  auto drawn = [](double v) { return number_text(v > 0 ? v : std::nan("")); };
-  std::string out = "# step\tI before t1\tI after t1\tU before t1\tU after t1\n";
-  for (std::size_t k = 0; k < errors.size(); ++k) {
-    const step_errors& e = errors[k];
-    if (k > 0 && errors[k - 1].ideal != e.ideal) out += "\n\n";  // one block per arithmetic
-    out += number_text(e.step) + '\t' + drawn(e.i_before) + '\t' + drawn(e.i_after) + '\t' + drawn(e.u_before) +
-           '\t' + drawn(e.u_after) + '\n';
-  }
-  return out;
-}
-
-std::string as_columns(const report_data& data) {
-  std::string out;
-  switch (data.what) {
-    case report_data::kind::time_table:
-      out = "# t\tI\tU\n";
-      for (std::size_t k = 0; k < data.tables.size(); ++k) {
-        if (k > 0) out += '\n';
-        for (const auto& row : data.tables[k]) {
-          out += number_text(row[0]) + '\t' + number_text(row[1]) + '\t' + number_text(row[2]) + '\n';
-        }
-      }
-      break;
-    case report_data::kind::voltage_rows:
-      out = "# row\tU\n";
-      for (std::size_t k = 0; k < data.voltages.size(); ++k) {
-        out += std::to_string(k + 1) + '\t' + number_text(data.voltages[k]) + '\n';
-      }
-      break;
-    case report_data::kind::heat_rules:
-      out = "# rule\theat\tintegral\n";
-      for (const rule_heat& r : data.rules) {
-        out += r.label + '\t' + number_text(r.heat) + '\t' + number_text(r.integral) + '\n';
-      }
-      break;
-    case report_data::kind::transient_study:
-      out = "# step\tt\tI\tU\tI exact\tU exact\tstate\tarithmetic\n";
-      for (std::size_t k = 0; k < data.study.size(); ++k) {
-        const study_row& r = data.study[k];
-        // One block per step and arithmetic.
-        if (k > 0 && (data.study[k - 1].step != r.step || data.study[k - 1].ideal != r.ideal)) out += "\n\n";
-        out += number_text(r.step) + '\t' + number_text(r.t) + '\t' + number_text(r.i) + '\t' + number_text(r.u) +
-               '\t' + number_text(r.i_exact) + '\t' + number_text(r.u_exact) + '\t' +
-               (r.unstable ? "unstable" : "stable") + '\t' + (r.ideal ? "ideal" : "program") + '\n';
-      }
-      break;
-    case report_data::kind::heat_study:
-      out = "# rule\tn\t|error|\tpasses\tfloor\tarithmetic\n";
-      for (std::size_t k = 0; k < data.heat_study.size(); ++k) {
-        const heat_study_row& r = data.heat_study[k];
-        // One block per rule and arithmetic.
-        if (k > 0 && (data.heat_study[k - 1].rule != r.rule || data.heat_study[k - 1].ideal != r.ideal)) {
-          out += "\n\n";
-        }
-        out += r.rule + '\t' + std::to_string(r.subintervals) + '\t' + number_text(std::fabs(r.error)) + '\t' +
-               (r.full_passes ? "full" : "missed") + '\t' + (r.at_floor ? "floor" : "-") + '\t' +
-               (r.ideal ? "ideal" : "program") + '\n';
-      }
-      break;
-  }
-  return out;
 }
 
 }  // namespace plot

@@ -64,6 +64,8 @@ struct report_data {
   // double), which heat_left_out counts.
   std::vector<heat_study_row> heat_study;
   std::size_t heat_left_out = 0;
+  // Either study: the program whose calculation it is.
+  std::string program;
 };
 
 // A line that is not part of a report.
@@ -101,6 +103,7 @@ class report_reader {
   void take_line(std::string_view line);
   void take_study_line(std::string_view line);
   void take_heat_study_line(std::string_view line);
+  void take_program(std::string_view program, std::string_view line);
 
   std::string line_;  // the unfinished line, at most max_line_length bytes
   long line_number_ = 0;
@@ -111,31 +114,5 @@ class report_reader {
 
 // The data of a report held whole in memory.
 report_data read_report(std::string_view bytes);
-
-// The worst |error| of I and of U at each stable step of a transient study,
-// before and after the switch-off time t1 (the rows' t against t1), steps
-// in the order given, for each arithmetic in turn; NaN where no row of the
-// step falls on that side.
-struct step_errors {
-  double step;
-  double i_before;
-  double i_after;
-  double u_before;
-  double u_after;
-  bool ideal;
-};
-
-std::vector<step_errors> worst_errors(const std::vector<study_row>& rows);
-
-// The worst errors as "step i_before i_after u_before u_after" columns
-// under a "#" line naming them, with two blank lines between arithmetics.
-std::string as_columns(const std::vector<step_errors>& errors);
-
-// The numbers as tab-separated columns: "t i u" rows with a blank line
-// between tables, "row u" rows, "rule heat integral" rows, for a transient
-// study "step t i u i_exact u_exact state arithmetic" rows and for a heat
-// study "rule n |error| passes floor arithmetic" rows, with two blank lines
-// between steps or rules, each under a "#" line naming the columns.
-std::string as_columns(const report_data& data);
 
 }  // namespace plot

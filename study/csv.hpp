@@ -11,9 +11,11 @@ namespace study {
 // full, short or extra (empty where the rule was left out, fault where the
 // arithmetic faulted); floor is yes where the error lies within the
 // arithmetic's rounding; breakpoint is the breakpoint's place in its cell
-// (0 on a node, 0.5 in the middle); arithmetic is program or ideal.
+// (0 on a node, 0.5 in the middle); arithmetic is program or ideal;
+// program names the program whose calculation it is, with its built-in
+// data or a problem file's.
 inline constexpr std::string_view heat_csv_header =
-    "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic";
+    "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program";
 
 // The five rules as the heat study's CSV and text name them.
 inline constexpr std::array<const char*, 5> heat_rule_names{"left", "right", "central", "trapezoid", "simpson"};
@@ -22,7 +24,8 @@ inline constexpr std::array<const char*, 5> heat_rule_names{"left", "right", "ce
 // state is stable or unstable; an unstable step ends with a line without a
 // row number, at the time its state left the bound (i and u empty where
 // the arithmetic faulted there). arithmetic is program or ideal; t1 is the
-// time the source is switched off.
-inline constexpr std::string_view transient_csv_header = "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1";
+// time the source is switched off; program as above.
+inline constexpr std::string_view transient_csv_header =
+    "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program";
 
 }  // namespace study

@@ -43,13 +43,14 @@ void print_csv(const program& p, const std::vector<std::vector<study_row>>& stud
         const std::string place = number(breakpoint_fraction(p, x.subintervals));
         const char* how = arithmetic_name(x.how_computed);
         if (x.how == standing::odd_count || x.how == standing::fault) {
-          std::printf("%s,%d,,,,,,%s,,%s,%s\n", rule_names[r], x.subintervals, passes_word(x), place.c_str(), how);
+          std::printf("%s,%d,,,,,,%s,,%s,%s,%s\n", rule_names[r], x.subintervals, passes_word(x), place.c_str(), how,
+                      p.name.c_str());
           continue;
         }
-        std::printf("%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", rule_names[r], x.subintervals, number(x.integral).c_str(),
-                    number(x.heat).c_str(), number(x.error).c_str(), number(x.relative_error).c_str(),
-                    x.order ? number(*x.order).c_str() : "", passes_word(x), x.at_floor ? "yes" : "no", place.c_str(),
-                    how);
+        std::printf("%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", rule_names[r], x.subintervals,
+                    number(x.integral).c_str(), number(x.heat).c_str(), number(x.error).c_str(),
+                    number(x.relative_error).c_str(), x.order ? number(*x.order).c_str() : "", passes_word(x),
+                    x.at_floor ? "yes" : "no", place.c_str(), how, p.name.c_str());
       }
     }
   }

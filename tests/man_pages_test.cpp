@@ -2,6 +2,8 @@
 // page's own program, works when typed, and gives what the page says.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <recout/cp866.hpp>
 
 #include <algorithm>
@@ -103,9 +105,20 @@ TEST_P(ManPage, EveryExampleRunsThePagesOwnProgram) {
     EXPECT_EQ(result.err, "");
 
     const std::string program = words[0];
-    if (line.find(".png") != std::string::npos) {
-      const std::string picture = line.substr(line.rfind(' ') + 1);
-      EXPECT_EQ(testkit::read_file(dir / picture).substr(0, 4), "\x89PNG") << picture;
+    if (line.find("recout-plot") != std::string::npos && line.find("--data") == std::string::npos) {
+      // The picture the line names last, or the report's with .png for its
+      // extension: a PNG, an SVG or a PDF, as its name says.
+      std::string picture = line.substr(line.rfind(' ') + 1);
+      const std::string extension = std::filesystem::path(picture).extension().string();
+      if (extension != ".png" && extension != ".svg" && extension != ".pdf") {
+        picture = std::filesystem::path(picture).replace_extension(".png").string();
+      }
+      const std::string bytes = testkit::read_file(dir / picture);
+      const std::string kind = std::filesystem::path(picture).extension().string();
+      EXPECT_TRUE(kind == ".png"   ? bytes.substr(0, 4) == "\x89PNG"
+                  : kind == ".svg" ? bytes.find("<svg") != std::string::npos
+                                   : bytes.substr(0, 5) == "%PDF-")
+          << picture;
     } else if (line.find("--data") != std::string::npos) {
       EXPECT_EQ(result.out.substr(0, 2), "# ") << result.out;
     } else if (programs.count(program) != 0) {

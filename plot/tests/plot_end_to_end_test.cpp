@@ -213,15 +213,73 @@ INSTANTIATE_TEST_SUITE_P(Programs, Draws, testing::Values(TRANSIENT1, TRANSIENT2
                            return testkit::program_name(info.param);
                          });
 
-TEST(Draws, AnSvgAndAPngBesideTheReportByDefault) {
+// Without an output name the picture is the report's name with its
+// extension replaced (or added), and never the report itself.
+TEST(Draws, APngBesideTheReportByDefault) {
   if (!gnuplot_installed()) GTEST_SKIP() << "gnuplot is not installed";
   scratch_directory dir;
   ASSERT_EQ(run(TRANSIENT3, {"t3.txt"}, "", dir.path()).status, 0);
-  ASSERT_EQ(run(RECOUT_PLOT, {"t3.txt", "t3.svg"}, "", dir.path()).status, 0);
-  EXPECT_NE(read_file(dir / "t3.svg").find("<svg"), std::string::npos);
   ASSERT_EQ(run(RECOUT_PLOT, {"t3.txt"}, "", dir.path()).status, 0);
-  EXPECT_EQ(read_file(dir / "t3.txt.png").substr(1, 3), "PNG");
+  EXPECT_EQ(read_file(dir / "t3.png").substr(1, 3), "PNG");
+  ASSERT_EQ(run(TRANSIENT3, {"t3"}, "", dir.path()).status, 0);
+  ASSERT_EQ(run(RECOUT_PLOT, {"t3"}, "", dir.path()).status, 0);
+  EXPECT_EQ(read_file(dir / "t3.png").substr(1, 3), "PNG");
+  ASSERT_EQ(run(TRANSIENT3, {"t3.png"}, "", dir.path()).status, 0);
+  const auto itself = run(RECOUT_PLOT, {"t3.png"}, "", dir.path());
+  EXPECT_EQ(itself.status, 2);
+  EXPECT_EQ(itself.err, "recout-plot: t3.png: the picture would replace the report; name another\n");
 }
+
+// Each format is a well-formed file of the asked size: a PNG's pixels in its
+// header, an SVG's width and height, a PDF's page in points.
+struct format_case {
+  const char* what;
+  const char* program;  // whose report is drawn
+  std::vector<std::string> options;
+  const char* picture;
+  const char* expected;  // what the file holds
+};
+
+class Formats : public testing::TestWithParam<format_case> {};
+
+TEST_P(Formats, AreWellFormedAndOfTheAskedSize) {
+  if (!gnuplot_installed()) GTEST_SKIP() << "gnuplot is not installed";
+  scratch_directory dir;
+  ASSERT_EQ(run(GetParam().program, {"report.txt"}, "", dir.path()).status, 0);
+  std::vector<std::string> arguments = GetParam().options;
+  arguments.push_back("report.txt");
+  arguments.push_back(GetParam().picture);
+  const auto result = run(RECOUT_PLOT, arguments, "", dir.path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string bytes = read_file(dir.path() / GetParam().picture);
+  const std::string expected = GetParam().expected;
+  if (expected == "png 1200 700") {
+    ASSERT_GT(bytes.size(), 24U);
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(big_endian(bytes, 16), 1200U);
+    EXPECT_EQ(big_endian(bytes, 20), 700U);
+  } else if (expected == "svg") {
+    EXPECT_NE(bytes.find("<svg"), std::string::npos);
+    EXPECT_NE(bytes.find(" width=\"1000\" height=\"600\""), std::string::npos) << bytes.substr(0, 300);
+    EXPECT_NE(bytes.find("fill=\"#ffffff\""), std::string::npos) << "an opaque white background";
+    EXPECT_NE(bytes.find("</svg>"), std::string::npos);
+  } else {
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    // 16 cm by 10 cm: 453.5 by 283.5 points, which pdfcairo rounds down.
+    EXPECT_NE(bytes.find("/MediaBox [ 0 0 453 283 ]"), std::string::npos);
+    EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Formats,
+                         testing::Values(format_case{"Png", TRANSIENT1, {"--size", "1200x700"}, "t1.png", "png 1200 700"},
+                                         format_case{"Svg", TRANSIENT1, {"--size=1000x600"}, "t1.svg", "svg"},
+                                         format_case{"Pdf", TRANSIENT1, {"--size", "16x10cm"}, "t1.pdf", "pdf"},
+                                         format_case{"SvgOfVoltageRows", TRANSIENT4, {"--size", "1000x600"}, "t4.svg", "svg"},
+                                         format_case{"PdfOfHeats", HEATQUAD1, {"--size", "16x10"}, "hq1.pdf", "pdf"},
+                                         format_case{"RussianPng", HEATQUAD4, {"--lang", "ru", "--size", "1200x700"},
+                                                     "hq4.png", "png 1200 700"}),
+                         [](const testing::TestParamInfo<format_case>& info) { return std::string(info.param.what); });
 
 // A study draws wider: a transient study its response beside the errors
 // against the step, a heat study the errors against the count.
@@ -252,7 +310,7 @@ TEST_P(DrawsAStudy, PipedIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, DrawsAStudy,
-                         testing::Values(study_picture{"Transient2", TRANSIENT_STUDY, "2 --csv", 1500, 600},
+                         testing::Values(study_picture{"Transient2", TRANSIENT_STUDY, "2 --csv", 1500, 900},
                                          study_picture{"Heatquad3WithALostPass", HEATQUAD_STUDY,
                                                        "3 --csv --subintervals 10,20,40,80", 900, 540}),
                          [](const testing::TestParamInfo<study_picture>& info) { return std::string(info.param.what); });
@@ -265,9 +323,11 @@ TEST(Draws, TakesTheExtensionInAnyLetterCase) {
   EXPECT_NE(read_file(dir / "t3.SVG").find("<svg"), std::string::npos);
   ASSERT_EQ(run(RECOUT_PLOT, {"t3.txt", "t3.Png"}, "", dir.path()).status, 0);
   EXPECT_EQ(read_file(dir / "t3.Png").substr(1, 3), "PNG");
+  ASSERT_EQ(run(RECOUT_PLOT, {"t3.txt", "t3.Pdf"}, "", dir.path()).status, 0);
+  EXPECT_EQ(read_file(dir / "t3.Pdf").substr(0, 5), "%PDF-");
   const auto other = run(RECOUT_PLOT, {"t3.txt", "t3.jpg"}, "", dir.path());
   EXPECT_EQ(other.status, 2);
-  EXPECT_EQ(other.err, "recout-plot: t3.jpg: the picture must be a .png or .svg file\n");
+  EXPECT_EQ(other.err, "recout-plot: t3.jpg: the picture must be a .png, .svg or .pdf file\n");
 }
 
 TEST(Rejects, AFileThatIsNotAReportNamingItsLine) {
@@ -293,13 +353,75 @@ TEST(Rejects, AFileThatIsNotAReportNamingItsLine) {
 TEST(Rejects, AWrongCommandLineBeforeReadingAnyInput) {
   const auto extension = run(RECOUT_PLOT, {"/nonexistent/report.txt", "picture.jpg"});
   EXPECT_EQ(extension.status, 2);
-  EXPECT_EQ(extension.err, "recout-plot: picture.jpg: the picture must be a .png or .svg file\n");
+  EXPECT_EQ(extension.err, "recout-plot: picture.jpg: the picture must be a .png, .svg or .pdf file\n");
   const auto by_default = run(RECOUT_PLOT, {"/nonexistent/report.jpg.txt"});
-  EXPECT_EQ(by_default.status, 1) << "REPORT.png is a picture's name";
+  EXPECT_EQ(by_default.status, 1) << "report.jpg.png is a picture's name";
   const auto standard_input = run(RECOUT_PLOT, {"-"}, "not a report\n");
   EXPECT_EQ(standard_input.status, 2);
   EXPECT_EQ(standard_input.err, "recout-plot: a picture of standard input needs an output name\n");
 }
+
+// The options' values at their bounds and one past them; each refusal is
+// one line and status 2.
+struct option_case {
+  const char* what;
+  std::vector<std::string> arguments;
+  const char* err;  // "" where the line is taken
+};
+
+class Options : public testing::TestWithParam<option_case> {};
+
+TEST_P(Options, AreTakenWithinTheirBoundsAndRefusedBeyond) {
+  scratch_directory dir;
+  ASSERT_EQ(run(TRANSIENT3, {"t3.txt"}, "", dir.path()).status, 0);
+  // A fake gnuplot: the command line is all that is tried here.
+  std::filesystem::create_directory(dir / "bin");
+  if (testkit::posix_host) {
+    std::ofstream(dir / "bin" / "gnuplot") << "#!/bin/sh\nfor f in plot.png plot.svg plot.pdf; do printf p > $f; done\n";
+    std::filesystem::permissions(dir / "bin" / "gnuplot", std::filesystem::perms::owner_all);
+  }
+  const auto result = testkit::run_with_environment(RECOUT_PLOT, GetParam().arguments,
+                                                    {"PATH=" + (dir / "bin").string() + ":/usr/bin:/bin"}, "", dir.path());
+  if (std::string(GetParam().err).empty()) {
+    if (!testkit::posix_host) GTEST_SKIP() << "the fake gnuplot needs a POSIX shell";
+    EXPECT_EQ(result.status, 0) << result.err;
+  } else {
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, GetParam().err);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, Options,
+    testing::Values(option_case{"SmallestPicture", {"--size", "100x100", "t3.txt"}, ""},
+                    option_case{"LargestPicture", {"--size", "10000x10000", "t3.txt"}, ""},
+                    option_case{"NarrowerThanTheSmallest",
+                                {"--size", "99x100", "t3.txt"},
+                                "recout-plot: --size 99x100: a picture is 100 to 10000 whole pixels wide and high\n"},
+                    option_case{"HigherThanTheLargest",
+                                {"--size", "100x10001", "t3.txt"},
+                                "recout-plot: --size 100x10001: a picture is 100 to 10000 whole pixels wide and high\n"},
+                    option_case{"PartOfAPixel",
+                                {"--size", "100.5x100", "t3.txt"},
+                                "recout-plot: --size 100.5x100: a picture is 100 to 10000 whole pixels wide and high\n"},
+                    option_case{"SmallestPdf", {"--size", "2x2", "t3.txt", "t3.pdf"}, ""},
+                    option_case{"LargestPdf", {"--size", "100x100cm", "t3.txt", "t3.pdf"}, ""},
+                    option_case{"PdfBeyondTheLargest",
+                                {"--size", "40x40in", "t3.txt", "t3.pdf"},
+                                "recout-plot: --size 40x40in: a PDF picture is 2 to 100 cm wide and high\n"},
+                    option_case{"SizeWithoutItsHeight",
+                                {"--size", "900", "t3.txt"},
+                                "recout-plot: --size 900: write WIDTHxHEIGHT in pixels\n"},
+                    option_case{"LanguageUnknown",
+                                {"--lang", "de", "t3.txt"},
+                                "recout-plot: --lang de: the languages are en and ru\n"},
+                    option_case{"TitleWithoutItsText", {"t3.txt", "--title"}, "recout-plot: --title needs a value\n"},
+                    option_case{"UnknownOption", {"--colour", "t3.txt"}, "recout-plot: unrecognized option '--colour'\n"},
+                    option_case{"AValueForTheVersion", {"--version=2"}, "recout-plot: --version takes no value\n"},
+                    // After --, "--size" is a report's name and t3.txt the picture's.
+                    option_case{"OptionsAfterTheEndOfOptions", {"--", "--size", "t3.txt"},
+                                "recout-plot: t3.txt: the picture must be a .png, .svg or .pdf file\n"}),
+    [](const testing::TestParamInfo<option_case>& info) { return std::string(info.param.what); });
 
 TEST(Rejects, AMissingFileAndAWrongCommandLine) {
   const auto missing = run(RECOUT_PLOT, {"--data", "/nonexistent/report.txt"});

@@ -104,15 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
 // line and status 1, before gnuplot is ever run.
 TEST_F(WithReport, AStudyOfZeroErrorsIsNothingToDraw) {
   write("heat.csv",
-        "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic\n"
-        "left,100,1,1,0,0,,full,no,0,program\nleft,200,1,1,0,0,,full,no,0,program\n");
+        "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
+        "left,100,1,1,0,0,,full,no,0,program,heatquad1\nleft,200,1,1,0,0,,full,no,0,program,heatquad1\n");
   const auto heat = run(RECOUT_PLOT, {"heat.csv", "heat.png"}, "", dir.path());
   EXPECT_EQ(heat.status, 1);
   EXPECT_EQ(heat.err, "recout-plot: nothing to draw: every error of the study is zero, and logarithmic axes have no "
                       "zero\n");
   write("transient.csv",
-        "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1\n"
-        "0.0001,1,1,0,0,0,0,0,stable,program,0.01\n0.0001,1,2,0.001,0,0,0,0,stable,program,0.01\n");
+        "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program\n"
+        "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1\n0.0001,1,2,0.001,0,0,0,0,stable,program,0.01,transient1\n");
   const auto transient = run(RECOUT_PLOT, {"transient.csv", "transient.png"}, "", dir.path());
   EXPECT_EQ(transient.status, 1);
   EXPECT_EQ(transient.err, "recout-plot: nothing to draw: no stable step of the study has an error above zero, which "

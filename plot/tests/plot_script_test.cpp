@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,12 +46,17 @@ std::vector<table> blocks_of(const std::string& text) {
 
 // One curve of the script's plot commands.
 struct curve {
-  std::string file;  // data.tsv or errors.tsv
-  int index = -1;    // the block, or every block
-  int x = 0;
-  int y = 0;         // the column drawn, $N or a condition choosing $N
+  int panel = 0;       // the plot command it belongs to, from 0
+  std::string file;    // data.tsv or errors.tsv
+  int index = -1;      // the block, or every block
+  int row = -1;        // "every ::N::N": that row alone
+  int x = 0;           // the column of x, times x_scale
+  double x_scale = 1;
+  int y = 0;           // the column drawn, $N or a condition choosing $N
+  int y_exact = 0;     // for abs($y - $y_exact): the column it is taken from
   std::string condition;
-  std::string title;
+  std::string title;   // empty for notitle
+  std::string style;   // "colour pointtype dashtype"
 };
 
 // The text after `word` up to the next blank, or empty.
@@ -82,31 +88,49 @@ std::vector<std::string> elements_of(const std::string& command) {
 std::vector<curve> curves_of(const std::string& script) {
   std::vector<curve> out;
   std::string file;
+  int panel = -1;
   for (const std::string& line : split(script, '\n')) {
     if (line.rfind("plot ", 0) != 0) continue;
+    ++panel;
     for (const std::string& element : elements_of(line.substr(5))) {
       if (element.empty() || element[0] != '\'') continue;
       const std::size_t quote = element.find('\'', 1);
       if (quote > 1) file = element.substr(1, quote - 1);
       curve c;
+      c.panel = panel;
       c.file = file;
       const std::string index = after(element, " index ");
       if (!index.empty()) c.index = std::stoi(index);
+      const std::string every = after(element, " every ::");
+      if (!every.empty()) c.row = std::stoi(every);
       const std::size_t using_at = element.find(" using ");
       const std::size_t colon = element.find(':', using_at);
-      c.x = std::stoi(element.substr(using_at + 7, colon - using_at - 7));
-      if (element[colon + 1] == '(') {
+      const std::string x = element.substr(using_at + 7, colon - using_at - 7);
+      if (x[0] == '(') {
+        // ($N * SCALE) or (CONSTANT)
+        if (x[1] == '$') {
+          c.x = std::stoi(x.substr(2));
+          c.x_scale = std::strtod(x.c_str() + x.find('*') + 1, nullptr);
+        }
+      } else {
+        c.x = std::stoi(x);
+      }
+      if (element.compare(colon + 1, 5, "(abs(") == 0) {
+        // (abs($Y - $E) > 0 ? abs($Y - $E) : NaN)
+        c.y = std::stoi(element.substr(colon + 7));
+        c.y_exact = std::stoi(element.substr(element.find("- $", colon) + 3));
+        c.condition = "abs";
+      } else if (element[colon + 1] == '(' && element.find(" ? $", colon) != std::string::npos) {
         // (CONDITION ? $N : NaN)
         const std::size_t dollar = element.find(" $", colon);
         c.condition = element.substr(colon + 2, dollar - colon - 1);
         c.y = std::stoi(element.substr(dollar + 2));
       } else if (std::isdigit(static_cast<unsigned char>(element[colon + 1])) != 0) {
         c.y = std::stoi(element.substr(colon + 1));
-      } else {
-        c.condition = after(element, ":");  // xticlabels(N): the labels of the bars
       }
       const std::size_t title = element.find(" title '");
-      c.title = element.substr(title + 8, element.find('\'', title + 8) - title - 8);
+      if (title != std::string::npos) c.title = element.substr(title + 8, element.find('\'', title + 8) - title - 8);
+      c.style = after(element, "linecolor rgb ") + " " + after(element, " pointtype ") + " " + after(element, " dashtype ");
       out.push_back(c);
     }
   }
@@ -125,17 +149,23 @@ class KeptScript : public testing::Test {
     draw_csv(study.out);
   }
 
-  // Draws `text` from a file of the given name.
-  void draw_csv(const std::string& text, const std::string& name = "study.csv") {
+  // Draws `text` from a file of the given name, with `options` before it
+  // and into `picture`.
+  void draw_csv(const std::string& text, const std::string& name = "study.csv",
+                const std::vector<std::string>& options = {}, const std::string& picture = "study.png") {
     TESTKIT_NEEDS_POSIX();
     std::filesystem::create_directory(dir / "bin");
     std::filesystem::create_directory(dir / "kept");
     const auto gnuplot = dir / "bin" / "gnuplot";
-    std::ofstream(gnuplot) << "#!/bin/sh\ncp plot.gp *.tsv '" << (dir / "kept").string() << "' && printf picture > plot.png\n";
+    std::ofstream(gnuplot) << "#!/bin/sh\ncp plot.gp *.tsv '" << (dir / "kept").string()
+                           << "' && for f in plot.png plot.svg plot.pdf; do printf picture > $f; done\n";
     std::filesystem::permissions(gnuplot, std::filesystem::perms::owner_all);
     csv = split(text, '\n');
     std::ofstream(dir / name, std::ios::binary) << text;
-    const auto result = run_with_environment(RECOUT_PLOT, {name, "study.png"},
+    std::vector<std::string> arguments = options;
+    arguments.push_back(name);
+    arguments.push_back(picture);
+    const auto result = run_with_environment(RECOUT_PLOT, arguments,
                                              {"PATH=" + (dir / "bin").string() + ":/usr/bin:/bin",
                                               "TMPDIR=" + dir.path().string()},
                                              "", dir.path());
@@ -144,7 +174,37 @@ class KeptScript : public testing::Test {
     curves = curves_of(script);
   }
 
+  // Draws the report of other data that a study writes with `arguments`
+  // and CON, from the file other.txt, as a user would save what the console
+  // shows.
+  void draw_other(const char* tool, std::vector<std::string> arguments) {
+    arguments.push_back("CON");
+    const auto report = testkit::run(tool, arguments);
+    ASSERT_EQ(report.status, 0) << report.err;
+    std::string text;
+    for (const std::string& line : split(report.out, '\n')) text += line + "\n";
+    draw_csv(text, "other.txt");
+  }
+
   std::vector<table> data(const std::string& file) const { return blocks_of(read_file(dir / "kept" / file)); }
+
+  // The number after `word` in the script, or NaN.
+  double setting(const std::string& word, std::size_t from = 0) const {
+    const std::size_t at = script.find(word, from);
+    return at == std::string::npos ? std::nan("") : std::strtod(script.c_str() + at + word.size(), nullptr);
+  }
+
+  // No two curves that the legend names share a style.
+  void expect_distinct_styles() const {
+    std::map<std::string, std::string> styles;
+    for (const curve& c : curves) {
+      if (c.title.empty()) continue;
+      // A step keeps its style in the panels of both quantities.
+      const std::string key = c.style;
+      const auto [at, added] = styles.emplace(key, c.title);
+      EXPECT_TRUE(added || at->second == c.title) << c.title << " and " << at->second << " share " << key;
+    }
+  }
 
   scratch_directory dir;
   std::vector<std::string> csv;
@@ -177,13 +237,20 @@ std::string report_text(const std::vector<std::string>& records) {
 }
 
 // A transient report's curves: the current and the voltage, each from its
-// own column, against the time; transient4's voltage against the row.
+// own column, against the time (transient4's row number times its rows'
+// spacing, 15 passes of 5e-5 s); the program named in the title, t1
+// marked, and the zeros of I and U on one line.
 TEST_F(KeptScript, AReportsCurvesDrawItsOwnColumns) {
   for (const char* program : {TRANSIENT1, TRANSIENT2, TRANSIENT3, TRANSIENT4}) {
     SCOPED_TRACE(program);
     const auto records = testkit::report_in_file(program);
     draw_csv(report_text(records), "report.txt");
     if (IsSkipped()) return;
+    const std::string name = testkit::program_name(program);
+    EXPECT_NE(script.find("set title '" + name + ": "), std::string::npos) << script;
+    EXPECT_NE(script.find("set arrow from 0.00999999978, graph 0 to 0.00999999978, graph 1"), std::string::npos)
+        << script;
+    EXPECT_NE(script.find("'t1 = 0.01 s: the source is switched off'"), std::string::npos) << script;
     const auto printed = printed_rows(records);
     const auto blocks = data("data.tsv");
     ASSERT_EQ(blocks.size(), 1U);
@@ -192,44 +259,123 @@ TEST_F(KeptScript, AReportsCurvesDrawItsOwnColumns) {
     const bool voltage_rows = printed[0].size() == 1;
     // The column of the printed row that a title names.
     const std::map<std::string, int> column_of =
-        voltage_rows ? std::map<std::string, int>{{"U", 0}} : std::map<std::string, int>{{"I(t)", 1}, {"U(t)", 2}};
+        voltage_rows ? std::map<std::string, int>{{"U, V", 0}} : std::map<std::string, int>{{"I(t), A", 1}, {"U(t), V", 2}};
     ASSERT_EQ(curves.size(), column_of.size()) << script;
     for (const curve& c : curves) {
       SCOPED_TRACE(c.title);
       ASSERT_EQ(column_of.count(c.title), 1U);
       for (std::size_t r = 0; r < rows.size(); ++r) {
-        const double x = number(rows[r][static_cast<std::size_t>(c.x - 1)]);
-        EXPECT_NEAR(x, voltage_rows ? static_cast<double>(r + 1) : printed[r][0], 1e-9);
+        const double x = number(rows[r][static_cast<std::size_t>(c.x - 1)]) * c.x_scale;
+        EXPECT_NEAR(x, voltage_rows ? static_cast<double>(r + 1) * 15 * 5e-5 : printed[r][0], 1e-9);
         const double printed_y = printed[r][static_cast<std::size_t>(column_of.at(c.title))];
         EXPECT_NEAR(number(rows[r][static_cast<std::size_t>(c.y - 1)]), printed_y, 1e-6 * std::fabs(printed_y));
       }
     }
+    expect_distinct_styles();
+    if (voltage_rows) continue;
+    // Zero at one height on both axes, every value inside its axis.
+    const double i_low = setting("set yrange [");
+    const double i_high = setting(":", script.find("set yrange ["));
+    const double u_low = setting("set y2range [");
+    const double u_high = setting(":", script.find("set y2range ["));
+    EXPECT_NEAR(i_low / (i_high - i_low), u_low / (u_high - u_low), 1e-6);
+    for (const auto& row : printed) {
+      EXPECT_TRUE(row[1] >= i_low && row[1] <= i_high) << row[1];
+      EXPECT_TRUE(row[2] >= u_low && row[2] <= u_high) << row[2];
+    }
+    EXPECT_EQ(script.find("lag") != std::string::npos, name == "transient2")
+        << "transient2's times lag its states, and the picture says so";
   }
 }
 
-// A heat report's bars: each rule's heat, labelled with the rule and its
-// value, not the integral beside it.
-TEST_F(KeptScript, AHeatReportsBarsAreTheHeats) {
+// A report of other data than the program's own (a study's --report at
+// another step): named after its file, t1 marked where its second table
+// starts, or nowhere where it has one table; transient4's rows against the
+// row number, since their time is not known.
+TEST_F(KeptScript, AReportOfOtherDataIsNamedAfterItsFile) {
+  if (std::string(TRANSIENT_STUDY).empty()) GTEST_SKIP() << "the study tools need Boost, which is not installed";
+  for (const char* n : {"2", "3", "4"}) {
+    SCOPED_TRACE(n);
+    TESTKIT_NEEDS_POSIX();
+    draw_other(TRANSIENT_STUDY, {n, "--report", "2.5e-5"});
+    if (IsSkipped()) return;
+    EXPECT_NE(script.find("set title 'other.txt: "), std::string::npos) << script;
+    const bool two_tables = std::string(n) == "2";
+    EXPECT_EQ(script.find("set arrow from 0.01") != std::string::npos, two_tables) << script;
+    if (std::string(n) == "4") {
+      EXPECT_NE(script.find("set xlabel 'row ("), std::string::npos) << script;
+    }
+  }
+}
+
+// A heat report's five heats, each a point in a style of its own on an axis
+// that holds them and the exact heat (not from zero), labelled with its
+// value and its error against the exact heat.
+TEST_F(KeptScript, AHeatReportsPointsAreTheHeatsBesideTheExactHeat) {
   const auto records = testkit::report_in_file(HEATQUAD2);
   draw_csv(report_text(records), "report.txt");
   if (IsSkipped()) return;
   const auto rows = data("data.tsv");
   ASSERT_EQ(rows.size(), 1U);
   ASSERT_EQ(rows[0].size(), 5U);
+  std::vector<double> heats;
   for (std::size_t k = 0; k < 5; ++k) {
     // The record: the label, then the heat in 15 columns and the integral.
     std::istringstream in(records[k + 1].substr(28));
     double heat = 0;
     double integral = 0;
     in >> heat >> integral;
+    heats.push_back(heat);
     EXPECT_NEAR(number(rows[0][k][1]), heat, 1e-6 * heat) << k;
     EXPECT_NEAR(number(rows[0][k][2]), integral, 1e-6 * integral) << k;
   }
-  EXPECT_NE(script.find("plot 'data.tsv' using 2:xticlabels(1), '' using 0:2:(sprintf('%.6e', $2)) with labels"),
+  int points = 0;
+  for (const curve& c : curves) {
+    if (c.row < 0) continue;
+    EXPECT_EQ(c.y, 2) << "the heat, not the integral";
+    EXPECT_EQ(c.row, points++) << "one point per rule, in order";
+  }
+  EXPECT_EQ(points, 5);
+  std::set<std::string> styles;
+  for (const curve& c : curves) {
+    if (c.row >= 0) styles.insert(c.style);
+  }
+  EXPECT_EQ(styles.size(), 5U) << "no two rules alike";
+  EXPECT_NE(script.find("set title 'heatquad2: the heat of the five quadrature rules, beside the exact heat'"),
             std::string::npos)
       << script;
+  EXPECT_NE(script.find("set ylabel 'heat Q, J'"), std::string::npos);
+  // heatquad2's exact heat, from the study's exact integral; the axis holds
+  // it and every heat, and does not start at zero.
+  if (std::string(HEATQUAD_STUDY).empty()) GTEST_SKIP() << "the exact heat needs the study tools' Boost";
+  const auto study = testkit::run(HEATQUAD_STUDY, {"2"});
+  const double exact = std::strtod(study.out.c_str() + study.out.find("exact heat") + 10, nullptr);
+  const double at = setting("set arrow from graph 0, first ");
+  EXPECT_NEAR(at / exact, 1, 1e-8) << script;
+  const double low = setting("set yrange [");
+  const double high = setting(":", script.find("set yrange ["));
+  EXPECT_GT(low, 0);
+  for (const double h : heats) EXPECT_TRUE(h > low && h < high) << h;
+  EXPECT_TRUE(exact > low && exact < high);
+  EXPECT_NE(script.find("100 * ($2 - " + std::string(script.substr(script.find("first ") + 6, 10))), std::string::npos)
+      << "each label's error against the exact heat";
 }
 
+// A heat report of other data has no exact heat, and says so.
+TEST_F(KeptScript, AHeatReportOfOtherDataSaysNoExactHeatIsKnown) {
+  if (std::string(HEATQUAD_STUDY).empty()) GTEST_SKIP() << "the study tools need Boost, which is not installed";
+  TESTKIT_NEEDS_POSIX();
+  draw_other(HEATQUAD_STUDY, {"2", "--report", "200"});
+  if (IsSkipped()) return;
+  EXPECT_NE(script.find("set title 'other.txt: the heat of the five quadrature rules'"), std::string::npos) << script;
+  EXPECT_NE(script.find("'no exact heat is known for these data'"), std::string::npos) << script;
+  EXPECT_EQ(script.find("set arrow"), std::string::npos) << script;
+}
+
+// A transient study in four panels: the error of I and of U against time at
+// each step, from the columns of each quantity and its exact value, t1
+// marked; the worst errors against the step from errors.tsv; every curve
+// told apart, and a step alike in both of its panels.
 TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
   draw(TRANSIENT_STUDY, {"1", "--csv"});
   if (IsSkipped()) return;
@@ -246,32 +392,29 @@ TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
   const auto errors = data("errors.tsv");
   ASSERT_EQ(rows.size(), 5U);
   ASSERT_EQ(errors.size(), 1U);
-  // The quantity a title names, from the CSV's columns.
-  const std::map<std::string, int> column_of{{"I", 4}, {"U", 5}, {"I exact", 6}, {"U exact", 7}};
+  EXPECT_NE(script.find("set multiplot layout 2,2 columnsfirst title 'transient-study, transient1: "), std::string::npos);
   const double t1 = 0.01F;
   int checked = 0;
   for (const curve& c : curves) {
     SCOPED_TRACE(c.title);
     if (c.file == "data.tsv") {
       ASSERT_GE(c.index, 0);
-      const std::string quantity = c.title.substr(0, c.title.find(','));
-      ASSERT_EQ(column_of.count(quantity), 1U);
-      // The exact response from the finest step's rows, the densest.
-      if (quantity.find("exact") != std::string::npos) {
-        double finest = steps[0][0][0];
-        for (const auto& step : steps) finest = std::min(finest, step[0][0]);
-        EXPECT_EQ(steps[static_cast<std::size_t>(c.index)][0][0], finest);
-      }
+      ASSERT_EQ(c.condition, "abs");
+      // Panel 0 draws I (column 3, its exact value 5), panel 1 U (4 and 6).
+      EXPECT_EQ(c.y, c.panel == 0 ? 3 : 4);
+      EXPECT_EQ(c.y_exact, c.y + 2);
       const auto& block = rows[static_cast<std::size_t>(c.index)];
       const auto& printed = steps[static_cast<std::size_t>(c.index)];
       ASSERT_EQ(block.size(), printed.size());
       for (std::size_t r = 0; r < block.size(); ++r) {
         EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.x - 1)]), printed[r][3], 1e-9);
-        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.y - 1)]), printed[r][column_of.at(quantity)], 1e-6);
+        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.y - 1)]), printed[r][c.panel == 0 ? 4 : 5], 1e-6);
+        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.y_exact - 1)]), printed[r][c.panel == 0 ? 6 : 7], 1e-6);
       }
       ++checked;
     } else if (c.file == "errors.tsv") {
-      const bool current = c.title[0] == 'I';
+      // Panel 2 the worst error of I, panel 3 of U.
+      const bool current = c.panel == 2;
       const bool after = c.title.find("after") != std::string::npos;
       for (std::size_t k = 0; k < steps.size(); ++k) {
         double worst = 0;
@@ -285,9 +428,51 @@ TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 2 + 2 * 5 + 4) << "the exact I and U, I and U at each step, four worst errors";
+  EXPECT_EQ(checked, 2 * 5 + 2 * 2) << "I and U at each step, the worst errors before and after t1 of each";
+  // t1 marked in both left panels, and the units of each quantity apart.
+  const std::vector<std::string> lines = split(script, '\n');
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.rfind("set arrow 1 from 0.00999999978,", 0) == 0; }),
+            2);
+  for (const char* label : {"set ylabel '|I - I exact|, A'", "set ylabel '|U - U exact|, V'",
+                            "set ylabel 'worst |I - I exact|, A'", "set ylabel 'worst |U - U exact|, V'"}) {
+    EXPECT_NE(script.find(label), std::string::npos) << label;
+  }
+  EXPECT_EQ(script.find("A or V"), std::string::npos);
+  expect_distinct_styles();
 }
 
+// The left panels draw the first step and the four finest wherever the list
+// puts them, and say how many they left out: each curve makes gnuplot read
+// the data once, so the drawing takes time in proportion to the input, and
+// the legend stays readable.
+TEST_F(KeptScript, AStudyOfManyStepsDrawsTheFirstAndTheFinest) {
+  std::string text = "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program\n";
+  for (int k = 0; k < 40; ++k) {
+    char step[32];
+    // 1e-4, then steps out of order: the finest are 37 to 40 ahead of 1e-4.
+    std::snprintf(step, sizeof step, "%.17g", 1e-4 / ((k * 7) % 40 + 1));
+    for (int r = 0; r < 3; ++r) {
+      text += std::string(step) + ",1," + std::to_string(r + 1) + "," + std::to_string(r * 0.005) +
+              ",1.5,2,1,2,stable,program,0.01,transient1\n";
+    }
+  }
+  draw_csv(text);
+  if (IsSkipped()) return;
+  std::vector<int> drawn;
+  for (const curve& c : curves) {
+    if (c.file == "data.tsv" && c.panel == 0) drawn.push_back(c.index);
+  }
+  // k * 7 mod 40 is 39, 38, 37, 36 at k = 17, 34, 11, 28.
+  EXPECT_EQ(drawn, (std::vector<int>{0, 11, 17, 28, 34})) << script;
+  EXPECT_NE(script.find("title '(35 more steps not drawn)'"), std::string::npos) << script;
+  expect_distinct_styles();
+}
+
+// The heat study: one line per rule with its own colour, point shape and
+// dash; the counts at the floor and those whose loops missed a pass marked
+// in their rule's colour; the legend naming the marks only where they are
+// drawn; the unit of the integral on the y axis.
 TEST_F(KeptScript, TheHeatStudyDrawsEachRulesErrorsAndMarksTheRest) {
   draw(HEATQUAD_STUDY, {"1", "--csv", "--subintervals", "100,200,300,400,800,1600"});
   if (IsSkipped()) return;
@@ -306,78 +491,68 @@ TEST_F(KeptScript, TheHeatStudyDrawsEachRulesErrorsAndMarksTheRest) {
   }
   const auto blocks = data("data.tsv");
   ASSERT_EQ(blocks.size(), 5U);
-  int rules = 0;
-  int marks = 0;
+  std::map<int, std::string> colour_of_block;
+  std::size_t floor_points = 0;
+  std::size_t missed_points = 0;
   for (const curve& c : curves) {
     if (c.file != "data.tsv") continue;
     SCOPED_TRACE(c.title);
     EXPECT_EQ(c.x, 2);
-    // The points a curve draws: its blocks' rows whose cells meet its
+    ASSERT_GE(c.index, 0) << "every curve draws one rule's block";
+    const std::string colour = c.style.substr(0, c.style.find(' '));
+    if (!c.title.empty()) colour_of_block[c.index] = colour;
+    // The points a curve draws: its block's rows whose cells meet its
     // condition, each the |error| of the row of the CSV it came from.
-    std::vector<std::pair<std::string, double>> drawn;
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-      if (c.index >= 0 && static_cast<std::size_t>(c.index) != b) continue;
-      for (const auto& row : blocks[b]) {
-        const bool full = row[3] == "full";
-        const bool floor = row[4] == "floor";
-        const bool chosen = c.condition == "strcol(4) eq 'full' && strcol(5) eq '-' ? "   ? full && !floor
-                            : c.condition == "strcol(4) eq 'missed' ? "                   ? !full
-                            : c.condition == "strcol(4) eq 'full' && strcol(5) eq 'floor' ? " ? full && floor
-                                                                                                : false;
-        EXPECT_NE(c.condition, "") << "every curve chooses its rows";
-        if (!chosen) continue;
-        drawn.emplace_back(row[0], number(row[static_cast<std::size_t>(c.y - 1)]));
-        bool found = false;
-        for (const printed& p : lines) {
-          if (p.rule == row[0] && p.n == number(row[1])) {
-            found = true;
-            EXPECT_NEAR(number(row[static_cast<std::size_t>(c.y - 1)]) / std::fabs(p.error), 1, 1e-8);
-            EXPECT_EQ(full, p.passes == "full");
-            EXPECT_EQ(floor, p.floor == "yes");
-          }
+    for (const auto& row : blocks[static_cast<std::size_t>(c.index)]) {
+      const bool full = row[3] == "full";
+      const bool floor = row[4] == "floor";
+      const bool line = c.condition == "strcol(4) eq 'full' && strcol(5) eq '-' ? ";
+      const bool floor_mark = c.condition == "strcol(4) eq 'full' && strcol(5) eq 'floor' ? ";
+      const bool missed_mark = c.condition == "strcol(4) eq 'missed' ? ";
+      ASSERT_TRUE(line || floor_mark || missed_mark) << c.condition;
+      const bool chosen = line ? full && !floor : floor_mark ? full && floor : !full;
+      if (!chosen) continue;
+      floor_points += floor_mark;
+      missed_points += missed_mark;
+      bool found = false;
+      for (const printed& p : lines) {
+        if (p.rule == row[0] && p.n == number(row[1])) {
+          found = true;
+          EXPECT_NEAR(number(row[static_cast<std::size_t>(c.y - 1)]) / std::fabs(p.error), 1, 1e-8);
+          EXPECT_EQ(full, p.passes == "full");
+          EXPECT_EQ(floor, p.floor == "yes");
         }
-        EXPECT_TRUE(found) << row[0] << " " << row[1];
       }
-    }
-    if (c.index >= 0) {
-      ++rules;
-      for (const auto& [rule, error] : drawn) EXPECT_EQ(rule, c.title);
-      EXPECT_FALSE(drawn.empty());
-    } else {
-      ++marks;
-      if (c.title == "a loop missed or added a pass") {
-        EXPECT_EQ(drawn.size(), 5U) << "every rule at 300";
-      } else {
-        EXPECT_EQ(c.title, "single-precision floor");
-        EXPECT_EQ(drawn.size(), 2U) << "central at 800 and 1600";
+      EXPECT_TRUE(found) << row[0] << " " << row[1];
+      if (line) {
+        EXPECT_EQ(row[0], c.title);
       }
     }
   }
-  EXPECT_EQ(rules, 5);
-  EXPECT_EQ(marks, 2);
+  // The marks in their rule's colour.
+  for (const curve& c : curves) {
+    if (c.file == "data.tsv" && c.title.empty()) {
+      EXPECT_EQ(c.style.substr(0, c.style.find(' ')), colour_of_block.at(c.index)) << c.condition;
+    }
+  }
+  EXPECT_EQ(colour_of_block.size(), 5U);
+  EXPECT_EQ(missed_points, 5U) << "every rule at 300";
+  EXPECT_EQ(floor_points, 2U) << "central at 800 and 1600";
+  EXPECT_NE(script.find("title 'at the single-precision floor (the rule''s colour)'"), std::string::npos) << script;
+  EXPECT_NE(script.find("title 'a loop missed or added a pass (the rule''s colour)'"), std::string::npos) << script;
+  EXPECT_NE(script.find("set ylabel '|error| of the integral, A²·s'"), std::string::npos) << script;
+  EXPECT_NE(script.find("set title 'heatquad-study, heatquad1: "), std::string::npos) << script;
+  expect_distinct_styles();
+  // A study without such counts lists neither mark.
+  draw(HEATQUAD_STUDY, {"1", "--csv", "--subintervals", "100,200,400"});
+  EXPECT_EQ(script.find("missed or added"), std::string::npos) << script;
+  EXPECT_EQ(script.find("floor"), std::string::npos) << script;
 }
 
 // The reference slopes fall as the count grows (orders -1 and -2 in n),
 // start at the study's first count, where the list need not be in order,
 // above the largest error there and below the smallest; the x range holds
 // every count.
-// The exact response comes from the finest step's rows wherever the list
-// puts that step.
-TEST_F(KeptScript, TheExactResponseIsDrawnFromTheFinestStep) {
-  draw(TRANSIENT_STUDY, {"1", "--csv", "--steps", "5e-5,2.5e-5,1e-4"});
-  if (IsSkipped()) return;
-  const auto rows = data("data.tsv");
-  ASSERT_EQ(rows.size(), 3U);
-  int exact = 0;
-  for (const curve& c : curves) {
-    if (c.title.find("exact") == std::string::npos) continue;
-    ++exact;
-    ASSERT_EQ(c.index, 1) << c.title;
-    EXPECT_EQ(static_cast<float>(number(rows[1][0][0])), 2.5e-5F) << "the block of the finest step";
-  }
-  EXPECT_EQ(exact, 2);
-}
-
 TEST_F(KeptScript, TheHeatStudysReferencesFallFromItsFirstCount) {
   draw(HEATQUAD_STUDY, {"1", "--csv", "--subintervals", "400,100,1600"});
   if (IsSkipped()) return;
@@ -389,12 +564,8 @@ TEST_F(KeptScript, TheHeatStudysReferencesFallFromItsFirstCount) {
     largest = std::max(largest, std::fabs(number(f[4])));
     smallest = std::min(smallest, std::fabs(number(f[4])));
   }
-  double low = 0;
-  double high = 0;
-  ASSERT_EQ(std::sscanf(script.substr(script.find("set xrange [")).c_str(), "set xrange [%lf:%lf]", &low, &high), 2)
-      << script;
-  EXPECT_LT(low, 100);
-  EXPECT_GT(high, 1600);
+  EXPECT_LT(setting("set xrange ["), 100);
+  EXPECT_GT(setting(":", script.find("set xrange [")), 1600);
   struct reference {
     const char* title;
     int order;
@@ -416,29 +587,45 @@ TEST_F(KeptScript, TheHeatStudysReferencesFallFromItsFirstCount) {
   }
 }
 
-// However many steps a study has, the picture draws the values of five as
-// points (the first and the four finest) and says how many it left out: each
-// curve makes gnuplot read the data once, so the drawing takes time in
-// proportion to the input, and the legend stays readable.
-TEST_F(KeptScript, AStudyOfManyStepsDrawsFiveOfThemAsPoints) {
-  std::string text = "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1\n";
-  for (int k = 0; k < 40; ++k) {
-    char step[32];
-    std::snprintf(step, sizeof step, "%.17g", 1e-4 / (k + 1));
-    for (int r = 0; r < 3; ++r) {
-      text += std::string(step) + ",1," + std::to_string(r + 1) + "," + std::to_string(r * 0.005) +
-              ",1.5,2,1,2,stable,program,0.01\n";
-    }
-  }
-  draw_csv(text);
+// The frame every picture shares: the terminal of the output's format at
+// the asked size (pixels, or centimetres for PDF) on an opaque white
+// background, UTF-8 text drawn as written; the user's title; Russian texts
+// with --lang ru.
+struct frame_case {
+  const char* what;
+  std::vector<std::string> options;
+  const char* picture;
+  const char* terminal;
+};
+
+class Frame : public KeptScript, public testing::WithParamInterface<frame_case> {};
+
+TEST_P(Frame, IsTheOutputsFormatAndSize) {
+  const auto records = testkit::report_in_file(TRANSIENT3);
+  draw_csv(report_text(records), "t3.txt", GetParam().options, GetParam().picture);
   if (IsSkipped()) return;
-  std::vector<int> drawn;
-  for (const curve& c : curves) {
-    if (c.file == "data.tsv" && c.title.find("step") != std::string::npos && c.y == 3) drawn.push_back(c.index);
-  }
-  EXPECT_EQ(drawn, (std::vector<int>{0, 36, 37, 38, 39}));
-  EXPECT_EQ(curves.size(), 2U + 2U * 5U + 4U) << script;
-  EXPECT_NE(script.find("title '(35 more steps not drawn)'"), std::string::npos) << script;
+  EXPECT_EQ(script.rfind(GetParam().terminal, 0), 0U) << script;
+  EXPECT_NE(script.find("noenhanced background rgb 'white'"), std::string::npos) << script;
+  EXPECT_NE(script.find("set encoding utf8"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Frame,
+    testing::Values(frame_case{"PngByDefault", {}, "t3.png", "set terminal pngcairo size 900,540 "},
+                    frame_case{"SvgOfItsSize", {"--size", "1200x700"}, "t3.svg", "set terminal svg size 1200,700 fixed "},
+                    frame_case{"PdfInCentimetres", {"--size=16x10"}, "t3.pdf", "set terminal pdfcairo size 16cm,10cm "},
+                    frame_case{"PdfInInches", {"--size", "5x4in"}, "t3.PDF", "set terminal pdfcairo size 12.7cm,10.16cm "},
+                    frame_case{"PdfByDefault", {}, "t3.pdf", "set terminal pdfcairo size 22.5cm,13.5cm "}),
+    [](const testing::TestParamInfo<frame_case>& info) { return std::string(info.param.what); });
+
+TEST_F(KeptScript, TakesATitleOfTheUsersOwnAndRussianTexts) {
+  const auto records = testkit::report_in_file(TRANSIENT3);
+  draw_csv(report_text(records), "t3.txt", {"--title", "Lecture 5: it's the transient", "--lang", "ru"});
+  if (IsSkipped()) return;
+  EXPECT_NE(script.find("set title 'Lecture 5: it''s the transient'"), std::string::npos) << script;
+  EXPECT_NE(script.find("set xlabel 'время t, с'"), std::string::npos) << script;
+  EXPECT_NE(script.find("'t1 = 0.01 с: источник отключён'"), std::string::npos) << script;
+  EXPECT_EQ(script.find("coil current"), std::string::npos) << script;
 }
 
 }  // namespace

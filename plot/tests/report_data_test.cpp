@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "columns.hpp"
 #include "report_data.hpp"
 
 namespace {
@@ -68,17 +69,18 @@ TEST(ReadReport, ReadsTheSameInPiecesOfAnySize) {
 
 TEST(ReadReport, TakesATransientStudy) {
   const report_data d = read_report(
-      "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1\n"
-      "0.0001,1,1,0,0,0,0,0,stable,program,0.01\n"
-      "0.0001,1,2,0.001,-0.0995,-1.99,-0.0997,-1.9949,stable,program,0.01\n"
-      "5e-05,1,1,0,0,0,0,0,stable,program,0.01\n"
-      "5e-05,1,1,0,0,0,0,0,stable,ideal,0.01\n"
-      "0.001,1,1,0,0,0,0,0,unstable,program,0.01\n"
-      "0.001,1,,0.003,,,0.05,1.5,unstable,program,0.01\n");
+      "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program\n"
+      "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1\n"
+      "0.0001,1,2,0.001,-0.0995,-1.99,-0.0997,-1.9949,stable,program,0.01,transient1\n"
+      "5e-05,1,1,0,0,0,0,0,stable,program,0.01,transient1\n"
+      "5e-05,1,1,0,0,0,0,0,stable,ideal,0.01,transient1\n"
+      "0.001,1,1,0,0,0,0,0,unstable,program,0.01,transient1\n"
+      "0.001,1,,0.003,,,0.05,1.5,unstable,program,0.01,transient1\n");
   ASSERT_EQ(d.what, report_data::kind::transient_study);
   ASSERT_EQ(d.study.size(), 5U) << "the line where a step left the bound is no row";
   EXPECT_EQ(d.study[1].u_exact, -1.9949);
   EXPECT_EQ(d.study[1].t1, 0.01);
+  EXPECT_EQ(d.program, "transient1") << "the program, for the picture's title";
   // The program's arithmetic first, step by step, then the rule's own.
   EXPECT_TRUE(d.study[3].unstable);
   EXPECT_TRUE(d.study[4].ideal);
@@ -92,14 +94,15 @@ TEST(ReadReport, TakesATransientStudy) {
 
 TEST(ReadReport, TakesAHeatStudy) {
   const report_data d = read_report(
-      "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic\n"
-      "central,400,3.2e-05,6.0e-05,1.378e-10,4.255e-06,2.04,full,no,0,program\n"
-      "central,800,3.2e-05,6.0e-05,2.136e-11,6.597e-07,2.69,full,yes,0,program\n"
-      "simpson,99,,,,,,,,0.5,program\n"
-      "simpson,100,,,,,,fault,,0,program\n"
-      "simpson,300,3.2e-05,6.0e-05,-1.848e-07,-5.707e-03,,short,no,0.33,program\n"
-      "simpson,300,3.2e-05,6.0e-05,-1.848e-07,-5.707e-03,,full,no,0.33,ideal\n");
+      "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
+      "central,400,3.2e-05,6.0e-05,1.378e-10,4.255e-06,2.04,full,no,0,program,heatquad1\n"
+      "central,800,3.2e-05,6.0e-05,2.136e-11,6.597e-07,2.69,full,yes,0,program,heatquad1\n"
+      "simpson,99,,,,,,,,0.5,program,heatquad1\n"
+      "simpson,100,,,,,,fault,,0,program,heatquad1\n"
+      "simpson,300,3.2e-05,6.0e-05,-1.848e-07,-5.707e-03,,short,no,0.33,program,heatquad1\n"
+      "simpson,300,3.2e-05,6.0e-05,-1.848e-07,-5.707e-03,,full,no,0.33,ideal,heatquad1\n");
   ASSERT_EQ(d.what, report_data::kind::heat_study);
+  EXPECT_EQ(d.program, "heatquad1");
   ASSERT_EQ(d.heat_study.size(), 4U) << "a rule left out or faulted at a count has no row";
   EXPECT_EQ(d.heat_study[1].subintervals, 800);
   EXPECT_TRUE(d.heat_study[1].at_floor);
@@ -115,13 +118,13 @@ TEST(ReadReport, TakesAHeatStudy) {
 // Lines of the rules in any order make one block per rule and arithmetic;
 // an error that logarithmic axes cannot take is left out and counted.
 TEST(ReadReport, GroupsAHeatStudysLinesByRule) {
-  std::string csv = "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic\n";
+  std::string csv = "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n";
   for (int n = 100; n <= 1600; n *= 2) {
     for (const char* rule : {"left", "central", "left", "simpson"}) {
-      csv += std::string(rule) + "," + std::to_string(n) + ",1,1,1e-" + std::to_string(n / 100) + ",1,,full,no,0,program\n";
+      csv += std::string(rule) + "," + std::to_string(n) + ",1,1,1e-" + std::to_string(n / 100) + ",1,,full,no,0,program,heatquad1\n";
     }
-    csv += "right," + std::to_string(n) + ",1,1,0,0,,full,no,0,program\n";
-    csv += "right," + std::to_string(n) + ",1,1,4.9e-324,0,,full,no,0,program\n";
+    csv += "right," + std::to_string(n) + ",1,1,0,0,,full,no,0,program,heatquad1\n";
+    csv += "right," + std::to_string(n) + ",1,1,4.9e-324,0,,full,no,0,program,heatquad1\n";
   }
   const report_data d = read_report(csv);
   EXPECT_EQ(d.heat_left_out, 10U);
@@ -140,8 +143,8 @@ TEST(ReadReport, GroupsAHeatStudysLinesByRule) {
 // either sign.
 TEST(ReadReport, TakesTheLargestCountOfTheHeatStudy) {
   const report_data d = read_report(
-      "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic\n"
-      "left,1000000,1,1,1e-9,1,,full,no,0,program\n");
+      "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
+      "left,1000000,1,1,1e-9,1,,full,no,0,program,heatquad1\n");
   ASSERT_EQ(d.heat_study.size(), 1U);
   EXPECT_EQ(d.heat_study[0].subintervals, 1000000);
   EXPECT_THROW(read_report(" 1.0 -3.402824E+38 3.0\n"), plot::unreadable_line);
@@ -150,13 +153,13 @@ TEST(ReadReport, TakesTheLargestCountOfTheHeatStudy) {
 
 TEST(WorstErrors, SplitEachStableStepAtItsSwitchOffTime) {
   const report_data d = read_report(
-      "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1\n"
-      "0.0001,1,1,0.005,1,2,1.5,2.25,stable,program,0.01\n"
-      "0.0001,1,2,0.006,1,2,0.75,2,stable,program,0.01\n"
-      "0.0001,1,3,0.01,1,2,1,1,stable,program,0.01\n"
-      "5e-05,1,1,0.011,1,2,1.125,1.5,stable,program,0.01\n"
-      "0.001,1,1,0.011,1,2000,1.125,1.5,unstable,program,0.01\n"
-      "5e-05,1,1,0.011,1,2,1.125,1.75,stable,ideal,0.02\n");
+      "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program\n"
+      "0.0001,1,1,0.005,1,2,1.5,2.25,stable,program,0.01,transient1\n"
+      "0.0001,1,2,0.006,1,2,0.75,2,stable,program,0.01,transient1\n"
+      "0.0001,1,3,0.01,1,2,1,1,stable,program,0.01,transient1\n"
+      "5e-05,1,1,0.011,1,2,1.125,1.5,stable,program,0.01,transient1\n"
+      "0.001,1,1,0.011,1,2000,1.125,1.5,unstable,program,0.01,transient1\n"
+      "5e-05,1,1,0.011,1,2,1.125,1.75,stable,ideal,0.02,transient1\n");
   const auto errors = plot::worst_errors(d.study);
   ASSERT_EQ(errors.size(), 3U) << "an unstable step has no errors";
   // Before t1: the worst I error 0.5 and U error 0.25; from t1 on 0 and 1.
@@ -212,8 +215,8 @@ struct bad_case {
 class Unreadable : public testing::TestWithParam<bad_case> {};
 
 // The first lines of the two studies' CSV.
-#define TH "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1\n"
-#define HH "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic\n"
+#define TH "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program\n"
+#define HH "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
 
 TEST_P(Unreadable, NamesTheLine) {
   try {
@@ -238,24 +241,28 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_case{"EmptyExponent", " 1.0E+ 2.0 3.0\n", 1},
                     bad_case{"ExponentWithoutSign", " 1.0E5 2.0 3.0\n", 1},
                     bad_case{"LowerCaseExponent", " 1.0e+05 2.0 3.0\n", 1},
-                    bad_case{"StudyRowTooShort", TH "0.0001,1,1,0,0,0,0,stable,program\n", 2},
-                    bad_case{"StudyRowNotANumber", TH "0.0001,1,1,0,0,0,0,x,stable,program,0.01\n", 2},
-                    bad_case{"StudyRowUnknownState", TH "0.0001,1,1,0,0,0,0,0,steady,program,0.01\n", 2},
-                    bad_case{"StudyRowUnknownArithmetic", TH "0.0001,1,1,0,0,0,0,0,stable,double,0.01\n", 2},
-                    bad_case{"StudyRowWithoutT1", TH "0.0001,1,1,0,0,0,0,0,stable,program,\n", 2},
-                    bad_case{"StudyStableStepLeavingTheBound", TH "0.0001,1,,0.001,,,0,0,stable,program,0.01\n", 2},
-                    bad_case{"StudyEmptyValueInARow", TH "0.0001,1,1,0.001,,1,0,0,unstable,program,0.01\n", 2},
+                    bad_case{"StudyRowTooShort", TH "0.0001,1,1,0,0,0,0,stable,program,transient1\n", 2},
+                    bad_case{"StudyRowNotANumber", TH "0.0001,1,1,0,0,0,0,x,stable,program,0.01,transient1\n", 2},
+                    bad_case{"StudyRowUnknownState", TH "0.0001,1,1,0,0,0,0,0,steady,program,0.01,transient1\n", 2},
+                    bad_case{"StudyRowUnknownArithmetic", TH "0.0001,1,1,0,0,0,0,0,stable,double,0.01,transient1\n", 2},
+                    bad_case{"StudyRowWithoutT1", TH "0.0001,1,1,0,0,0,0,0,stable,program,,transient1\n", 2},
+                    bad_case{"StudyRowWithoutProgram", TH "0.0001,1,1,0,0,0,0,0,stable,program,0.01,\n", 2},
+                    bad_case{"StudyRowOfAnotherProgram",
+                             TH "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1\n0.0001,1,2,0,0,0,0,0,stable,program,0.01,transient2\n", 3},
+                    bad_case{"StudyStableStepLeavingTheBound", TH "0.0001,1,,0.001,,,0,0,stable,program,0.01,transient1\n", 2},
+                    bad_case{"StudyEmptyValueInARow", TH "0.0001,1,1,0.001,,1,0,0,unstable,program,0.01,transient1\n", 2},
                     bad_case{"StudyWithoutRows", TH, 1},
-                    bad_case{"HeatStudyUnknownRule", HH "midpoint,100,1,1,1,1,,full,no,0,program\n", 2},
-                    bad_case{"HeatStudyTenFields", HH "left,100,1,1,1,1,,full,no,0\n", 2},
-                    bad_case{"HeatStudyTwelveFields", HH "left,100,1,1,1,1,,full,no,0,program,\n", 2},
-                    bad_case{"HeatStudyUnknownPasses", HH "left,100,1,1,1,1,,half,no,0,program\n", 2},
-                    bad_case{"HeatStudyZeroCount", HH "left,0,1,1,1,1,,full,no,0,program\n", 2},
-                    bad_case{"HeatStudyBreakpointOutsideItsCell", HH "left,100,1,1,1,1,,full,no,1,program\n", 2},
-                    bad_case{"HeatStudyUnknownArithmetic", HH "left,100,1,1,1,1,,full,no,0,exact\n", 2},
-                    bad_case{"HeatStudyLeftOutWithAValue", HH "simpson,99,1,,,,,,,0,program\n", 2},
-                    bad_case{"HeatStudyOnlyLeftOut", HH "simpson,99,,,,,,,,0,program\n", 2},
-                    bad_case{"HeatStudyOnlyFaults", HH "simpson,100,,,,,,fault,,0,program\n", 2}),
+                    bad_case{"HeatStudyUnknownRule", HH "midpoint,100,1,1,1,1,,full,no,0,program,heatquad1\n", 2},
+                    bad_case{"HeatStudyElevenFields", HH "left,100,1,1,1,1,,full,no,0,program\n", 2},
+                    bad_case{"HeatStudyThirteenFields", HH "left,100,1,1,1,1,,full,no,0,program,heatquad1,\n", 2},
+                    bad_case{"HeatStudyProgramNotAName", HH "left,100,1,1,1,1,,full,no,0,program,heat quad\n", 2},
+                    bad_case{"HeatStudyUnknownPasses", HH "left,100,1,1,1,1,,half,no,0,program,heatquad1\n", 2},
+                    bad_case{"HeatStudyZeroCount", HH "left,0,1,1,1,1,,full,no,0,program,heatquad1\n", 2},
+                    bad_case{"HeatStudyBreakpointOutsideItsCell", HH "left,100,1,1,1,1,,full,no,1,program,heatquad1\n", 2},
+                    bad_case{"HeatStudyUnknownArithmetic", HH "left,100,1,1,1,1,,full,no,0,exact,heatquad1\n", 2},
+                    bad_case{"HeatStudyLeftOutWithAValue", HH "simpson,99,1,,,,,,,0,program,heatquad1\n", 2},
+                    bad_case{"HeatStudyOnlyLeftOut", HH "simpson,99,,,,,,,,0,program,heatquad1\n", 2},
+                    bad_case{"HeatStudyOnlyFaults", HH "simpson,100,,,,,,fault,,0,program,heatquad1\n", 2}),
     [](const testing::TestParamInfo<bad_case>& info) { return std::string(info.param.what); });
 
 }  // namespace

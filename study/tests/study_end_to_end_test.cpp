@@ -67,7 +67,8 @@ TEST_P(HeatStudy, ShowsTheReportsValuesAtAHundredSubintervals) {
   ASSERT_EQ(result.status, 0) << result.err;
   const auto lines = split(result.out, '\n');
   ASSERT_EQ(lines.size(), 11U);
-  EXPECT_EQ(lines[0], "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic");
+  EXPECT_EQ(lines[0],
+            "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program");
   const long double exact = exact_integral(GetParam().n);
   ASSERT_NE(exact, 0);
   // The report's five result records hold the heat and the integral last.
@@ -75,7 +76,7 @@ TEST_P(HeatStudy, ShowsTheReportsValuesAtAHundredSubintervals) {
   ASSERT_EQ(records.size(), 6U);
   for (std::size_t rule = 0; rule < 5; ++rule) {
     const auto fields = split(lines[1 + 2 * rule], ',');
-    ASSERT_EQ(fields.size(), 11U) << lines[1 + 2 * rule];
+    ASSERT_EQ(fields.size(), 12U) << lines[1 + 2 * rule];
     EXPECT_EQ(fields[1], "100");
     const auto w = words(records[rule + 1]);
     EXPECT_EQ(recout::render_free_form(as_float(fields[3])), w[w.size() - 2]) << "heat of rule " << rule;
@@ -89,6 +90,7 @@ TEST_P(HeatStudy, ShowsTheReportsValuesAtAHundredSubintervals) {
     EXPECT_EQ(fields[7], "full");
     EXPECT_EQ(fields[8], "no");
     EXPECT_EQ(fields[10], "program");
+    EXPECT_EQ(fields[11], "heatquad" + std::string(GetParam().n)) << "the program, for the picture's title";
   }
 }
 
@@ -122,12 +124,13 @@ TEST_P(TransientStudy, ShowsTheReportsRowsAtTheProgramsStep) {
   ASSERT_EQ(result.status, 0) << result.err;
   const auto lines = split(result.out, '\n');
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1");
+  EXPECT_EQ(lines[0], "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program");
   const std::string own_step = split(lines[1], ',')[0];
   std::vector<std::vector<std::string>> study_rows;
   for (std::size_t k = 1; k < lines.size(); ++k) {
     auto fields = split(lines[k], ',');
-    ASSERT_EQ(fields.size(), 11U) << lines[k];
+    ASSERT_EQ(fields.size(), 12U) << lines[k];
+    EXPECT_EQ(fields[11], "transient" + std::string(c.n));
     EXPECT_EQ(fields[8], "stable");
     EXPECT_EQ(fields[9], "program");
     EXPECT_EQ(fields[10], "0.0099999997764825821");
@@ -258,7 +261,7 @@ TEST(StudyText, MarksACountWhoseLoopsMissAPass) {
   ASSERT_EQ(lines.size(), 16U);
   for (std::size_t rule = 0; rule < 5; ++rule) {
     const auto at_300 = split(lines[2 + 3 * rule], ',');
-    ASSERT_EQ(at_300.size(), 11U);
+    ASSERT_EQ(at_300.size(), 12U);
     EXPECT_EQ(at_300[1], "300");
     EXPECT_EQ(at_300[6], "");
     EXPECT_EQ(at_300[7], "short");
@@ -631,7 +634,7 @@ TEST(UnstableStep, IsMarkedAndTheOtherStepsGoOn) {
   std::size_t unstable = 0, left = 0, stable = 0;
   for (std::size_t k = 1; k < lines.size(); ++k) {
     const auto f = split(lines[k], ',');
-    ASSERT_EQ(f.size(), 11U) << lines[k];
+    ASSERT_EQ(f.size(), 12U) << lines[k];
     if (f[8] == "unstable") ++unstable;
     if (f[8] == "unstable" && f[2].empty()) {
       ++left;
@@ -677,7 +680,7 @@ TEST(Verdict, OfStepsAboveTheLimitAndAtTheFloor) {
 // Each line of the CSV says which arithmetic it comes from; with both, the
 // program's lines come first, then the rule's own.
 TEST(Arithmetic, IsNamedOnEveryLine) {
-  for (const auto& [tool, columns] : {std::pair{HEATQUAD_STUDY, 11U}, std::pair{TRANSIENT_STUDY, 11U}}) {
+  for (const auto& [tool, columns] : {std::pair{HEATQUAD_STUDY, 12U}, std::pair{TRANSIENT_STUDY, 12U}}) {
     const auto both = run(tool, {"2", "--csv", "--arithmetic", "both"});
     ASSERT_EQ(both.status, 0) << both.err;
     const auto lines = split(both.out, '\n');

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fuzz.hpp"
+#include "columns.hpp"
 #include "report_data.hpp"
 
 namespace {

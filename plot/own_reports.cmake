@@ -1,0 +1,15 @@
+# Writes OUTPUT, a C++ unit that holds the eight programs' own reports of
+# the folder REPORTS byte for byte, for recout-plot to recognise them.
+set(programs heatquad1 heatquad2 heatquad3 heatquad4 transient1 transient2 transient3 transient4)
+set(text "// Made by plot/own_reports.cmake from doc/reports: do not edit.\n")
+string(APPEND text "#include <array>\n#include <string_view>\n#include <utility>\n\n")
+string(APPEND text "namespace plot {\n\nusing namespace std::string_view_literals;\n\n")
+string(APPEND text "extern const std::array<std::pair<const char*, std::string_view>, 8> own_reports;\n")
+string(APPEND text "const std::array<std::pair<const char*, std::string_view>, 8> own_reports{{\n")
+foreach(program ${programs})
+  file(READ ${REPORTS}/${program}.txt bytes HEX)
+  string(REGEX REPLACE "(..)" "\\\\x\\1" escaped "${bytes}")
+  string(APPEND text "    {\"${program}\", \"${escaped}\"sv},\n")
+endforeach()
+string(APPEND text "}};\n\n}  // namespace plot\n")
+file(WRITE ${OUTPUT} "${text}")
