@@ -84,13 +84,21 @@ outcome run_with_environment(const std::filesystem::path& program, const std::ve
   for (const std::string& argument : arguments) command += " " + quoted(argument);
   std::string environment = environment_block(settings);
   PROCESS_INFORMATION process{};
-  const bool started = support::start_process(program.string(), command, directory.string(), in_read, out_write,
-                                              err_write, environment.data(), 0, process);
+  // Wine, starting many processes at once, now and then refuses one with an
+  // internal error that a second try does not meet; any other error stands.
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    started = support::start_process(program.string(), command, directory.string(), in_read, out_write, err_write,
+                                     environment.data(), 0, process);
+    error = started ? 0 : GetLastError();
+    if (error != ERROR_INTERNAL_ERROR) break;
+  }
   CloseHandle(in_read);
   CloseHandle(out_write);
   CloseHandle(err_write);
   if (!started) {
-    const DWORD error = GetLastError();
     CloseHandle(in_write);
     CloseHandle(out_read);
     CloseHandle(err_read);
