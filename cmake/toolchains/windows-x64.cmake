@@ -14,7 +14,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 # Wine in a prefix of the build's own, quiet, without its .NET and HTML
-# add-ons (which would offer to download themselves).
+# add-ons (which would offer to download themselves), through wine-run,
+# which tries again a start that Wine dropped.
 set(RECOUT_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEPREFIX=${RECOUT_WINEPREFIX}
-  WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64)
+  WINEDLLOVERRIDES=mscoree,mshtml= ${CMAKE_CURRENT_LIST_DIR}/wine-run)
