@@ -20,8 +20,10 @@ if(RECOUT_MAN)
   endif()
   if(WIN32)
     install(FILES ${pages} DESTINATION man COMPONENT tools)
+    install(FILES ${RECOUT_LIBRARY_PAGE} DESTINATION man COMPONENT dev)
   else()
     install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+    install(FILES ${RECOUT_LIBRARY_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
   endif()
 endif()
 
@@ -38,18 +40,38 @@ install(FILES ${PROJECT_BINARY_DIR}/recoutConfig.cmake ${PROJECT_BINARY_DIR}/rec
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/recout COMPONENT dev)
 
 # The pkg-config file finds the prefix from its own place, so it holds
-# wherever the files are installed.
-file(RELATIVE_PATH RECOUT_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
-string(REGEX REPLACE "/$" "" RECOUT_PC_TO_PREFIX "${RECOUT_PC_TO_PREFIX}")
+# wherever the files are installed; folders given as absolute paths are
+# named as they are.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(RECOUT_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  set(RECOUT_PC_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
+  set(RECOUT_PC_INCLUDEDIR "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
+else()
+  file(RELATIVE_PATH to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+  string(REGEX REPLACE "/$" "" to_prefix "${to_prefix}")
+  set(RECOUT_PC_PREFIX "\${pcfiledir}/${to_prefix}")
+  set(RECOUT_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+  set(RECOUT_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
 set(RECOUT_PC_DEFINITIONS "")
 if(RECOUT_EVALUATE_IN_DOUBLE)
   set(RECOUT_PC_DEFINITIONS " -DRECOUT_EVALUATE_IN_DOUBLE")
+endif()
+# The libraries recout links, as recout::recout passes them on.
+set(RECOUT_PC_LIBS "-lm -pthread")
+if(WIN32)
+  string(APPEND RECOUT_PC_LIBS " -lshell32")
 endif()
 configure_file(${RECOUT_PACKAGING_DIR}/recout.pc.in ${PROJECT_BINARY_DIR}/recout.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/recout.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
 if(WIN32)
-  install(FILES README.md DESTINATION . COMPONENT tools)
+  install(FILES README.md LICENSE DESTINATION . COMPONENT tools)
+  # The documents and the pictures that the README shows, where its links
+  # point, and the library's example program.
+  file(GLOB pictures ${PROJECT_SOURCE_DIR}/doc/*.png)
+  install(FILES doc/studies.md doc/performance.md doc/library.md ${pictures} DESTINATION doc COMPONENT tools)
+  install(FILES doc/example/CMakeLists.txt doc/example/cooling.cpp DESTINATION examples COMPONENT dev)
 else()
   # Each Debian package's copyright and changelog (compressed, reproducibly).
   file(STRINGS ${RECOUT_PACKAGING_DIR}/changelog first_line LIMIT_COUNT 1)
@@ -73,12 +95,31 @@ else()
     if(package STREQUAL "dev")
       set(name librecout-dev)
     endif()
-    install(FILES ${RECOUT_PACKAGING_DIR}/copyright ${changelog}
+    install(FILES ${RECOUT_PACKAGING_DIR}/copyright ${changelog} README.md
       DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${package})
   endforeach()
+  # The documents beside the README, where its links point: the studies and
+  # the pictures with the tools, the library and its example program with
+  # the library.
+  set(tools_doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/recout-tools)
+  set(dev_doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/librecout-dev)
+  file(GLOB pictures ${PROJECT_SOURCE_DIR}/doc/*.png)
+  install(FILES doc/studies.md doc/performance.md ${pictures} DESTINATION ${tools_doc}/doc COMPONENT tools)
+  install(FILES doc/library.md doc/performance.md DESTINATION ${dev_doc}/doc COMPONENT dev)
+  install(FILES doc/example/CMakeLists.txt doc/example/cooling.cpp DESTINATION ${dev_doc}/examples COMPONENT dev)
+  # The bash completion, once for each command, where bash-completion looks.
+  if(RECOUT_PROGRAMS)
+    foreach(command ${programs})
+      install(FILES ${RECOUT_PACKAGING_DIR}/completion.bash DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
+        RENAME ${command} COMPONENT tools)
+    endforeach()
+  endif()
 endif()
 
-include(cmake/Packages.cmake)
+# The packages are the project's own: a parent build makes its own.
+if(RECOUT_TOP_LEVEL)
+  include(cmake/Packages.cmake)
+endif()
 
 # The install, tested as a user meets it: its files against the list kept
 # in packaging/installed-files, a program of one's own by find_package and

@@ -13,6 +13,7 @@ set(CPACK_PACKAGE_NAME recout)
 set(CPACK_PACKAGE_VENDOR "recout maintainers")
 set(CPACK_PACKAGE_CONTACT "recout maintainers <maintainers@users.noreply.c-seed-bc1c7a0b.example>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL tools dev)
 
@@ -32,10 +33,11 @@ package holds the headers, the static library, the CMake package
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
-  # One archive of the tools alone.
+  # One archive of both: the tools in bin/, and for a program of one's own
+  # the headers in include/ and the library and its CMake package in lib/.
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-  set(CPACK_COMPONENTS_ALL tools)
+  set(CPACK_COMPONENTS_ALL tools dev)
   set(CPACK_PACKAGE_FILE_NAME recout-${PROJECT_VERSION}-windows-x64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)

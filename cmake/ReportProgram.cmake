@@ -1,5 +1,5 @@
 # add_report_program(NAME LIBRARY): a program of a family, built from
-# NAME.cpp and linked with the family's LIBRARY.
+# NAME.cpp and linked with the family's LIBRARY and the programs' options.
 #
 # The C++ run-time is linked statically by default: loading the shared
 # libstdc++ costs more than the whole calculation of a program.
@@ -10,7 +10,7 @@ option(RECOUT_STATIC "Link the programs fully statically" OFF)
 
 function(add_report_program name library)
   add_executable(${name} ${name}.cpp)
-  target_link_libraries(${name} PRIVATE ${library})
+  target_link_libraries(${name} PRIVATE ${library} recout_program_options)
   if(RECOUT_STATIC)
     target_link_options(${name} PRIVATE -static)
   elseif(RECOUT_STATIC_CXX_RUNTIME)
@@ -19,11 +19,13 @@ function(add_report_program name library)
 endfunction()
 
 # program_paths(TARGET PROGRAM...): compiles TARGET with the path of each
-# PROGRAM as a macro named like it in upper case (recout-plot: RECOUT_PLOT)
+# PROGRAM as a macro named like it in upper case, without the prefix
+# recout_ (recout-plot: RECOUT_PLOT, recout_report_probe: REPORT_PROBE)
 # and builds the programs first, for tests that run them.
 function(program_paths target)
   foreach(program ${ARGN})
-    string(TOUPPER ${program} macro)
+    string(REGEX REPLACE "^recout_" "" macro ${program})
+    string(TOUPPER ${macro} macro)
     string(REPLACE "-" "_" macro ${macro})
     target_compile_definitions(${target} PRIVATE ${macro}="$<TARGET_FILE:${program}>")
   endforeach()

@@ -7,17 +7,18 @@ function(recout_discover_tests target)
 endfunction()
 
 # recout_fuzz_target(NAME SOURCE... LINK LIBRARY...): the fuzz target
-# NAME_fuzz, built from the sources beside its seed corpus, fuzz/corpus/NAME.
+# recout_NAME_fuzz (the program NAME_fuzz), built from the sources beside
+# its seed corpus, fuzz/corpus/NAME.
 # `ctest -L fuzz` replays the corpus in every build. With RECOUT_FUZZ (clang,
 # the code compiled with -fsanitize=fuzzer-no-link and the sanitizers) the
 # target is a libFuzzer program that fuzzes from the corpus; in any other
 # build a small driver replays it.
 option(RECOUT_FUZZ "Link the fuzz targets with libFuzzer (clang)" OFF)
-add_custom_target(fuzz_targets)
+add_custom_target(recout_fuzz_targets)
 function(recout_fuzz_target name)
   cmake_parse_arguments(PARSE_ARGV 1 fuzz "" "" "LINK")
-  set(target ${name}_fuzz)
-  add_executable(${target} ${fuzz_UNPARSED_ARGUMENTS})
+  set(target recout_${name}_fuzz)
+  recout_executable(${name}_fuzz ${fuzz_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE ${fuzz_LINK})
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name})
   if(RECOUT_FUZZ)
@@ -28,5 +29,5 @@ function(recout_fuzz_target name)
     add_test(NAME fuzz.${name} COMMAND ${target} ${corpus})
   endif()
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 120)
-  add_dependencies(fuzz_targets ${target})
+  add_dependencies(recout_fuzz_targets ${target})
 endfunction()

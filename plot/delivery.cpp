@@ -60,10 +60,14 @@ void pass_on_gnuplot_lines() {
 void run_gnuplot() {
 #if defined(_WIN32)
   const std::string gnuplot = system::find_program("gnuplot.exe");
+  if (gnuplot.empty()) {
+    fail("gnuplot not found on PATH: install gnuplot for Windows (http://www.gnuplot.info) and add its bin folder "
+         "to PATH");
+  }
 #else
   const std::string gnuplot = system::find_program("gnuplot");
+  if (gnuplot.empty()) fail("gnuplot not found on PATH: install gnuplot (on Debian the package gnuplot-nox)");
 #endif
-  if (gnuplot.empty()) fail("gnuplot not found on PATH");
   system::program_end end;
   if (const int error = system::run(gnuplot, "plot.gp", support::name_of(work_directory), "gnuplot.log", remove_work_files, end);
       error != 0) {

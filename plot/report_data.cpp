@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "csv.hpp"
@@ -269,6 +270,15 @@ void report_reader::take_line(std::string_view line) {
   if (data_.what == report_data::kind::heat_study) {
     take_heat_study_line(line);
     return;
+  }
+  // A report converted to UTF-8 (iconv -f CP866 -t UTF-8) is read as the
+  // code page 866 bytes it was made of.
+  std::string bytes;
+  if (std::any_of(line.begin(), line.end(), [](char c) { return (c & 0x80) != 0; })) {
+    if (std::optional<std::string> back = recout::cp866_from_utf8(line)) {
+      bytes = std::move(*back);
+      line = bytes;
+    }
   }
   const std::vector<word> w = words(line);
   if (w.empty()) return;  // blank records

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <recout/cp866.hpp>
 
 #include "process.hpp"
 #include "report.hpp"
@@ -71,6 +74,27 @@ TEST(SharedInput, EachProgramTakesOneLine) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(testkit::split_records(testkit::read_file(dir / "a.txt")), testkit::report_in_file(TRANSIENT3));
   EXPECT_EQ(testkit::split_records(testkit::read_file(dir / "b.txt")), testkit::report_in_file(TRANSIENT4));
+}
+
+// The library's example program, as the package installs it: its heading
+// in code page 866, and a row every five seconds of its cooling body, from
+// 0 to 60 s.
+TEST(Example, WritesItsTableOfCooling) {
+  const auto shown = testkit::run(EXAMPLE_COOLING, {"CON"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  const std::string text = recout::utf8_from_cp866(shown.out);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "a line without CR LF";
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 14U) << text;
+  EXPECT_EQ(lines[0], "Остывание: t, с; T, °C; dT/dt, °C/с");
+  // On the console the control column is dropped: seven blanks, not eight.
+  EXPECT_EQ(lines[1], "       .0     90.0000     -3.5000");
+  EXPECT_EQ(lines[13].substr(0, 9), "     60.0");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // --version of recout-plot and the study tools: the project's version on
-// standard output. The eight programs take no options: "--version" is the
-// name of their destination like any other.
+// standard output; and the eight programs' --help and --version, alone as
+// their argument.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,14 +43,57 @@ INSTANTIATE_TEST_SUITE_P(Tools, Version,
                                          tool_case{"TransientStudy", TRANSIENT_STUDY, "transient-study"}),
                          [](const testing::TestParamInfo<tool_case>& info) { return std::string(info.param.what); });
 
-TEST(Version, IsTheNameOfAProgramsDestination) {
-  for (const char* program : {HEATQUAD1, TRANSIENT4}) {
-    testkit::scratch_directory dir;
-    const auto result = run(program, {"--version"}, "", dir.path());
+class ProgramOption : public testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramOption, AloneAnswersOnStandardOutputAndWritesNoReport) {
+  const std::string name = testkit::program_name(GetParam());
+  testkit::scratch_directory dir;
+  const auto version = run(GetParam(), {"--version"}, "", dir.path());
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_EQ(version.out, name + " " + RECOUT_VERSION + "\n");
+  EXPECT_EQ(version.err, "");
+  const auto help = run(GetParam(), {"--help"}, "", dir.path());
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_EQ(help.out.rfind("usage: " + name + " [DESTINATION]\n       " + name + " --help | --version\n", 0), 0U)
+      << help.out;
+  EXPECT_NE(help.out.find("./--help"), std::string::npos) << "the usage says how to name such a report";
+  EXPECT_EQ(help.err, "");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "an option opened a destination";
+}
+
+TEST_P(ProgramOption, WithItsDirectoryIsAReportsName) {
+  testkit::scratch_directory dir;
+  for (const char* report : {"./--help", "./--version"}) {
+    const auto result = run(GetParam(), {report}, "", dir.path());
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(testkit::split_records(testkit::read_file(dir / "--version")), testkit::report_in_file(program));
+    EXPECT_EQ(testkit::split_records(testkit::read_file(dir / report)), testkit::report_in_file(GetParam()));
   }
 }
+
+TEST_P(ProgramOption, AmongOtherArgumentsIsTheDestination) {
+  testkit::scratch_directory dir;
+  const auto result = run(GetParam(), {"--version", "more"}, "", dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(testkit::split_records(testkit::read_file(dir / "--version")), testkit::report_in_file(GetParam()));
+}
+
+TEST_P(ProgramOption, ThatCannotBeWrittenIsAFailure) {
+  TESTKIT_NEEDS_POSIX();
+  const std::string name = testkit::program_name(GetParam());
+  for (const char* option : {"--help", "--version"}) {
+    const auto result = run("/bin/sh", {"-c", "exec \"$0\" \"$1\" >/dev/full", GetParam(), option});
+    EXPECT_EQ(result.status, 1) << option;
+    EXPECT_EQ(result.err, name + ": standard output: write failed: No space left on device\n") << option;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramOption,
+                         testing::Values(HEATQUAD1, HEATQUAD2, HEATQUAD3, HEATQUAD4, TRANSIENT1, TRANSIENT2,
+                                         TRANSIENT3, TRANSIENT4),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return testkit::program_name(info.param);
+                         });
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <recout/cp866.hpp>
+
 #include "process.hpp"
 
 namespace {
@@ -107,6 +109,20 @@ TEST_P(ReadsEveryReport, AsTheReportPrintsIt) {
   if (GetParam().numbered) {
     for (std::size_t k = 0; k < skipped.size(); ++k) EXPECT_EQ(skipped[k], std::to_string(k + 1));
   }
+}
+
+// A report converted to UTF-8, as iconv -f CP866 -t UTF-8 makes it, reads
+// as the program's own bytes, and is still known as the program's report.
+TEST_P(ReadsEveryReport, AlsoConvertedToUtf8) {
+  scratch_directory dir;
+  ASSERT_EQ(run(GetParam().program, {"report.txt"}, "", dir.path()).status, 0);
+  {
+    std::ofstream(dir / "utf8.txt", std::ios::binary) << recout::utf8_from_cp866(read_file(dir / "report.txt"));
+  }
+  const auto as_written = run(RECOUT_PLOT, {"--data", "report.txt"}, "", dir.path());
+  const auto converted = run(RECOUT_PLOT, {"--data", "utf8.txt"}, "", dir.path());
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  EXPECT_EQ(converted.out, as_written.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(

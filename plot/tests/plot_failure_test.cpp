@@ -159,6 +159,20 @@ TEST_F(WithReport, ReportsABadTemporaryDirectory) {
 
 // Drawing with a gnuplot of the test's own, first on PATH, in a private
 // TMPDIR so that what a run leaves behind can be seen.
+// Without gnuplot the message says where to get it, for the system at hand.
+TEST_F(WithReport, SaysWhereToGetGnuplotWhenItIsNotOnPath) {
+  std::filesystem::create_directory(dir / "bin");
+  const auto result =
+      run_with_environment(RECOUT_PLOT, {"t3.txt", "t3.png"}, {"PATH=" + (dir / "bin").string()}, "", dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, testkit::posix_host
+                            ? "recout-plot: gnuplot not found on PATH: install gnuplot (on Debian the package "
+                              "gnuplot-nox)\n"
+                            : "recout-plot: gnuplot not found on PATH: install gnuplot for Windows "
+                              "(http://www.gnuplot.info) and add its bin folder to PATH\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "t3.png"));
+}
+
 class FakeGnuplot : public WithReport {
  protected:
   void SetUp() override {
@@ -215,13 +229,6 @@ INSTANTIATE_TEST_SUITE_P(
         gnuplot_case{"DrawsNothing", "exit 0", "recout-plot: gnuplot wrote no picture\n"},
         gnuplot_case{"DrawsAnEmptyPicture", ": > plot.png", "recout-plot: gnuplot wrote an empty picture\n"}),
     [](const testing::TestParamInfo<gnuplot_case>& info) { return std::string(info.param.what); });
-
-TEST_F(FakeGnuplot, SaysWhenGnuplotIsNotOnPath) {
-  const auto result =
-      run_with_environment(RECOUT_PLOT, {"t3.txt", "t3.png"}, {"PATH=" + (dir / "bin").string()}, "", dir.path());
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "recout-plot: gnuplot not found on PATH\n");
-}
 
 TEST_F(FakeGnuplot, KeepsAnOlderPictureWhenDrawingFails) {
   install("exit 3");

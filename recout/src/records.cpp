@@ -186,17 +186,16 @@ void write_free_form(std::initializer_list<item> items) {
   detail::free_form_records(std::span<const item>(items.begin(), items.size()), sink);
 }
 
-void write_laid_out(const layout& fields, std::initializer_list<float> values) {
+void write_laid_out(const layout& fields, std::span<const float> values) {
   std::array<char, detail::max_record_length> record;
-  detail::send_record(
-      std::string_view(record.data(), detail::put_laid_out_record(record.data(), fields, {values.begin(), values.size()})));
+  detail::send_record(std::string_view(record.data(), detail::put_laid_out_record(record.data(), fields, values)));
 }
 
-void write_laid_out(const layout& fields, std::initializer_list<real> values) {
+void write_laid_out(const layout& fields, std::initializer_list<field_value> values) {
   // More values than a layout has fields are refused as any other count.
   std::array<float, layout::capacity + 1> stored{};
   std::size_t count = 0;
-  for (const real value : values) {
+  for (const field_value value : values) {
     if (count == stored.size()) break;
     stored[count++] = value.value();
   }

@@ -7,7 +7,16 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+#include <cstdio>
+#include <sstream>
+
+#include "process.hpp"
 #include "records.hpp"
+#include "recout/printable.hpp"
 
 namespace {
 
@@ -133,6 +142,34 @@ TEST(LaidOutRecord, RefusesAValueBeyondTheLastField) {
                std::invalid_argument);
 }
 
+// The floats that a list of laid-out values hands to its record.
+std::vector<float> floats_of(std::initializer_list<recout::field_value> values) {
+  std::vector<float> out;
+  for (const recout::field_value value : values) out.push_back(value.value());
+  return out;
+}
+
+TEST(FieldValue, TakesRealsFloatsAndOtherNumbersInOneList) {
+  const recout::real t = 0.25F;
+  const recout::real u = 1.75F;
+  EXPECT_EQ(floats_of({t, u - t, 2.0F, 2.5, 3}), (std::vector<float>{0.25F, 1.5F, 2.0F, 2.5F, 3.0F}));
+  // An expression of reals is rounded once from the extended type, as its
+  // assignment to a real rounds it: 1 + 2^-24 + 2^-60 rounds up to the
+  // float above 1, which a detour through double would round to 1.
+  const recout::extended above_half = recout::extended{1} + 0x1p-24L + 0x1p-60L;
+  const recout::real assigned = above_half;
+  EXPECT_EQ(floats_of({above_half})[0], assigned.value());
+  EXPECT_EQ(recout::item(above_half).value(), assigned.value());
+}
+
+TEST(FreeFormRecord, TakesRealsFloatsAndExpressionsInOneList) {
+  const recout::real t = 0.25F;
+  const recout::real u = 1.75F;
+  const auto records = free_form_records({"t", t, u - t, 2.0});
+  ASSERT_EQ(records.size(), 1U);
+  EXPECT_EQ(records[0], " t" + blanks(3) + "2.500000E-01" + blanks(8) + "1.500000" + blanks(8) + "2.000000");
+}
+
 TEST(Layout, RefusesCountsOutsideItsBounds) {
   EXPECT_THROW(recout::blanks(-1), std::invalid_argument);
   EXPECT_THROW(recout::blanks(recout::max_columns + 1), std::invalid_argument);
@@ -176,6 +213,88 @@ TEST(Layout, TakesTheWidestFieldAndTheMostDecimals) {
   EXPECT_EQ(laid_out_record(recout::layout{recout::layout_element{kind::blanks, 132, 0}, recout::fixed(2, 0)},
                             std::array{1.0F}),
             std::string(132, ' ') + "1.");
+}
+
+// The upper half of code page 866, bytes 0x80 to 0xFF in order.
+constexpr char upper_half_utf8[] =
+    "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмноп"
+    "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    "рстуфхцчшщъыьэюяЁёЄєЇїЎў°∙·√№¤■\u00A0";
+
+std::string bytes_from(int first, int last) {
+  std::string out;
+  for (int b = first; b <= last; ++b) out += static_cast<char>(b);
+  return out;
+}
+
+TEST(Cp866, TakesEveryCharacterOfTheCodePageBothWays) {
+  constexpr auto upper = recout::cp866(upper_half_utf8);
+  EXPECT_EQ(upper.view(), bytes_from(0x80, 0xFF));
+  EXPECT_EQ(recout::utf8_from_cp866(bytes_from(0x80, 0xFF)), upper_half_utf8);
+  EXPECT_EQ(recout::utf8_from_cp866(bytes_from(0x00, 0x7F)), bytes_from(0x00, 0x7F));
+  EXPECT_EQ(recout::cp866_from_utf8(upper_half_utf8), bytes_from(0x80, 0xFF));
+  EXPECT_EQ(recout::cp866_from_utf8(bytes_from(0x00, 0x7F)), bytes_from(0x00, 0x7F));
+  constexpr auto label = recout::cp866("t, °C №1");
+  EXPECT_EQ(label.view(), "t, \xF8" "C \xFC" "1");
+}
+
+// The system's own table of code page 866: each byte's character in UTF-8,
+// or empty where the system has none. Windows converts with its code page
+// 866; elsewhere glibc's charmap (from the locales package) defines it, in
+// lines "<U0410>  /x80  CYRILLIC CAPITAL LETTER A".
+std::array<std::string, 256> system_table() {
+  std::array<std::string, 256> table;
+#if defined(_WIN32)
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    wchar_t wide[4];
+    const int n = MultiByteToWideChar(866, MB_ERR_INVALID_CHARS, &byte, 1, wide, 4);
+    char utf8[16];
+    const int m = n > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr) : 0;
+    if (m > 0) table[b].assign(utf8, m);
+  }
+#else
+  const auto charmap = testkit::run("/bin/sh", {"-c", "gzip -dc /usr/share/i18n/charmaps/IBM866.gz"});
+  std::istringstream lines(charmap.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    unsigned code = 0;
+    unsigned byte = 0;
+    if (std::sscanf(line.c_str(), "<U%X> /x%X", &code, &byte) != 2 || byte > 0xFF) continue;
+    std::string& utf8 = table[byte];
+    if (code < 0x80) {
+      utf8 = static_cast<char>(code);
+    } else if (code < 0x800) {
+      utf8 = {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+    } else {
+      utf8 = {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (code & 0x3F))};
+    }
+  }
+#endif
+  return table;
+}
+
+TEST(Cp866, RefusesAtRunTimeWhatIsNotUtf8OfItsCharacters) {
+  for (const char* bad : {"\xC3\xA9",          // é: not in the code page
+                          "\xE2\x82\xAC",      // €
+                          "\xF0\x9F\x98\x80",  // beyond three bytes
+                          "\xC0\x80",          // an overlong NUL
+                          "\xE0\x81\x81",      // an overlong A
+                          "\xD0",              // cut short
+                          "a\x80" "b",         // a follower without its lead
+                          "\x92\x85\x8F"}) {   // code page 866 bytes themselves
+    EXPECT_EQ(recout::cp866_from_utf8(bad), std::nullopt) << recout::printable(bad);
+  }
+}
+
+TEST(Cp866, AgreesWithTheSystemsTableOnEveryByte) {
+  const auto table = system_table();
+  if (table['A'] != "A") GTEST_SKIP() << "the system has no table of code page 866 here";
+  for (int b = 1; b <= 0xFF; ++b) {
+    const char byte = static_cast<char>(b);
+    EXPECT_EQ(recout::utf8_from_cp866(std::string_view(&byte, 1)), table[b]) << "byte " << b;
+  }
 }
 
 TEST(Cp866, ConvertsCyrillicWhileCompiling) {

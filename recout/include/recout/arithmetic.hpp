@@ -4,6 +4,8 @@
 // overflow) stops the program before a value that is not finite is stored.
 #pragma once
 
+#include "recout/cxx20.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>

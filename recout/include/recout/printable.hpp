@@ -3,6 +3,8 @@
 // the terminal as a control sequence or forges a message line.
 #pragma once
 
+#include "recout/cxx20.hpp"
+
 #include <string>
 #include <string_view>
 

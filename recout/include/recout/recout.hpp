@@ -1,23 +1,65 @@
 // recout: the report channel and its records.
 //
-// A program writes one report to the report channel, unit 1. The channel is
+// A program writes one report to the report channel, unit 1, as records:
+// lines of at most 80 columns in free form (write_free_form) or up to 2112
+// in a layout of fixed-point fields (write_laid_out). The channel is
 // connected by the first record: to the destination named by the first
 // command-line argument or, when there is none, by the answer to a question
 // on the console. A reserved device name (CON, USER, ERR, PRN, LPT1, NUL,
 // COM1, AUX, LINE, with or without an extension) as the last component of
 // the name selects a device; any other name is a disk file, created or cut
-// to zero length. A disk file receives
-// every record followed by CR LF; a device drops each record's first column
-// (the control column) and receives CR LF before every record but the first
-// and once more at the end.
+// to zero length.
+//
+// The first column of every record is its control column. A disk file
+// receives every record whole, followed by CR LF. A device (the console,
+// standard error, the printer, a serial line) shows a record without its
+// control column and takes from that column what goes before the record:
+//
+//   ' ' (and any other byte)  CR LF, but nothing before the first record
+//   '0'                       CR LF CR LF, a blank line (CR LF first)
+//   '1'                       CR LF FF BS ' ' CR, a new page
+//   '+'                       CR, so the record overprints the line before
+//
+// and after the last record one more CR LF. Free-form records always hold a
+// blank there; a layout that does not begin with blanks(1) or more puts its
+// first field's first character there, so that on a device -1.5 in a full
+// first field shows as "1.5" and a leading "1" starts a new page. NUL
+// discards the report.
+//
+// Examples, each with the records it writes, as a disk file holds them
+// before their CR LF:
+//
+//   write_free_form({cp866("tU"), cp866("eulerU"), cp866("exact")})
+//     " tUeulerUexact"
+//   write_free_form({0.0F, 1.0F, -2.25F})
+//     "    0.000000E+00        1.000000       -2.250000"
+//   write_free_form({cp866("t ="), 0.25F, cp866("s")})
+//     " t =   2.500000E-01s"
+//   write_free_form({1.0F, 2.0F, 3.0F, 4.0F, 5.0F})
+//     "        1.000000        2.000000        3.000000        4.000000"
+//     "        5.000000"
+//   write_free_form({})
+//     " "
+//   write_laid_out(layout{blanks(2), fixed(8, 3), fixed(10, 5)}, {0.25F, -1.5F})
+//     "      .250  -1.50000"
+//   write_laid_out(layout{blanks(1), fixed(4, 1), blanks(3)}, {123.4F})
+//     " ****"
+//   write_laid_out(layout{fixed(4, 1)}, {-1.5F})
+//     "-1.5"
+//
+// and on the console the last shows as "1.5".
 #pragma once
+
+#include "recout/cxx20.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "recout/arithmetic.hpp"
 #include "recout/cp866.hpp"
@@ -66,8 +108,28 @@ void start(int argc, char** argv);
 // program in the messages.
 void start(std::string_view program, std::string_view destination);
 
+// A number that is neither a float nor a real: an expression of reals,
+// evaluated in the extended type, a double or an integer. A record takes it
+// rounded once to single precision, as its assignment to a real would.
+template <class Number>
+concept other_number = std::is_arithmetic_v<Number> && !std::is_same_v<Number, float>;
+
 // One item of a free-form record: a text of code page 866 bytes, written
-// byte for byte, or a single-precision real.
+// byte for byte, or a single-precision real (a float, a real, or another
+// number rounded once).
+//
+// A free-form record is its control blank and at most 79 columns more.
+// Texts are written as they are, with no blank before or after them: a
+// text that follows a text or a real is joined to it. A real is rendered
+// by render_free_form (seven significant digits) and right-justified in a
+// field of 15 columns, 16 when a real comes before it, so that two reals
+// always have a blank between them; its blanks go before its digits and a
+// record never ends in blanks of its own. An item that does not fit the
+// 79 columns starts a new record: a real whole, with its blanks (the first
+// of them in the control column), so that a record holds four reals at
+// most, and four after a text only of up to 15 bytes; a text is cut where
+// the record is full and goes on in the next record after its control
+// blank.
 class item {
  public:
   item(const char* text) : item(std::string_view(text)) {}  // NOLINT: implicit by design
@@ -76,6 +138,9 @@ class item {
   item(const cp866_text<Capacity>& text) : item(text.view()) {}  // NOLINT
   item(float value) : value_(value), is_real_(true) {}  // NOLINT
   item(real value) : item(value.value()) {}               // NOLINT
+  template <class Number>
+    requires other_number<Number>
+  item(Number value) : item(stored(static_cast<extended>(value))) {}  // NOLINT
 
   bool is_real() const { return is_real_; }
   std::string_view text() const { return text_; }
@@ -95,7 +160,14 @@ void write_free_form(std::initializer_list<item> items);
 // record a device takes.
 inline constexpr int max_columns = 132;
 
-// A layout for laid-out records: blank fields and fixed-point fields.
+// A layout for laid-out records: runs of blanks and fixed-point fields, in
+// order. A field of width w and d decimals holds the value rounded to d
+// decimals, right-justified, with no zero before the decimal point of a
+// magnitude below 1 (".250", "-.5"), or w asterisks when it does not fit.
+// The record is the elements side by side, from its first column, which is
+// the control column: a layout begins with blanks(1) or more unless the
+// first field's first character is meant for it. Blanks after the last
+// field are never written.
 struct layout_element {
   enum class kind { blanks, fixed };
   kind what;
@@ -163,13 +235,30 @@ inline constexpr std::size_t max_record_length = layout::capacity * max_columns;
 
 }  // namespace detail
 
+// One value of a laid-out record: a float, a real, or another number
+// rounded once, so that one list takes them mixed: {t, u - t, 2.0F}.
+class field_value {
+ public:
+  field_value(float value) : value_(value) {}         // NOLINT: implicit by design
+  field_value(real value) : value_(value.value()) {}  // NOLINT
+  template <class Number>
+    requires other_number<Number>
+  field_value(Number value) : value_(stored(static_cast<extended>(value))) {}  // NOLINT
+
+  float value() const { return value_; }
+
+ private:
+  float value_;
+};
+
 // Writes one laid-out record: one value per fixed-point field, in order.
 // Throws std::invalid_argument when the counts differ, or when an element
 // made without blanks() or fixed() lies outside their bounds; nothing is
 // written then. Should the exception end the program, the records written before it
 // still reach the destination.
-void write_laid_out(const layout& fields, std::initializer_list<float> values);
-void write_laid_out(const layout& fields, std::initializer_list<real> values);
+void write_laid_out(const layout& fields, std::initializer_list<field_value> values);
+// The same for values held elsewhere: an array, a vector, a list of floats.
+void write_laid_out(const layout& fields, std::span<const float> values);
 
 // Finishes the report: a device that received a record gets a final CR LF,
 // a disk file is written out, made durable and closed. Without a record,

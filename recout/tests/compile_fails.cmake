@@ -1,0 +1,20 @@
+# Compiles SOURCE with CXX and FLAGS (a ;-list), against the headers in
+# INCLUDE, and fails unless the compiler refuses it with a message that
+# holds EXPECTED and none that holds UNWANTED: what a user's mistake gets.
+separate_arguments(flags NATIVE_COMMAND "${FLAGS}")
+execute_process(COMMAND ${CXX} ${flags} -fsyntax-only -I${INCLUDE} ${SOURCE}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(said "${out}${err}")
+if(status EQUAL 0)
+  message(FATAL_ERROR "${SOURCE} compiled, but must be refused")
+endif()
+string(FIND "${said}" "${EXPECTED}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the compiler's refusal of ${SOURCE} does not say \"${EXPECTED}\":\n${said}")
+endif()
+if(UNWANTED)
+  string(FIND "${said}" "${UNWANTED}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the compiler's refusal of ${SOURCE} goes on to \"${UNWANTED}\":\n${said}")
+  endif()
+endif()
