@@ -3,15 +3,20 @@
 // std::to_chars(scientific, 16), render_fixed(f, 10, 6) against
 // std::to_chars(fixed, 6) for values that fit the field, and a free-form and
 // a laid-out record of three reals written to a file against the fprintf
-// that writes the same columns to a file. Times are per value, or per
-// record.
+// that writes the same columns to a file, and against their floor: the
+// same bytes written as the channel writes them. Times are per value, or
+// per record.
 //
 //   render_bench [benchmark options]
 //   render_bench --ratios    the median of ten interleaved repetitions of
 //                            each, and the ratios of each pair
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <recout/recout.hpp>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -22,6 +27,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -134,6 +140,80 @@ void fprintf_laid_out(benchmark::State& state) {
   });
 }
 
+// The floor a record stands on: the same bytes, made beforehand, written
+// as the channel writes a disk file, with bare write calls in pieces of
+// 1,024 bytes, and made durable with fsync when the run's records end.
+int floor_file = -1;
+
+class floor_writer {
+ public:
+  void add(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t part = std::min(bytes.size(), piece_.size() - used_);
+      std::memcpy(piece_.data() + used_, bytes.data(), part);
+      used_ += part;
+      bytes.remove_prefix(part);
+      if (used_ == piece_.size()) {
+        if (::write(floor_file, piece_.data(), piece_.size()) != static_cast<ssize_t>(piece_.size())) std::abort();
+        used_ = 0;
+      }
+    }
+  }
+  void finish() {
+    if (used_ > 0 && ::write(floor_file, piece_.data(), used_) != static_cast<ssize_t>(used_)) std::abort();
+    used_ = 0;
+    if (::fsync(floor_file) != 0) std::abort();
+  }
+
+ private:
+  std::array<char, 1024> piece_{};
+  std::size_t used_ = 0;
+};
+
+// The bytes of each record of three that records_of_three writes, with
+// their CR LF: recout's own, from its renderers and its record rules.
+std::vector<std::string> records_bytes(const std::vector<float>& v, std::string (*record)(float, float, float)) {
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k + 3 < v.size(); k += 3) out.push_back(record(v[k], v[k + 1], v[k + 2]) + "\r\n");
+  return out;
+}
+
+std::string right_justified(const std::string& text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+// A free-form record of three reals: the control blank, a field of 15
+// columns and two of 16.
+std::string free_form_bytes(float a, float b, float c) {
+  return " " + right_justified(recout::render_free_form(a), 15) + right_justified(recout::render_free_form(b), 16) +
+         right_justified(recout::render_free_form(c), 16);
+}
+
+std::string laid_out_bytes(float a, float b, float c) {
+  return recout::render_fixed(a, 10, 6) + recout::render_fixed(b, 10, 6) + recout::render_fixed(c, 10, 6);
+}
+
+void write_floor(benchmark::State& state, const std::vector<std::string>& records) {
+  floor_writer writer;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    writer.add(records[k]);
+    k = (k + 1) % records.size();
+  }
+  writer.finish();
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+void free_form_floor(benchmark::State& state) {
+  static const auto records = records_bytes(any_values(), free_form_bytes);
+  write_floor(state, records);
+}
+
+void laid_out_floor(benchmark::State& state) {
+  static const auto records = records_bytes(field_values(), laid_out_bytes);
+  write_floor(state, records);
+}
+
 BENCHMARK(render_free_form);
 BENCHMARK(to_chars_scientific_16);
 BENCHMARK(render_fixed_10_6);
@@ -143,6 +223,8 @@ BENCHMARK(free_form_record);
 BENCHMARK(fprintf_free_form);
 BENCHMARK(laid_out_record);
 BENCHMARK(fprintf_laid_out);
+BENCHMARK(free_form_floor);
+BENCHMARK(laid_out_floor);
 
 // Keeps the median time of each benchmark while the console shows them all.
 class median_keeper : public benchmark::ConsoleReporter {
@@ -196,6 +278,11 @@ int main(int argc, char** argv) {
     std::perror("render_bench: peer.txt");
     return 1;
   }
+  floor_file = ::open((directory / "floor.txt").string().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (floor_file < 0) {
+    std::perror("render_bench: floor.txt");
+    return 1;
+  }
 
   benchmark::Initialize(&count, arguments.data());
   median_keeper reporter;
@@ -203,6 +290,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   recout::close_report();
   std::fclose(peer_file);
+  ::close(floor_file);
   std::filesystem::remove_all(directory);
 
   if (ratios) {
@@ -217,6 +305,9 @@ int main(int argc, char** argv) {
     ratio("render_fixed_10_6", "to_chars_fixed_6");
     ratio("free_form_record", "fprintf_free_form");
     ratio("laid_out_record", "fprintf_laid_out");
+    ratio("free_form_record", "free_form_floor");
+    ratio("laid_out_record", "laid_out_floor");
+    ratio("free_form_floor", "fprintf_free_form");
   }
   return 0;
 }
