@@ -16,7 +16,7 @@
 // control column and takes from that column what goes before the record:
 //
 //   ' ' (and any other byte)  CR LF, but nothing before the first record
-//   '0'                       CR LF CR LF, a blank line (CR LF first)
+//   '0'                       CR LF CR LF, a blank line (CR LF alone first)
 //   '1'                       CR LF FF BS ' ' CR, a new page
 //   '+'                       CR, so the record overprints the line before
 //
