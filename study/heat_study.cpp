@@ -3,10 +3,13 @@
 #include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "faults.hpp"
 #include "orders.hpp"
@@ -221,8 +224,17 @@ std::string subintervals_word(const std::vector<int>& counts) {
 // node the jump of i^2 costs every rule but the central one its order; in
 // a cell, at the fraction f of it, the jump adds about h J f to the central
 // rule and h J (f - 1/2) to the trapezoids, first order with a factor that
-// moves with f from count to count.
-std::string jump_reason(const program& p, const std::vector<int>& counts) {
+// moves with f from count to count. What the rules do at a node is said
+// as a fact only where the orders found (`orders`, by rule) show it.
+std::string jump_reason(const program& p, const std::vector<int>& counts,
+                        const std::array<std::optional<int>, rule_count>& orders) {
+  constexpr std::size_t central = 2;
+  static_assert(std::string_view(rule_names[central]) == "central");
+  const bool central_second = orders[central] == 2;
+  bool node_orders = central_second;
+  for (std::size_t r = 0; r < rule_count; ++r) {
+    if (r != central && orders[r] != 1) node_orders = false;
+  }
   std::vector<int> inside;
   std::vector<std::string> fractions;
   for (const int n : counts) {
@@ -234,9 +246,14 @@ std::string jump_reason(const program& p, const std::vector<int>& counts) {
     fractions.push_back(text);
   }
   if (inside.empty()) {
-    return "The breakpoint is a node of every grid here, whose rounded grid time decides which piece it takes: there "
-           "the jump makes the trapezoid and Simpson rules first order, as the left and right rectangles are, and the "
-           "central rule, which samples midpoints only, keeps second order.";
+    const std::string start =
+        "The breakpoint is a node of every grid here, whose rounded grid time decides which piece it takes: there ";
+    return start + (node_orders ? "the jump makes the trapezoid and Simpson rules first order, as the left and right "
+                                  "rectangles are, and the central rule, which samples midpoints only, keeps second "
+                                  "order."
+                                : "the jump would make the trapezoid and Simpson rules first order, as the left and "
+                                  "right rectangles are, and leave the central rule, which samples midpoints only, "
+                                  "second order; the orders here do not all show it.");
   }
   std::string text = "At " + joined_counts(inside) + subintervals_word(inside) +
                      " the breakpoint lies inside a cell, at " + joined(fractions) +
@@ -244,8 +261,9 @@ std::string jump_reason(const program& p, const std::vector<int>& counts) {
                      ": there the jump adds about h J f to the central rule and h J (f - 1/2) to the trapezoids (f "
                      "the place in the cell), so every rule is first order, the central one too";
   if (inside.size() < counts.size()) {
-    text += "; at the other counts it is a node, whose rounded grid time decides which piece it takes, and there the "
-            "central rule alone keeps second order";
+    text += "; at the other counts it is a node, whose rounded grid time decides which piece it takes, and there ";
+    text += central_second ? "the central rule alone keeps second order"
+                           : "the central rule alone could keep second order, though its orders here do not show it";
   }
   return text + ". Where the place changes from count to count, so does the first-order factor, and the orders do "
                 "not settle.";
@@ -261,8 +279,10 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<study
   std::map<std::vector<int>, std::vector<std::string>> at_floor;
   std::vector<int> wrong;
   std::vector<int> faults;
+  std::array<std::optional<int>, rule_count> orders;
   for (std::size_t r = 0; r < rule_count; ++r) {
     const rule_verdict v = verdict_of(rows, r);
+    orders[r] = v.order;
     if (v.order) {
       by_order[*v.order].push_back(rule_names[r]);
     } else if (v.pairs >= 2) {
@@ -297,7 +317,7 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<study
   }
   if (!too_few.empty()) text += sep + std::string("too few counts to tell the order of ") + joined(too_few);
   lines.push_back(text + ".");
-  if (jumps) lines.push_back(jump_reason(p, counts));
+  if (jumps) lines.push_back(jump_reason(p, counts, orders));
   for (const auto& [floor_counts, names] : at_floor) {
     lines.push_back("At " + joined_counts(floor_counts) + " subintervals the error of " + joined(names) +
                     (how == arithmetic::program

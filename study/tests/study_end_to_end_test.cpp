@@ -187,6 +187,21 @@ struct verdict_case {
 
 class DefaultStudy : public testing::TestWithParam<verdict_case> {};
 
+// Where the breakpoint is a node of every grid but the orders do not show
+// what a node does (heatquad3's grid times round to either piece), the
+// verdict says what the rules would do, not that they do it.
+TEST(HeatStudy, SaysWhatANodeWouldDoWhereTheOrdersDoNotShowIt) {
+  const auto result = run(HEATQUAD_STUDY, {"3", "--subintervals", "200,400,800,1600"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(verdict_lines(result.out),
+            "i\u00b2 jumps by J = 1.166e-03 at the breakpoint: trapezoid is first order here; the orders of left, right, "
+            "central and simpson are irregular, agreeing on no order within 0.25.\n"
+            "The breakpoint is a node of every grid here, whose rounded grid time decides which piece it takes: there "
+            "the jump would make the trapezoid and Simpson rules first order, as the left and right rectangles are, "
+            "and leave the central rule, which samples midpoints only, second order; the orders here do not all show "
+            "it.\n");
+}
+
 TEST_P(DefaultStudy, SaysWhatItsOrdersShow) {
   const auto result = run(GetParam().heat ? HEATQUAD_STUDY : TRANSIENT_STUDY, {GetParam().n});
   ASSERT_EQ(result.status, 0) << result.err;
@@ -206,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "At 1600 subintervals the error of central is within single-precision rounding (2^-24 sqrt(n) of the integral): the sums, not the rule, set it there, and the verdict leaves those counts out.\n"},
         verdict_case{true, "3",
                      "i\u00b2 jumps by J = 1.166e-03 at the breakpoint: trapezoid is first order here; the orders of left, right, central and simpson are irregular, agreeing on no order within 0.25.\n"
-                     "At 100 subintervals the breakpoint lies inside a cell, at 0.50 of it: there the jump adds about h J f to the central rule and h J (f - 1/2) to the trapezoids (f the place in the cell), so every rule is first order, the central one too; at the other counts it is a node, whose rounded grid time decides which piece it takes, and there the central rule alone keeps second order. Where the place changes from count to count, so does the first-order factor, and the orders do not settle.\n"},
+                     "At 100 subintervals the breakpoint lies inside a cell, at 0.50 of it: there the jump adds about h J f to the central rule and h J (f - 1/2) to the trapezoids (f the place in the cell), so every rule is first order, the central one too; at the other counts it is a node, whose rounded grid time decides which piece it takes, and there the central rule alone could keep second order, though its orders here do not show it. Where the place changes from count to count, so does the first-order factor, and the orders do not settle.\n"},
         verdict_case{true, "4",
                      "i\u00b2 jumps by J = 7.470e-04 at the breakpoint: left, right, trapezoid and simpson are first order here; central is second order.\n"
                      "The breakpoint is a node of every grid here, whose rounded grid time decides which piece it takes: there the jump makes the trapezoid and Simpson rules first order, as the left and right rectangles are, and the central rule, which samples midpoints only, keeps second order.\n"
