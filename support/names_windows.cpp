@@ -10,16 +10,18 @@
 
 namespace recout::support {
 
-bool wide_from_utf8(std::string_view text, std::wstring& wide) {
+bool wide_from(unsigned page, std::string_view bytes, std::wstring& wide) {
   wide.clear();
-  if (text.empty()) return true;
-  const int length = static_cast<int>(text.size());
-  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  if (bytes.empty()) return true;
+  const int length = static_cast<int>(bytes.size());
+  const int size = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
   if (size <= 0) return false;
   wide.resize(static_cast<std::size_t>(size));
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), size);
+  MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(), size);
   return true;
 }
+
+bool wide_from_utf8(std::string_view text, std::wstring& wide) { return wide_from(CP_UTF8, text, wide); }
 
 std::string utf8_from_wide(std::wstring_view text) {
   if (text.empty()) return {};

@@ -18,22 +18,6 @@
 #include "support/streams.hpp"
 
 namespace recout::detail::platform {
-namespace {
-
-// `bytes` of code page `page` as wide text; false when they are not text of
-// that code page.
-bool to_wide(unsigned page, std::string_view bytes, std::wstring& out) {
-  out.clear();
-  if (bytes.empty()) return true;
-  const int length = static_cast<int>(bytes.size());
-  const int size = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
-  if (size <= 0) return false;
-  out.resize(static_cast<std::size_t>(size));
-  MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), length, out.data(), size);
-  return true;
-}
-
-}  // namespace
 
 handle standard_input() { return 0; }
 handle standard_output() { return 1; }
@@ -112,7 +96,7 @@ std::string typed_name(std::string_view bytes) {
   DWORD mode = 0;
   const bool console = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
   std::wstring wide;
-  if (to_wide(console ? GetConsoleCP() : GetOEMCP(), bytes, wide)) return support::utf8_from_wide(wide);
+  if (support::wide_from(console ? GetConsoleCP() : GetOEMCP(), bytes, wide)) return support::utf8_from_wide(wide);
   return std::string(bytes);
 }
 

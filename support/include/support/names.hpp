@@ -22,6 +22,10 @@ std::string name_of(const std::filesystem::path& path);
 
 #if defined(_WIN32)
 
+// `bytes` of code page `page` as wide text; false when they are not text of
+// that code page.
+bool wide_from(unsigned page, std::string_view bytes, std::wstring& wide);
+
 // `text` as wide text; false when it is not UTF-8.
 bool wide_from_utf8(std::string_view text, std::wstring& wide);
 std::string utf8_from_wide(std::wstring_view text);
