@@ -199,9 +199,7 @@ void write_laid_out(const layout& fields, std::initializer_list<field_value> val
     if (count == stored.size()) break;
     stored[count++] = value.value();
   }
-  std::array<char, detail::max_record_length> record;
-  detail::send_record(
-      std::string_view(record.data(), detail::put_laid_out_record(record.data(), fields, {stored.data(), count})));
+  write_laid_out(fields, std::span<const float>(stored.data(), count));
 }
 
 }  // namespace recout
