@@ -26,17 +26,34 @@ fault_handler set_fault_handler(fault_handler handler) noexcept {
   return before;
 }
 
+namespace {
+
+// The fault that made an infinity of the extended type: an overflow where
+// that exception was raised, and otherwise a division by zero (a division
+// flag left by an earlier operation whose infinity was never stored does
+// not turn an overflow into a division).
+//
+// WebAssembly has no floating-point exception flags. There the extended
+// type is IEEE binary128, whose range no expression of single-precision
+// operands overflows short of an exponential of a huge argument, so its
+// infinity is taken for a division by zero.
+fault fault_of_infinity() {
+#if defined(FE_OVERFLOW) && defined(FE_DIVBYZERO)
+  if (std::fetestexcept(FE_OVERFLOW) != 0) return fault::overflow;
+  return std::fetestexcept(FE_DIVBYZERO) != 0 ? fault::divide_by_zero : fault::overflow;
+#else
+  return fault::divide_by_zero;
+#endif
+}
+
+}  // namespace
+
 // A NaN comes from an invalid operation. A value that is finite in the
-// extended type overflowed when it was rounded to single precision. An
-// infinity of the extended type comes from an overflow where that exception
-// was raised, and otherwise from a division by zero: a division flag left by
-// an earlier operation whose infinity was never stored does not turn an
-// overflow into a division.
+// extended type overflowed when it was rounded to single precision.
 void stop_on_non_finite(extended value) {
   if (std::isnan(value)) stop_on_fault(fault::invalid);
   if (std::isfinite(value)) stop_on_fault(fault::overflow);
-  if (std::fetestexcept(FE_OVERFLOW) != 0) stop_on_fault(fault::overflow);
-  stop_on_fault(std::fetestexcept(FE_DIVBYZERO) != 0 ? fault::divide_by_zero : fault::overflow);
+  stop_on_fault(fault_of_infinity());
 }
 
 void stop_on_fault(fault kind) {

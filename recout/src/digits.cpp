@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 // Where the compiler has a 128-bit integer, the digits take one multiply by
 // a table of powers of ten for every magnitude but the smallest
@@ -252,10 +253,19 @@ constexpr bool shifts_fit() {
 static_assert(shifts_fit(), "a magnitude whose shift lies outside 94 to 97");
 #endif
 
+// The bits of a float, copied rather than std::bit_cast, which some
+// standard libraries of C++20 compilers still lack (emscripten's libc++).
+std::uint32_t bits_of(float value) {
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof value);
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 }  // namespace
 
 digit_floor seventeen_digits(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t bits = bits_of(value);
   const std::uint32_t biased = (bits >> 23) & 0xFF;
   const std::uint32_t fraction = bits & 0x7FFFFF;
   // value = m * 2^e exactly.
@@ -302,7 +312,7 @@ digit_floor seventeen_digits(float value) {
 }
 
 decimal_digits leading_digits(float value) {
-  const bool negative = (std::bit_cast<std::uint32_t>(value) >> 31) != 0;
+  const bool negative = (bits_of(value) >> 31) != 0;
   const digit_floor floor = seventeen_digits(value);
   if (floor.digits == 0) return {0, 0, false};
   // Half up at the sixteenth digit, using the seventeenth.
