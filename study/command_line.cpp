@@ -13,6 +13,7 @@
 
 #include "bounds.hpp"
 #include "names.hpp"
+#include "support/float_chars.hpp"
 #include "support/names.hpp"
 #include "support/number.hpp"
 #include "support/streams.hpp"
@@ -34,7 +35,7 @@ std::optional<float> positive_single(const std::string& text) {
   // Rounded once from the decimal: through a double it could round twice.
   const char* first = text.data() + (text[0] == '+' ? 1 : 0);
   float value = 0;
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+  const auto [end, error] = support::float_from_chars(first, text.data() + text.size(), value);
   if (end != text.data() + text.size()) return std::nullopt;
   if (error == std::errc::result_out_of_range) return wide > 1 ? FLT_MAX : 0.0F;
   return value;

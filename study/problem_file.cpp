@@ -20,6 +20,7 @@
 #include "bounds.hpp"
 #include "command_line.hpp"
 #include "names.hpp"
+#include "support/float_chars.hpp"
 #include "support/names.hpp"
 
 namespace study {
@@ -67,7 +68,7 @@ std::optional<float> single_of(double value, std::string_view token) {
   }
   if (!digits.empty() && digits[0] == '+') digits.erase(0, 1);
   float single = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), single);
+  const auto [end, error] = support::float_from_chars(digits.data(), digits.data() + digits.size(), single);
   if (!digits.empty() && error == std::errc{} && end == digits.data() + digits.size()) return single;
   return static_cast<float>(value);
 }
@@ -325,12 +326,8 @@ std::string problem_text(const program_quantities& program, std::span<const floa
     const quantity& q = program.quantities[k];
     // The shortest decimal that reads back as the value, in fixed notation
     // where that stays short.
-    char number[64];
-    auto written = std::to_chars(number, number + sizeof number - 1, values[k], std::chars_format::fixed);
-    if (written.ec != std::errc{} || written.ptr - number > 12) {
-      written = std::to_chars(number, number + sizeof number - 1, values[k]);
-    }
-    *written.ptr = '\0';
+    std::string number = support::float_text(values[k], std::chars_format::fixed);
+    if (number.size() > 12) number = support::float_text(values[k]);
     std::string line = std::string(q.key) + " = " + number;
     line.resize(std::max<std::size_t>(line.size() + 2, 26), ' ');
     text += line + "# " + (q.unit[0] != '\0' ? std::string(q.unit) + ": " : "") + q.meaning + "\n";

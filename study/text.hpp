@@ -1,10 +1,11 @@
 // Small pieces of the study tools' sentences.
 #pragma once
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "support/float_chars.hpp"
 
 namespace study {
 
@@ -19,11 +20,7 @@ inline std::string joined(const std::vector<std::string>& items) {
 }
 
 // The shortest decimal that reads back as the stored value.
-inline std::string stored(float value) {
-  char text[32];
-  *std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general).ptr = '\0';
-  return text;
-}
+inline std::string stored(float value) { return support::float_text(value, std::chars_format::general); }
 
 // A value of the CSV: 17 significant digits.
 inline std::string number(long double value) {
