@@ -44,7 +44,7 @@ std::optional<float> positive_single(const std::string& text) {
 namespace {
 
 // The options a study tool takes, by their long names.
-enum class option { help, version, csv, list, problem, arithmetic, report, print_data };
+enum class option { help, version, csv, list, problem, arithmetic, report, print_data, progress };
 
 struct option_name {
   std::string_view name;
@@ -56,7 +56,8 @@ std::vector<option_name> options_of(const tool_options& tool) {
   return {{"--help", option::help, false},        {"--version", option::version, false},
           {"--csv", option::csv, false},          {tool.list_option, option::list, true},
           {"--problem", option::problem, true},   {"--arithmetic", option::arithmetic, true},
-          {"--report", option::report, true},     {"--print-data", option::print_data, true}};
+          {"--report", option::report, true},     {"--print-data", option::print_data, true},
+          {"--progress", option::progress, false}};
 }
 
 // "unrecognized option '--subinterval'; did you mean '--subintervals'?"
@@ -188,11 +189,14 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
       case option::print_data:
         line.print_data = program_number(value);
         break;
+      case option::progress:
+        line.progress = true;
+        break;
     }
   }
   if (line.print_data != 0) {
     if (!operands.empty() || !line.problem_file.empty() || line.list_given || line.csv || line.arithmetic_given ||
-        line.report) {
+        line.report || line.progress) {
       throw refused("--print-data N writes program N's data alone: it takes no other argument or option");
     }
     return line;
@@ -206,9 +210,9 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
   } else if (line.problem_file.empty()) {
     throw refused("give N (the " + tool.family + " program, 1 to 4) or --problem FILE; --help shows the usage");
   }
-  if (line.report && (line.list_given || line.csv || line.arithmetic_given)) {
+  if (line.report && (line.list_given || line.csv || line.arithmetic_given || line.progress)) {
     throw refused("--report writes the program's report alone: it takes no " + tool.list_option +
-                  ", --csv or --arithmetic");
+                  ", --csv, --arithmetic or --progress");
   }
   return line;
 }
@@ -216,7 +220,7 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
 std::string usage_of(const tool_options& tool) {
   const std::string& n = tool.name;
   const std::string indent(n.size() + 7, ' ');
-  const std::string study_options = " [" + tool.list_option + " LIST] [--arithmetic WHICH] [--csv]\n";
+  const std::string study_options = " [" + tool.list_option + " LIST] [--arithmetic WHICH] [--csv] [--progress]\n";
   return "usage: " + n + " N" + study_options + indent + n + " --problem FILE" + study_options + indent + n +
          " (N | --problem FILE) --report " + tool.size_word + " DEST\n" + indent + n + " --print-data N\n" + indent +
          n + " -h | --help | --version\n" +
@@ -228,6 +232,7 @@ std::string usage_of(const tool_options& tool) {
          "                  program: the program's single-precision arithmetic (the default);\n"
          "                  ideal: the same rule in the extended type throughout; both: the two side by side\n"
          "  --csv           " + tool.csv_help + "\n" +
+         "  --progress      lines \"progress P%\" on standard error as the study advances, P from 0 to 100\n" +
          "  --report " + tool.size_word + " DEST\n" + tool.report_help +
          "  --print-data N  program N's built-in data as a problem file, on standard output\n";
 }

@@ -51,6 +51,7 @@ struct command_line {
   bool csv = false;
   arithmetic_choice arithmetic = arithmetic_choice::program;
   bool arithmetic_given = false;
+  bool progress = false;           // --progress: "progress P%" lines on standard error
   bool report = false;             // --report SIZE DEST: the program's report alone
   std::string report_size;         // a count of subintervals or a step
   std::string report_destination;

@@ -113,11 +113,13 @@ computed compute(const program& p, int n, arithmetic how) {
 }  // namespace
 
 std::vector<study_row> study_rules(const program& p, const std::vector<int>& counts, const exact_answer& exact,
-                                   arithmetic how) {
+                                   arithmetic how, ::study::progress* meter) {
   const long double truth = approximate(exact.integral);
   std::vector<study_row> rows;
   for (const int n : counts) {
+    if (meter != nullptr) meter->begin_part(n);
     const computed c = compute(p, n, how);
+    if (meter != nullptr) meter->end_part();
     study_row row;
     for (std::size_t r = 0; r < rule_count; ++r) {
       rule_result& result = row[r];

@@ -17,6 +17,7 @@
 #include "csv.hpp"
 #include "exact.hpp"
 #include "problem_file.hpp"
+#include "progress.hpp"
 #include "quadrature.hpp"
 
 namespace heatquad::study {
@@ -105,9 +106,10 @@ using study_row = std::array<rule_result, rule_count>;
 // rule's own arithmetic. Errors below it say nothing about the rule.
 long double floor_of(int subintervals, arithmetic how = arithmetic::program);
 
-// One row of five results per count, in the order given.
+// One row of five results per count, in the order given; `meter`, if any,
+// counts each count's subintervals once it is done.
 std::vector<study_row> study_rules(const program& p, const std::vector<int>& counts, const exact_answer& exact,
-                                   arithmetic how = arithmetic::program);
+                                   arithmetic how = arithmetic::program, ::study::progress* meter = nullptr);
 
 // What the orders say of one rule: the order that its last three pairs of
 // counts (those with neither end at the floor) agree on within 0.25, if any.

@@ -148,10 +148,16 @@ int main(int argc, char** argv) {
     }
     const std::vector<int> counts = study::subinterval_counts(line, p);
     const exact_answer exact = exact_answer_of(p);
+    std::int64_t work = 0;
+    for (const int n : counts) work += n;
+    if (line.arithmetic == study::arithmetic_choice::both) work *= 2;
+    study::progress meter = line.progress ? study::progress(work, stderr) : study::progress();
     std::vector<std::vector<study_row>> studies;
-    if (line.arithmetic != study::arithmetic_choice::ideal) studies.push_back(study_rules(p, counts, exact));
+    if (line.arithmetic != study::arithmetic_choice::ideal) {
+      studies.push_back(study_rules(p, counts, exact, arithmetic::program, &meter));
+    }
     if (line.arithmetic != study::arithmetic_choice::program) {
-      studies.push_back(study_rules(p, counts, exact, arithmetic::ideal));
+      studies.push_back(study_rules(p, counts, exact, arithmetic::ideal, &meter));
     }
     if (line.csv) {
       print_csv(p, studies);

@@ -208,7 +208,8 @@ void run_program(const program& p, Q step, int every, Row&& row, Watch&& watch) 
 }
 
 template <class Q>
-void run_in(const program& p, step_run& run, const exact_response& exact, const state_bound& bound) {
+void run_in(const program& p, step_run& run, const exact_response& exact, const state_bound& bound,
+            ::study::progress* meter) {
   const long double ratio = static_cast<long double>(p.d.h) / run.step;
   const int every = std::max(1, static_cast<int>(std::lround(p.rows_every * ratio)));
   std::int64_t steps_done = 0;
@@ -231,6 +232,7 @@ void run_in(const program& p, step_run& run, const exact_response& exact, const 
   };
   auto watch = [&](const basic_state<Q>& s) {
     ++steps_done;
+    if (meter != nullptr) meter->advance();
     if (!within(bound, s.i, s.u)) throw left_bound{s.i, s.u};
   };
   try {
@@ -284,27 +286,35 @@ void take_floors(const program& p, step_run& run, const exact_response& exact) {
 }  // namespace
 
 step_run run_step(const program& p, float step, arithmetic how, const exact_response& exact,
-                  const state_bound& bound) {
+                  const state_bound& bound, ::study::progress* meter) {
   step_run run;
   run.step = step;
   run.how = how;
+  if (meter != nullptr) meter->begin_part(std::llround(passes_at(p, step)));
   if (how == arithmetic::program) {
-    run_in<real>(p, run, exact, bound);
+    run_in<real>(p, run, exact, bound, meter);
   } else {
-    run_in<extended>(p, run, exact, bound);
+    run_in<extended>(p, run, exact, bound, meter);
   }
+  if (meter != nullptr) meter->end_part();
   take_floors(p, run, exact);
   run.overrun = source_overrun(p, step, how);
   run.ideal_overrun = run.overrun;
   return run;
 }
 
-std::vector<step_run> run_steps(const program& p, const std::vector<float>& steps, arithmetic how) {
+std::int64_t work_of(const program& p, const std::vector<float>& steps, arithmetic how) {
+  std::int64_t passes = 0;
+  for (const float step : steps) passes += std::llround(passes_at(p, step));
+  return how == arithmetic::program ? 2 * passes : passes;
+}
+
+std::vector<step_run> run_steps(const program& p, const std::vector<float>& steps, arithmetic how, ::study::progress* meter) {
   auto runs_in = [&](arithmetic a) {
     const exact_response exact(matrix_of(p, a), p.d.omega, p.d.psi, p.d.start, p.d.t1);
     const state_bound bound = bound_of(p, exact);
     std::vector<step_run> runs;
-    for (const float step : steps) runs.push_back(run_step(p, step, a, exact, bound));
+    for (const float step : steps) runs.push_back(run_step(p, step, a, exact, bound, meter));
     return runs;
   };
   std::vector<step_run> runs = runs_in(how);

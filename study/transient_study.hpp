@@ -17,6 +17,7 @@
 #include <recout/arithmetic.hpp>
 
 #include "problem_file.hpp"
+#include "progress.hpp"
 #include "scheme.hpp"
 
 namespace transient::study {
@@ -189,13 +190,19 @@ state_bound bound_of(const program& p, const exact_response& exact);
 // the state leaves `bound` or the arithmetic faults. The rows fall every
 // rows_every * h / step passes, at the program's times for the steps
 // h / 2^k.
+// `meter`, if any, counts its passes.
 step_run run_step(const program& p, float step, arithmetic how, const exact_response& exact,
-                  const state_bound& bound);
+                  const state_bound& bound, ::study::progress* meter = nullptr);
 
 // Every step of a list in one arithmetic, each with the exact response and
 // the bound of the circuit as that arithmetic holds it; in the program's,
 // each with the rule's own worst errors beside it.
-std::vector<step_run> run_steps(const program& p, const std::vector<float>& steps, arithmetic how);
+std::vector<step_run> run_steps(const program& p, const std::vector<float>& steps, arithmetic how,
+                                ::study::progress* meter = nullptr);
+
+// The passes run_steps makes, as planned: in the program's arithmetic each
+// step runs twice.
+std::int64_t work_of(const program& p, const std::vector<float>& steps, arithmetic how);
 
 // The same for one step.
 step_run run_step(const program& p, float step, arithmetic how = arithmetic::program);

@@ -161,12 +161,16 @@ int main(int argc, char** argv) {
       return;
     }
     const std::vector<float> steps = study::study_steps(line, p);
+    std::vector<arithmetic> arithmetics;
+    if (line.arithmetic != study::arithmetic_choice::ideal) arithmetics.push_back(arithmetic::program);
+    if (line.arithmetic != study::arithmetic_choice::program) arithmetics.push_back(arithmetic::ideal);
+    std::int64_t work = 0;
+    for (const arithmetic how : arithmetics) work += work_of(p, steps, how);
+    study::progress meter = line.progress ? study::progress(work, stderr) : study::progress();
     std::vector<study_of> studies;
-    for (const arithmetic how : {arithmetic::program, arithmetic::ideal}) {
-      if (how == arithmetic::program && line.arithmetic == study::arithmetic_choice::ideal) continue;
-      if (how == arithmetic::ideal && line.arithmetic == study::arithmetic_choice::program) continue;
+    for (const arithmetic how : arithmetics) {
       const exact_response exact(matrix_of(p, how), p.d.omega, p.d.psi, p.d.start, p.d.t1);
-      studies.push_back({how, run_steps(p, steps, how), bound_of(p, exact)});
+      studies.push_back({how, run_steps(p, steps, how, &meter), bound_of(p, exact)});
     }
     if (line.csv) {
       print_csv(p, studies);

@@ -59,6 +59,8 @@ TEST(CommandLine, TakesOptionsInTheGnuManner) {
   EXPECT_EQ(refusal({"--", "--csv"}), "N must be 1, 2, 3 or 4, not \"--csv\"");
   EXPECT_EQ(parsed({"--problem", "p.toml"}).problem_file, "p.toml");
   EXPECT_EQ(parsed({"--print-data", "3"}).print_data, 3);
+  EXPECT_TRUE(parsed({"1", "--progress"}).progress);
+  EXPECT_FALSE(parsed({"1"}).progress);
   const command_line report = parsed({"2", "--report", "200", "out.txt"});
   EXPECT_TRUE(report.report);
   EXPECT_EQ(report.report_size, "200");
@@ -101,7 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
         refusal_case{"ReportWithoutDestination", {"1", "--report", "100"},
                      "--report needs a count of subintervals and a destination: --report COUNT DEST"},
         refusal_case{"ReportWithAList", {"1", "--report", "100", "out.txt", "--subintervals", "100"},
-                     "--report writes the program's report alone: it takes no --subintervals, --csv or --arithmetic"},
+                     "--report writes the program's report alone: it takes no --subintervals, --csv, --arithmetic or "
+                     "--progress"},
+        refusal_case{"ReportWithProgress", {"1", "--report", "100", "out.txt", "--progress"},
+                     "--report writes the program's report alone: it takes no --subintervals, --csv, --arithmetic or "
+                     "--progress"},
+        refusal_case{"PrintDataWithProgress", {"--print-data", "2", "--progress"},
+                     "--print-data N writes program N's data alone: it takes no other argument or option"},
         refusal_case{"PrintDataWithN", {"1", "--print-data", "2"},
                      "--print-data N writes program N's data alone: it takes no other argument or option"},
         refusal_case{"PrintDataOfFive", {"--print-data", "5"}, "N must be 1, 2, 3 or 4, not \"5\""},

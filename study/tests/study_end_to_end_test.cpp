@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -690,6 +691,43 @@ TEST(Verdict, OfStepsAboveTheLimitAndAtTheFloor) {
                           "0.40, 0.80, 0.60 and 0.20 of a cell"),
             std::string::npos)
       << heat.out;
+}
+
+// --progress: standard error counts the work in rising whole percents from
+// 0 to 100, an unstable step's passes counted where it stops, and standard
+// output is what it is without.
+TEST(Progress, RisesFromNoneToAllAndLeavesTheOutputAlone) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+      {HEATQUAD_STUDY, {"1", "--arithmetic", "both"}},
+      {HEATQUAD_STUDY, {"4", "--csv", "--subintervals", "1000,10"}},
+      {TRANSIENT_STUDY, {"1", "--steps", "1e-4,5e-5", "--csv"}},
+      {TRANSIENT_STUDY, {"3", "--steps", "5e-4,1e-4", "--arithmetic", "both"}}};
+  for (const auto& [tool, arguments] : cases) {
+    std::vector<std::string> with = arguments;
+    with.push_back("--progress");
+    const auto told = run(tool, with);
+    const auto silent = run(tool, arguments);
+    EXPECT_EQ(told.status, 0) << told.err;
+    EXPECT_EQ(told.out, silent.out);
+    EXPECT_EQ(silent.err, "");
+    int before = -1;
+    const auto lines = split(told.err, '\n');
+    ASSERT_GE(lines.size(), 2U) << told.err;
+    for (const std::string& line : lines) {
+      if (line.empty()) continue;
+      int percent = -1;
+      ASSERT_EQ(std::sscanf(line.c_str(), "progress %d%%", &percent), 1) << line;
+      EXPECT_EQ(line, "progress " + std::to_string(percent) + "%");
+      EXPECT_GT(percent, before) << told.err;
+      before = percent;
+    }
+    EXPECT_EQ(lines.front(), "progress 0%");
+    EXPECT_EQ(before, 100) << told.err;
+  }
+  // Passes are counted as they are made: a study of one step tells each
+  // percent.
+  const auto steady = run(TRANSIENT_STUDY, {"1", "--steps", "1e-5", "--progress"});
+  EXPECT_EQ(split(steady.err, '\n').size(), 101U) << steady.err;
 }
 
 // Each line of the CSV says which arithmetic it comes from; with both, the
