@@ -1,0 +1,6 @@
+# WebAssembly with Debian's emscripten, for the page in build/web. The
+# programs and the study tools throw and catch C++ exceptions (a study
+# catches each faulting step), which emscripten leaves out unless asked.
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
