@@ -101,6 +101,7 @@ exact_response::exact_response(const matrix& m, long double omega, long double p
   const complex det = m00 * m11 - m01 * m10;
   z_[0] = m11 * m.drive / det;
   z_[1] = -m10 * m.drive / det;
+  at_start_ = particular(start);
   at_t1_ = at(t1);
 }
 
@@ -143,8 +144,7 @@ exact_response::value exact_response::free_response(const value& from, long doub
 
 exact_response::value exact_response::at(long double t) const {
   if (t <= t1_) {
-    const value p0 = particular(start_);
-    const value homogeneous = free_response({-p0.i, -p0.u}, t - start_);
+    const value homogeneous = free_response({-at_start_.i, -at_start_.u}, t - start_);
     const value p = particular(t);
     return {homogeneous.i + p.i, homogeneous.u + p.u};
   }
@@ -309,17 +309,19 @@ std::int64_t work_of(const program& p, const std::vector<float>& steps, arithmet
   return how == arithmetic::program ? 2 * passes : passes;
 }
 
-std::vector<step_run> run_steps(const program& p, const std::vector<float>& steps, arithmetic how, ::study::progress* meter) {
-  auto runs_in = [&](arithmetic a) {
+std::vector<step_run> run_steps(const program& p, const std::vector<float>& steps, arithmetic how, ::study::progress* meter,
+                                state_bound* bound_out) {
+  auto runs_in = [&](arithmetic a, state_bound* kept) {
     const exact_response exact(matrix_of(p, a), p.d.omega, p.d.psi, p.d.start, p.d.t1);
     const state_bound bound = bound_of(p, exact);
+    if (kept != nullptr) *kept = bound;
     std::vector<step_run> runs;
     for (const float step : steps) runs.push_back(run_step(p, step, a, exact, bound, meter));
     return runs;
   };
-  std::vector<step_run> runs = runs_in(how);
+  std::vector<step_run> runs = runs_in(how, bound_out);
   if (how == arithmetic::ideal) return runs;
-  const std::vector<step_run> own = runs_in(arithmetic::ideal);
+  const std::vector<step_run> own = runs_in(arithmetic::ideal, nullptr);
   for (std::size_t k = 0; k < runs.size(); ++k) {
     if (!own[k].unstable) runs[k].rule_own = std::array<worst, 2>{worst_of(p, own[k], 1), worst_of(p, own[k], 2)};
     runs[k].ideal_overrun = own[k].overrun;

@@ -103,6 +103,7 @@ class exact_response {
   long double t1_;
   // The particular solution is Im(z e^{i(omega t + psi)}) for each state.
   std::complex<long double> z_[2];
+  value at_start_;  // the particular solution at the start, which the free response cancels
   value at_t1_;
 };
 
@@ -195,10 +196,12 @@ step_run run_step(const program& p, float step, arithmetic how, const exact_resp
                   const state_bound& bound, ::study::progress* meter = nullptr);
 
 // Every step of a list in one arithmetic, each with the exact response and
-// the bound of the circuit as that arithmetic holds it; in the program's,
-// each with the rule's own worst errors beside it.
+// the bound of the circuit as that arithmetic holds it (kept in
+// `bound_out`, if any, since it takes thousands of the exact response's
+// values); in the program's, each with the rule's own worst errors beside
+// it.
 std::vector<step_run> run_steps(const program& p, const std::vector<float>& steps, arithmetic how,
-                                ::study::progress* meter = nullptr);
+                                ::study::progress* meter = nullptr, state_bound* bound_out = nullptr);
 
 // The passes run_steps makes, as planned: in the program's arithmetic each
 // step runs twice.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "csv.hpp"
 #include "faults.hpp"
@@ -169,8 +170,9 @@ int main(int argc, char** argv) {
     study::progress meter = line.progress ? study::progress(work, stderr) : study::progress();
     std::vector<study_of> studies;
     for (const arithmetic how : arithmetics) {
-      const exact_response exact(matrix_of(p, how), p.d.omega, p.d.psi, p.d.start, p.d.t1);
-      studies.push_back({how, run_steps(p, steps, how, &meter), bound_of(p, exact)});
+      state_bound bound{};
+      std::vector<step_run> runs = run_steps(p, steps, how, &meter, &bound);
+      studies.push_back({how, std::move(runs), bound});
     }
     if (line.csv) {
       print_csv(p, studies);

@@ -111,6 +111,7 @@
     ++busy;
     $('progress-label').textContent = label;
     $('progress').removeAttribute('value');
+    $('percent').textContent = '';
     $('cancel').hidden = !cancellable;
     $('busy').hidden = false;
     for (const b of document.querySelectorAll('main button:not(#cancel)')) b.disabled = true;
@@ -253,6 +254,7 @@
     const progressed = (k) => (percent) => {
       told[k] = percent;
       $('progress').value = (told[0] + told[1]) / 2;
+      $('percent').textContent = `${Math.floor((told[0] + told[1]) / 2)}%`;
     };
     const started = performance.now();
     try {
@@ -262,9 +264,13 @@
       ]);
       const errors = messages(text.stderr);
       if (text.status !== 0) {
-        if (onProblem) showProblemMessage(errors);
-        showStudyMessage(errors);
-        setStatus(`${tool} refused: ${errors.join(' ')}`);
+        if (onProblem && showProblemMessage(errors)) {
+          $('study-output').replaceChildren();
+          setStatus('The problem file was refused: see the message under it.');
+        } else {
+          showStudyMessage(errors);
+          setStatus(`${tool} refused the study.`);
+        }
         return;
       }
       if (onProblem) showProblemMessage(null);
@@ -292,7 +298,7 @@
     out.appendChild(p);
   }
 
-  const shownRows = 2000;
+  const firstRows = 200;
   function showStudy(program, tool, args, text, csv) {
     const out = $('study-output');
     out.replaceChildren();
@@ -332,26 +338,29 @@
     wrap.tabIndex = 0;
     wrap.setAttribute('role', 'region');
     wrap.setAttribute('aria-label', 'The study\'s table');
-    const table = document.createElement('table');
-    const head = table.createTHead().insertRow();
-    for (const h of header) {
-      const th = document.createElement('th');
-      th.scope = 'col';
-      th.textContent = h;
-      head.appendChild(th);
-    }
-    const body = table.createTBody();
-    for (const r of rows.slice(0, shownRows)) {
-      const tr = body.insertRow();
-      for (const cell of r) tr.insertCell().textContent = cell;
-    }
-    wrap.appendChild(table);
+    // Written as one piece of markup. A long table shows its first lines
+    // until the reader asks for all of them: the CSV has them all.
+    const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+    const cells = (r, tag) => r.map((cell) => `<${tag}>${escaped(cell)}</${tag}>`).join('');
+    const fill = (count) => {
+      wrap.innerHTML = `<table><thead><tr>${header.map((h) => `<th scope="col">${escaped(h)}</th>`).join('')}` +
+        `</tr></thead><tbody>${rows.slice(0, count).map((r) => `<tr>${cells(r, 'td')}</tr>`).join('')}</tbody></table>`;
+    };
+    fill(firstRows);
     out.appendChild(wrap);
-    if (rows.length > shownRows) {
-      const note = document.createElement('p');
-      note.className = 'note';
-      note.textContent = `The first ${shownRows} of ${rows.length} lines; the CSV has them all.`;
-      out.appendChild(note);
+    if (rows.length > firstRows) {
+      const more = document.createElement('p');
+      more.className = 'note';
+      more.textContent = `The first ${firstRows} of ${rows.length} lines. `;
+      const all = document.createElement('button');
+      all.type = 'button';
+      all.textContent = 'Show all lines';
+      all.addEventListener('click', () => {
+        fill(rows.length);
+        more.remove();
+      });
+      more.appendChild(all);
+      out.appendChild(more);
     }
   }
 
@@ -390,6 +399,8 @@
     render();
     if (state.view === 'report') {
       await runReport(state.program, [], state.program);
+      // The study tool loaded while the reader reads the report.
+      for (const r of runners) if (r.cancellable) r.run({ module: toolOf(state.program) }).catch(() => {});
     } else if (state.view === 'study') {
       $('study-output').replaceChildren();
       await runStudy(false);

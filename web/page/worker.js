@@ -1,12 +1,28 @@
 // The page's worker: runs one module at a time off the page's thread, so
 // that a long study leaves the page responsive and can be cancelled (the
 // page ends the worker). A request is {id, module, args, stdin, files,
-// collect}; the answers are {id, progress} as a study tells it and
-// {id, result} or {id, error} at the end.
+// collect}, or {id, module} to load a module ahead of its use; the answers
+// are {id, progress} as a study tells it and {id, result} or {id, error}
+// at the end.
 'use strict';
 importScripts('engine.js');
 
 const loaded = new Set();
+
+// Each module compiled once in this worker, though every run makes a fresh
+// instance of it: its WebAssembly is decoded and compiled only at its first
+// run, and later runs take the code the engine has optimized since.
+// emscripten's loader instantiates from the bytes; the bytes of the module
+// being run are compiled once, here.
+const compiled = new Map();
+let running = null;
+const instantiate = WebAssembly.instantiate.bind(WebAssembly);
+WebAssembly.instantiate = async (source, imports) => {
+  if (source instanceof WebAssembly.Module || running === null) return instantiate(source, imports);
+  if (!compiled.has(running)) compiled.set(running, await WebAssembly.compile(source));
+  const module = compiled.get(running);
+  return { module, instance: await instantiate(module, imports) };
+};
 
 self.onmessage = async (event) => {
   const { id, module, args, stdin, files, collect } = event.data;
@@ -14,6 +30,11 @@ self.onmessage = async (event) => {
     if (!loaded.has(module)) {
       importScripts(`modules/${module}.js`);
       loaded.add(module);
+    }
+    // A request without arguments only loads the module, ahead of its use.
+    if (!args) {
+      self.postMessage({ id, result: null });
+      return;
     }
     // The study tools' "progress P%" lines, as they come.
     let line = '';
@@ -27,7 +48,9 @@ self.onmessage = async (event) => {
       line = '';
     };
     const factory = self[recoutEngine.factoryName(module)];
+    running = module;
     const result = await recoutEngine.run(factory, module, args, { stdin, files, collect, onStderr });
+    running = null;
     self.postMessage({ id, result });
   } catch (error) {
     self.postMessage({ id, error: String(error && error.message ? error.message : error) });
