@@ -66,7 +66,7 @@ const downloads = path.join(work, 'downloads');
 fs.mkdirSync(downloads);
 fs.mkdirSync(shots, { recursive: true });
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--allow-file-access-from-files'] });
+  args: ['--no-sandbox', '--disable-gpu'] });
 try {
   const tab = await browser.newPage();
   tab.on('pageerror', (error) => check(false, `the page threw: ${error.message}`));
