@@ -21,8 +21,8 @@
   const plots = [];
 
   // A logarithmic axis's numbers: "1e-05" at the powers of ten and nothing
-  // between; on an axis of few decades also at 2 and 5 times them, whole
-  // numbers as they are.
+  // between; on an axis of few decades also at 2 and 5 times them, on one
+  // of less than a decade at every line; whole numbers as they are.
   const mantissa = (v) => Math.round(v / Math.pow(10, Math.floor(Math.log10(v) + 1e-9)));
   const logText = (v) => (v >= 1 && Number.isInteger(Math.round(v * 1e6) / 1e6) ? String(Math.round(v))
     : Number(v).toExponential(0).replace(/e([+-])(\d)$/, 'e$10$2'));
@@ -42,7 +42,7 @@
     ? logText(v) : ''));
   const powers = (u, values) => {
     const decades = values.length ? Math.log10(values[values.length - 1] / values[0]) : 0;
-    const shown = decades < 4 ? [1, 2, 5] : [1];
+    const shown = decades < 1 ? [1, 2, 3, 4, 5, 6, 7, 8, 9] : decades < 4 ? [1, 2, 5] : [1];
     return values.map((v) => (v > 0 && shown.includes(mantissa(v)) && Math.abs(v / (mantissa(v) *
       Math.pow(10, Math.floor(Math.log10(v) + 1e-9))) - 1) < 1e-6 ? logText(v) : ''));
   };
