@@ -396,6 +396,8 @@
   }
 
   async function show() {
+    // What another view started is of no use to this one.
+    if (busy > 0) runners.forEach((r) => r.cancel());
     render();
     if (state.view === 'report') {
       await runReport(state.program, [], state.program);

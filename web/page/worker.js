@@ -10,22 +10,28 @@ importScripts('engine.js');
 const loaded = new Set();
 
 // Each module compiled once in this worker, though every run makes a fresh
-// instance of it: its WebAssembly is decoded and compiled only at its first
-// run, and later runs take the code the engine has optimized since.
-// emscripten's loader instantiates from the bytes; the bytes of the module
-// being run are compiled once, here.
+// instance of it: later runs take the code the engine has optimized since
+// the first. emscripten's loader instantiates from the module's bytes;
+// those of the module being run are compiled once, here.
 const compiled = new Map();
 let running = null;
 const instantiate = WebAssembly.instantiate.bind(WebAssembly);
 WebAssembly.instantiate = async (source, imports) => {
-  if (source instanceof WebAssembly.Module || running === null) return instantiate(source, imports);
-  if (!compiled.has(running)) compiled.set(running, await WebAssembly.compile(source));
-  const module = compiled.get(running);
+  const name = running;
+  if (source instanceof WebAssembly.Module || name === null) return instantiate(source, imports);
+  if (!compiled.has(name)) compiled.set(name, await WebAssembly.compile(source));
+  const module = compiled.get(name);
   return { module, instance: await instantiate(module, imports) };
 };
 
-self.onmessage = async (event) => {
-  const { id, module, args, stdin, files, collect } = event.data;
+// The requests one after another, each to its end.
+let queue = Promise.resolve();
+self.onmessage = (event) => {
+  queue = queue.then(() => answer(event.data));
+};
+
+async function answer(request) {
+  const { id, module, args, stdin, files, collect } = request;
   try {
     if (!loaded.has(module)) {
       importScripts(`modules/${module}.js`);
@@ -53,6 +59,7 @@ self.onmessage = async (event) => {
     running = null;
     self.postMessage({ id, result });
   } catch (error) {
+    running = null;
     self.postMessage({ id, error: String(error && error.message ? error.message : error) });
   }
-};
+}

@@ -185,6 +185,16 @@ try {
   await tab.$eval('#list', (e) => { e.value = '1e-4'; });
   await tab.click('#run-study');
   await shown('studyShown');
+  // Another view, chosen while a long study runs, ends it.
+  await tab.$eval('#list', (e) => { e.value = '2.5e-9,5e-9'; });
+  await tab.click('#run-study');
+  await tab.waitForFunction(() => Number(document.getElementById('progress').value) >= 1, { timeout: 120000 });
+  await tab.evaluate(() => delete document.documentElement.dataset.reportShown);
+  await tab.click('#view-report');
+  await shown('reportShown');
+  await tab.waitForFunction(() => document.getElementById('busy').hidden, { timeout: 10000 });
+  check(await tab.$eval('#console', (e) => e.textContent) === fromCp866(nativeRun('transient1', ['CON'], work).stdout)
+    .toString(), 'the report after a cancelled study is not what CON shows');
   await tab.click('#theme');
 
   // A phone's width and the dark theme.
