@@ -4,10 +4,11 @@
 // headless Chromium from a static server on 127.0.0.1. It prints the
 // figures; it does not judge them, since a busy machine is slower.
 import fs from 'node:fs';
-import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import zlib from 'node:zlib';
+
+import { serve } from '../web/tests/static_server.mjs';
 
 const page = path.resolve(process.argv[2] || 'build/web');
 const chromium = process.env.RECOUT_CHROMIUM || '/usr/bin/chromium';
@@ -29,20 +30,8 @@ for (const f of files) {
 const mb = (n) => (n / 1e6).toFixed(2);
 console.log(`the page: ${files.length} files, ${mb(raw)} MB, ${mb(gzip)} MB compressed (gzip -9); budget 2 MB`);
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-const server = http.createServer((request, response) => {
-  const name = new URL(request.url, 'http://x').pathname;
-  const file = path.join(page, path.normalize(name === '/' ? '/index.html' : name));
-  if (!file.startsWith(page) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    response.writeHead(404);
-    response.end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(response);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}/`;
+const server = await serve(page);
+const { origin } = server;
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: ['--no-sandbox', '--disable-gpu'] });

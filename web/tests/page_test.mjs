@@ -7,13 +7,13 @@
 // responsive and is cancelled. A screenshot of each view goes to SHOTS.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { compareCsv } from './compare.mjs';
+import { serve } from './static_server.mjs';
 
 const [page, native, shots] = process.argv.slice(2);
 const skipped = 77;
@@ -45,21 +45,8 @@ function nativeRun(program, args, cwd) {
 }
 const fromCp866 = (bytes) => spawnSync('iconv', ['-f', 'CP866', '-t', 'UTF-8'], { input: bytes }).stdout;
 
-// A static server of the page's directory on 127.0.0.1, on a free port.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.mjs': 'text/javascript' };
-const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-  const file = path.join(page, path.normalize(name === '/' ? '/index.html' : name));
-  if (!file.startsWith(page) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    response.writeHead(404);
-    response.end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(response);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}/`;
+const server = await serve(page);
+const { origin } = server;
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'recout-page-'));
 const downloads = path.join(work, 'downloads');
