@@ -138,7 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view line = given.substr(0, given.find('\n'));
   const std::string_view kept = line.substr(0, 82);
   const std::string_view answer = recout::detail::typed_answer(kept, kept.size() == line.size());
-  check_name(kept, answer, 79, "the answer");
+  // The CR of a CR LF line end, when the line is kept whole, is the line's,
+  // not the name's: the name is cut from what stands before it.
+  std::string_view typed = kept;
+  if (kept.size() == line.size() && !typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
+  check_name(typed, answer, 79, "the answer");
   for (const std::string_view name : {argument_name, answer}) {
     check_decision(name, name_rules::posix);
     check_decision(name, name_rules::windows);
