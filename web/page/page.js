@@ -70,6 +70,7 @@
           document.head.appendChild(script);
         });
       }
+      if (!message.args) return null;  // loaded ahead of its use
       return recoutEngine.run(window[name], message.module, message.args, message);
     }
     get cancellable() {
@@ -98,7 +99,8 @@
     if (s.view !== 'report') q.set('view', s.view);
     if (s.view !== 'report' && s.list) q.set(listOf[family(s.program)].query, s.list);
     if (s.view !== 'report' && s.arithmetic !== 'program') q.set('arithmetic', s.arithmetic);
-    return '?' + q.toString();
+    // Commas as they are typed: the address reads as the tool's list.
+    return '?' + q.toString().replace(/%2C/gi, ',');
   }
   let state = stateOf(location.search);
 
@@ -149,9 +151,10 @@
     $('report-command').textContent = '$ ' + [module, ...args, 'CON'].join(' ');
     const started = performance.now();
     try {
-      const shown = await runners[0].run({ module, args: [...args, 'CON'], files: problemFiles(args) });
-      const filed = await runners[1].run({ module, args: [...args, 'report.txt'], collect: ['report.txt'],
-        files: problemFiles(args) });
+      const [shown, filed] = await Promise.all([
+        runners[0].run({ module, args: [...args, 'CON'], files: problemFiles(args) }),
+        runners[1].run({ module, args: [...args, 'report.txt'], collect: ['report.txt'], files: problemFiles(args) }),
+      ]);
       const errors = messages(shown.stderr);
       $('console').textContent = recoutEngine.fromCp866(shown.stdout) + (errors.length ? '\n' + errors.join('\n') : '');
       $('console').classList.toggle('failed', shown.status !== 0);
@@ -185,10 +188,14 @@
     return args.includes(problemName) ? { [problemName]: $('problem-text').value } : {};
   }
   async function loadProblem(program) {
-    const r = await runners[0].run({ module: toolOf(program), args: ['--print-data', program.slice(-1)] });
-    $('problem-text').value = decodeUtf8(r.stdout);
-    problemOf = program;
-    showProblemMessage(null);
+    try {
+      const r = await runners[0].run({ module: toolOf(program), args: ['--print-data', program.slice(-1)] });
+      $('problem-text').value = decodeUtf8(r.stdout);
+      problemOf = program;
+      showProblemMessage(null);
+    } catch (error) {
+      setStatus(`${toolOf(program)} --print-data: ${error.message}`);
+    }
   }
   // A refusal of the file, "problem.toml:LINE:COLUMN: what", with its line
   // shown and selected in the editor.

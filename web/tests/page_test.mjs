@@ -108,6 +108,8 @@ try {
   ];
   for (const [tool, query, args] of studies) {
     await open(query, 'studyShown');
+    check(await tab.evaluate(() => location.search) === query, `${query}: the address became ${await tab.evaluate(
+      () => location.search)}`);
     const csv = await download('#study-output button', `${tool}-${tool === 'transient-study' ? 'transient1' : 'heatquad2'}.csv`);
     const compared = compareCsv(csv, nativeRun(tool, [...args, '--csv']).stdout);
     check(!compared.difference, `${query}: the table is not the native CSV: ${compared.difference}`);
