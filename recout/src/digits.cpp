@@ -1,28 +1,17 @@
+// The digits' tables and wide products: the powers of ten the usual path
+// multiplies by, checked while compiling, and the exact products of the
+// magnitudes it does not reach.
 #include "digits.hpp"
 
 #include <array>
 #include <bit>
-#include <cstring>
 
-// Where the compiler has a 128-bit integer, the digits take one multiply by
-// a table of powers of ten for every magnitude but the smallest
-// subnormals; where it has only a 64 x 64 -> 128-bit multiply, they take
-// that; elsewhere, or when built with RECOUT_DIGITS_64, they take 64-bit
-// arithmetic alone. Every path computes the same exact integers, so the
-// digits do not depend on the path.
-#if !defined(RECOUT_DIGITS_64) && defined(__SIZEOF_INT128__)
-#define RECOUT_DIGITS_INT128 1
-#elif !defined(RECOUT_DIGITS_64) && defined(_MSC_VER) && defined(_M_X64)
+#if defined(RECOUT_DIGITS_UMUL128)
 #include <intrin.h>
-#define RECOUT_DIGITS_UMUL128 1
 #endif
 
 namespace recout::detail {
 namespace {
-
-#if defined(RECOUT_DIGITS_INT128)
-__extension__ typedef unsigned __int128 u128;  // NOLINT: a compiler extension, named once
-#endif
 
 // A 192-bit unsigned integer, enough for m * 5^k with m < 2^24, k <= 61:
 // 24 + 61 * log2(5) < 166 bits.
@@ -141,14 +130,9 @@ std::uint64_t whole_part(std::uint32_t m, int e, int j) {
 }
 #endif
 
-// floor(log10(2^e)) for -1650 <= e <= 1650: 78913 is floor(log10(2) * 2^18),
-// exact enough over that range. Single precision uses -149 <= e <= 127.
-constexpr int floor_log10_pow2(int e) { return (e * 78913) >> 18; }
-
 #if defined(RECOUT_DIGITS_INT128)
-// 10^k as p * 2^exponent with p in [2^127, 2^128), for the k the digits
-// take, -22 <= k <= max_tabled_power: exact for k >= 0 (5^k below 2^128,
-// shifted), and rounded up for k < 0.
+// The table of powers of ten: exact for k >= 0 (5^k below 2^128, shifted),
+// and rounded up for k < 0.
 //
 // Rounded up, p overshoots 2^(127 + length) / 5^j (j = -k) by less than
 // one, so the product |value| * 10^k comes out too large by less than
@@ -159,16 +143,6 @@ constexpr int floor_log10_pow2(int e) { return (e * 78913) >> 18; }
 // 5^-j below the next one. The overshoot stays below that gap, so the floor
 // is the exact one, where 10^18 * 25^j < 2^(127 + length): checked below
 // for every j while compiling.
-struct tabled_power {
-  u128 p;
-  int exponent;
-};
-
-constexpr int min_tabled_power = -22;
-// From 56 on, 5^k needs more than 128 bits: those magnitudes (below about
-// 10^-39, all subnormal) take the exact 192-bit product.
-constexpr int max_tabled_power = 55;
-
 constexpr int bit_length(u128 x) {
   int n = 0;
   while (x != 0) {
@@ -216,7 +190,7 @@ constexpr bool reciprocal_margins_hold() {
 }
 static_assert(reciprocal_margins_hold(), "a rounded-up power of ten could move a floor");
 
-constexpr auto tabled_powers = [] {
+constexpr auto make_tabled_powers() {
   std::array<tabled_power, max_tabled_power - min_tabled_power + 1> table{};
   for (int k = min_tabled_power; k <= max_tabled_power; ++k) {
     const u192& five = powers_of_five[static_cast<std::size_t>(k < 0 ? -k : k)];
@@ -232,7 +206,16 @@ constexpr auto tabled_powers = [] {
     }
   }
   return table;
-}();
+}
+
+#endif
+
+}  // namespace
+
+#if defined(RECOUT_DIGITS_INT128)
+constexpr std::array<tabled_power, max_tabled_power - min_tabled_power + 1> tabled_powers = make_tabled_powers();
+
+namespace {
 
 // The shifts that the product takes, 94 to 97, within what the code shifts
 // by: at least 64, so that the high 128 bits hold the floor.
@@ -251,20 +234,11 @@ constexpr bool shifts_fit() {
   return true;
 }
 static_assert(shifts_fit(), "a magnitude whose shift lies outside 94 to 97");
-#endif
-
-// The bits of a float, copied rather than std::bit_cast, which some
-// standard libraries of C++20 compilers still lack (emscripten's libc++).
-std::uint32_t bits_of(float value) {
-  std::uint32_t bits = 0;
-  static_assert(sizeof bits == sizeof value);
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 }  // namespace
+#endif
 
-digit_floor seventeen_digits(float value) {
+digit_product exact_product(float value) {
   const std::uint32_t bits = bits_of(value);
   const std::uint32_t biased = (bits >> 23) & 0xFF;
   const std::uint32_t fraction = bits & 0x7FFFFF;
@@ -278,51 +252,15 @@ digit_floor seventeen_digits(float value) {
   const int log2 = std::bit_width(m) - 1 + e;
   const int estimate = floor_log10_pow2(log2) + 1;
 
-  // x = floor(|value| * 10^k): the leading 17 digits, or 18 when the
-  // estimate was one too small.
+  // floor(|value| * 10^k): the leading 17 digits, or 18 when the estimate
+  // was one too small.
   const int k = 17 - estimate;
-  std::uint64_t x = 0;
 #if defined(RECOUT_DIGITS_INT128)
-  if (k <= max_tabled_power) {
-    // m * p * 2^(e + exponent), whose floor is m * p >> s for s between 94
-    // and 97: the high 128 bits of the 152-bit product m * p (two 64 x 64
-    // -> 128-bit multiplies), exact, then shifted. The same arithmetic for
-    // every magnitude from about 10^-39.
-    const tabled_power& t = tabled_powers[static_cast<std::size_t>(k - min_tabled_power)];
-    const int s = -(e + t.exponent);
-    const u128 high = static_cast<u128>(static_cast<std::uint64_t>(t.p >> 64)) * m +
-                      ((static_cast<u128>(static_cast<std::uint64_t>(t.p)) * m) >> 64);
-    x = static_cast<std::uint64_t>(high >> (s - 64));
-  } else {
-    x = scaled_down(m, e, k);
-  }
+  if (k <= max_tabled_power) return tabled_product(m, e, estimate);
+  return {scaled_down(m, e, k), estimate};
 #else
-  if (k >= 0) {
-    x = scaled_down(m, e, k);
-  } else {
-    x = whole_part(m, e, -k);
-  }
+  return {k >= 0 ? scaled_down(m, e, k) : whole_part(m, e, -k), estimate};
 #endif
-  int exponent = estimate;
-  if (x >= power_of_ten(17)) {
-    x /= 10;
-    ++exponent;
-  }
-  return {x, exponent};
-}
-
-decimal_digits leading_digits(float value) {
-  const bool negative = (bits_of(value) >> 31) != 0;
-  const digit_floor floor = seventeen_digits(value);
-  if (floor.digits == 0) return {0, 0, false};
-  // Half up at the sixteenth digit, using the seventeenth.
-  std::uint64_t digits = floor.digits / 10 + (floor.digits % 10 >= 5 ? 1 : 0);
-  int exponent = floor.exponent;
-  if (digits == power_of_ten(16)) {
-    digits = power_of_ten(15);
-    ++exponent;
-  }
-  return {digits, exponent, negative};
 }
 
 const char* digits_arithmetic() {

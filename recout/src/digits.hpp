@@ -1,9 +1,33 @@
-// The decimal digits from which every printed real is rendered.
+// The decimal digits from which every printed real is rendered. The usual
+// path is inline, since every real of every record takes it; the wide
+// products that the rarest magnitudes take are in digits.cpp.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+// Where the compiler has a 128-bit integer, the digits take one multiply by
+// a table of powers of ten for every magnitude but the smallest
+// subnormals; where it has only a 64 x 64 -> 128-bit multiply, they take
+// that; elsewhere, or when built with RECOUT_DIGITS_64, they take 64-bit
+// arithmetic alone. Every path computes the same exact integers, so the
+// digits do not depend on the path.
+#if !defined(RECOUT_DIGITS_64) && defined(__SIZEOF_INT128__)
+#define RECOUT_DIGITS_INT128 1
+#elif !defined(RECOUT_DIGITS_64) && defined(_MSC_VER) && defined(_M_X64)
+#define RECOUT_DIGITS_UMUL128 1
+#endif
+
+// The path every real takes is inlined where it is used, whatever a
+// compiler's inliner would judge of its size.
+#if defined(__GNUC__)
+#define RECOUT_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define RECOUT_ALWAYS_INLINE inline
+#endif
 
 namespace recout::detail {
 
@@ -17,8 +41,6 @@ struct decimal_digits {
   bool negative;
 };
 
-decimal_digits leading_digits(float value);
-
 // The magnitude's leading 17 significant digits, cut (not rounded), as an
 // integer in [10^16, 10^17), with the exponent as above: the exact floor
 // from which leading_digits rounds. Zero gives 0 and 0.
@@ -26,8 +48,6 @@ struct digit_floor {
   std::uint64_t digits;
   int exponent;
 };
-
-digit_floor seventeen_digits(float value);
 
 // The arithmetic the digits take in this build: "128-bit integer",
 // "128-bit multiply intrinsic" or "64-bit arithmetic".
@@ -70,6 +90,112 @@ constexpr std::uint64_t round_half_up(std::uint64_t digits16, int kept) {
     case 7: return rounded_at(digits16, power_of_ten(9));
     default: return kept >= 16 ? digits16 : rounded_at(digits16, power_of_ten(16 - kept));
   }
+}
+
+// The bits of a float, copied rather than std::bit_cast, which some
+// standard libraries of C++20 compilers still lack (emscripten's libc++).
+inline std::uint32_t bits_of(float value) {
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof value);
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// floor(log10(2^e)) for -1650 <= e <= 1650: 78913 is floor(log10(2) * 2^18),
+// exact enough over that range. Single precision uses -149 <= e <= 127.
+constexpr int floor_log10_pow2(int e) { return (e * 78913) >> 18; }
+
+#if defined(RECOUT_DIGITS_INT128)
+__extension__ typedef unsigned __int128 u128;  // NOLINT: a compiler extension, named once
+
+// 10^k as p * 2^exponent with p in [2^127, 2^128), for
+// min_tabled_power <= k <= max_tabled_power: exact for k >= 0 and rounded
+// up for k < 0, by a margin that never moves a floor (digits.cpp shows it
+// while compiling).
+struct tabled_power {
+  u128 p;
+  int exponent;
+};
+
+inline constexpr int min_tabled_power = -22;
+// From 56 on, 5^k needs more than 128 bits: those magnitudes (below about
+// 10^-39, all subnormal) take the exact product.
+inline constexpr int max_tabled_power = 55;
+
+extern const std::array<tabled_power, max_tabled_power - min_tabled_power + 1> tabled_powers;
+#endif
+
+// floor(|value| * 10^(17 - estimate)) and the estimate of the decimal
+// exponent, which is right or one too small: the leading 17 digits, or 18
+// when it was one too small. Zero gives 0.
+struct digit_product {
+  std::uint64_t x;
+  int estimate;
+};
+
+#if defined(RECOUT_DIGITS_INT128)
+// The product for a magnitude m * 2^e whose k = 17 - estimate the table
+// holds: m * p * 2^(e + exponent), whose floor is m * p >> s for s between
+// 94 and 97, the high 128 bits of the 152-bit product m * p (two 64 x 64 ->
+// 128-bit multiplies), exact, then shifted. The same arithmetic for every
+// magnitude from about 10^-39.
+RECOUT_ALWAYS_INLINE digit_product tabled_product(std::uint32_t m, int e, int estimate) {
+  const tabled_power& t = tabled_powers[static_cast<std::size_t>(17 - estimate - min_tabled_power)];
+  const int s = -(e + t.exponent);
+  const u128 high = static_cast<u128>(static_cast<std::uint64_t>(t.p >> 64)) * m +
+                    ((static_cast<u128>(static_cast<std::uint64_t>(t.p)) * m) >> 64);
+  // high >> (s - 64), from its two halves: s - 64 lies within 30 to 33.
+  const int r = s - 64;
+  const auto low = static_cast<std::uint64_t>(high);
+  const auto top = static_cast<std::uint64_t>(high >> 64);
+  return {(low >> r) | (top << (64 - r)), estimate};
+}
+
+// The smallest normal magnitude, 2^-126, has k = 54: the table holds every
+// normal one.
+static_assert(17 - (floor_log10_pow2(-126) + 1) <= max_tabled_power);
+#endif
+
+// The product of any value, out of line: the path of zero and the
+// subnormal values, and without a 128-bit integer of every value. Below
+// about 10^-39 it is the exact product of the widest arithmetic.
+digit_product exact_product(float value);
+
+// The product of any value, inline for a normal one where the table holds
+// it.
+RECOUT_ALWAYS_INLINE digit_product leading_product(float value) {
+#if defined(RECOUT_DIGITS_INT128)
+  const std::uint32_t bits = bits_of(value);
+  const auto biased = static_cast<int>((bits >> 23) & 0xFF);
+  if (biased != 0) [[likely]] {
+    // m * 2^e with a significand m of 24 bits: floor(log2 |value|) is
+    // biased - 127, and the estimate follows from it.
+    return tabled_product((bits & 0x7FFFFF) | 0x800000, biased - 150, floor_log10_pow2(biased - 127) + 1);
+  }
+#endif
+  return exact_product(value);
+}
+
+inline digit_floor seventeen_digits(float value) {
+  const digit_product p = leading_product(value);
+  // One digit too many when the estimate was low: chosen, not branched on,
+  // since it falls either way as often as not.
+  const bool eighteen = p.x >= power_of_ten(17);
+  return {eighteen ? p.x / 10 : p.x, p.estimate + (eighteen ? 1 : 0)};
+}
+
+inline decimal_digits leading_digits(float value) {
+  const bool negative = (bits_of(value) >> 31) != 0;
+  const digit_floor floor = seventeen_digits(value);
+  if (floor.digits == 0) return {0, 0, false};
+  // Half up at the sixteenth digit, using the seventeenth.
+  std::uint64_t digits = (floor.digits + 5) / 10;
+  int exponent = floor.exponent;
+  if (digits == power_of_ten(16)) {
+    digits = power_of_ten(15);
+    ++exponent;
+  }
+  return {digits, exponent, negative};
 }
 
 }  // namespace recout::detail

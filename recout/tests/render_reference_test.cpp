@@ -18,8 +18,10 @@
 namespace {
 
 // The fields checked besides the free-form text: the two of the reports and
-// a few others.
-constexpr int fields[][2] = {{7, 3}, {10, 6}, {5, 0}, {12, 2}, {15, 10}, {20, 12}, {3, 1}};
+// a few others, among them the widths at which the fields of 8 to 16
+// columns start and end, and one past each.
+constexpr int fields[][2] = {{7, 3}, {10, 6}, {5, 0}, {12, 2}, {15, 10}, {20, 12}, {3, 1},
+                             {8, 0}, {8, 3}, {16, 0}, {16, 8}, {17, 9}};
 
 float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 

@@ -106,8 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
 // every byte of the field is written and no byte past it.
 TEST(Fixed, FieldIsAlwaysItsWidth) {
   for (float value : {0.0F, 1.0F, -1.0F, 0.001F, 999.0F, -99.0F, 1.0e30F, -1.0e-30F}) {
-    for (const auto& [width, decimals] : {std::pair{7, 3}, std::pair{10, 6}, std::pair{1, 0}, std::pair{0, 0},
-                                          std::pair{132, 132}, std::pair{132, 0}}) {
+    for (const auto& [width, decimals] :
+         {std::pair{7, 3}, std::pair{10, 6}, std::pair{1, 0}, std::pair{0, 0}, std::pair{132, 132}, std::pair{132, 0},
+          std::pair{8, 0}, std::pair{8, 7}, std::pair{16, 6}, std::pair{16, 15}, std::pair{17, 6}}) {
       std::array<char, 8 + 132 + 8> buffer;
       buffer.fill('#');
       recout::detail::put_fixed(buffer.data() + 8, value, width, decimals);
@@ -116,6 +117,24 @@ TEST(Fixed, FieldIsAlwaysItsWidth) {
       EXPECT_EQ(written.find('#'), std::string_view::npos) << value << " " << width << ": " << written;
       EXPECT_EQ(std::string_view(buffer.data() + 8 + width, 8), "########") << value << " " << width;
       EXPECT_EQ(recout::render_fixed(value, width, decimals), written);
+    }
+  }
+}
+
+// The eight digits of a number below 10^8 are made four by four, side by
+// side in one word: every value of either half, beside a changing other.
+TEST(EightDigitText, ShowsEveryHalfInItsPlace) {
+  const auto expected = [](std::uint32_t n) {
+    std::string text(8, '0');
+    for (int k = 7; k >= 0; --k, n /= 10) text[static_cast<std::size_t>(k)] = static_cast<char>('0' + n % 10);
+    return text;
+  };
+  for (std::uint32_t high = 0; high < 10000; ++high) {
+    for (const std::uint32_t low : {0U, 9999U, high, 9999 - high, high * 7919 % 10000}) {
+      const std::uint32_t n = high * 10000 + low;
+      std::array<char, 8> got;
+      recout::detail::put_word(got.data(), recout::detail::eight_digit_text(n));
+      ASSERT_EQ(std::string(got.data(), got.size()), expected(n)) << n;
     }
   }
 }
