@@ -20,16 +20,29 @@ namespace {
 // Makes each output step and each close one step for every other thread,
 // as a call of C stdio is. The lock is its owner's id, taken and given back
 // by one atomic operation each: a signal that arrives at any point finds
-// the thread either holding it or not, never halfway.
+// the thread either holding it or not, never halfway. A thread that finds
+// it held counts itself among the waiters, and giving it back wakes them
+// only when there are any. While the process has a single thread nothing
+// can contend for it, and it is taken and given back by plain stores.
 class channel_lock {
  public:
   void lock() {
     const std::thread::id me = std::this_thread::get_id();
-    std::thread::id now{};
-    while (!owner_.compare_exchange_weak(now, me)) {
-      if (now != std::thread::id{}) owner_.wait(now);
-      now = std::thread::id{};
+    if (platform::single_threaded() && owner_.load(std::memory_order_relaxed) == std::thread::id{}) {
+      owner_.store(me, std::memory_order_relaxed);
+      return;
     }
+    std::thread::id now{};
+    if (owner_.compare_exchange_strong(now, me, std::memory_order_acquire, std::memory_order_relaxed)) return;
+    // The count, then the owner, in one order with unlock's: either unlock
+    // sees the count or this thread sees the lock given back.
+    waiting_.fetch_add(1);
+    for (;;) {
+      now = std::thread::id{};
+      if (owner_.compare_exchange_weak(now, me)) break;
+      if (now != std::thread::id{}) owner_.wait(now);
+    }
+    waiting_.fetch_sub(1, std::memory_order_relaxed);
   }
   // The same, waiting at most `wait`: for the end of the run, rare enough
   // to look every millisecond.
@@ -44,8 +57,12 @@ class channel_lock {
     }
   }
   void unlock() {
+    if (platform::single_threaded()) {
+      owner_.store(std::thread::id{}, std::memory_order_relaxed);
+      return;
+    }
     owner_.store(std::thread::id{});
-    owner_.notify_one();
+    if (waiting_.load() != 0) owner_.notify_all();
   }
   // True on the thread that holds it: a thread may end the run in the
   // middle of one of its own records (an uncaught exception, a signal
@@ -54,6 +71,7 @@ class channel_lock {
 
  private:
   std::atomic<std::thread::id> owner_{};
+  std::atomic<int> waiting_{0};  // threads in lock() that found it held
 };
 
 class report_channel {

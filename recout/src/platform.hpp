@@ -79,6 +79,10 @@ extern const name_rules host_name_rules;
 // What the names of programs end with: "" or ".exe".
 std::string_view executable_suffix();
 
+// True while the process has a single thread, where the system tells;
+// false where it does not. It turns false before a second thread starts.
+bool single_threaded();
+
 // Calls `prepare` before a fork, and `parent` and `child` after it in each
 // process; nothing where the system has no fork.
 void at_fork(void (*prepare)(), void (*parent)(), void (*child)());

@@ -10,6 +10,11 @@
 #include "platform.hpp"
 #include "support/streams.hpp"
 
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+#include <sys/single_threaded.h>
+#define RECOUT_HAVE_SINGLE_THREADED 1
+#endif
+
 namespace recout::detail::platform {
 
 handle standard_input() { return STDIN_FILENO; }
@@ -94,6 +99,14 @@ std::string typed_name(std::string_view bytes) { return std::string(bytes); }
 const name_rules host_name_rules = name_rules::posix;
 
 std::string_view executable_suffix() { return ""; }
+
+bool single_threaded() {
+#if defined(RECOUT_HAVE_SINGLE_THREADED)
+  return __libc_single_threaded != 0;
+#else
+  return false;
+#endif
+}
 
 void at_fork(void (*prepare)(), void (*parent)(), void (*child)()) { ::pthread_atfork(prepare, parent, child); }
 

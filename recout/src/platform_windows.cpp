@@ -104,6 +104,8 @@ const name_rules host_name_rules = name_rules::windows;
 
 std::string_view executable_suffix() { return ".exe"; }
 
+bool single_threaded() { return false; }
+
 void at_fork(void (*)(), void (*)(), void (*)()) {}
 
 const char* const printer_path = "PRN";

@@ -301,7 +301,8 @@ TEST(Channel, RecordsFromSeveralThreadsStayWhole) {
 
 // One call of write_free_form is one step for the other threads, however
 // many records it makes: a call that wraps into two records keeps them
-// together while another thread writes.
+// together while another thread writes, including one started after the
+// first thread's records, which it wrote alone.
 TEST(Channel, AWrappedCallStaysWholeBetweenThreads) {
   scratch_directory dir;
   const auto result = run(THREAD_PROBE, {"report.txt", "wrapped"}, "", dir.path());

@@ -11,7 +11,8 @@
 //   alarm-exits     main writes records until SIGALRM, whose handler calls
 //                   exit(3) on its own thread, mostly inside a record
 //   wrapped         one thread writes calls that wrap into two records,
-//                   another single records, 20000 each
+//                   another single records, 20000 each; the first thread
+//                   writes its first 1000 before the second starts
 //   closing         a worker writes records while main closes the report
 //   fork-first      forks before any record: the child writes a report of
 //                   its own to child.txt, then the parent writes its own
@@ -115,10 +116,14 @@ int main(int argc, char** argv) {
   }
 #endif
   if (way == "wrapped") {
+    // Main writes its first calls while it is the only thread, then the
+    // other thread starts and both write.
+    constexpr int alone = 1000;
+    for (int k = 0; k < alone; ++k) recout::write_free_form({std::string_view(wrapping)});
     std::thread single([] {
       for (int k = 0; k < 20000; ++k) recout::write_free_form({"single"});
     });
-    for (int k = 0; k < 20000; ++k) recout::write_free_form({std::string_view(wrapping)});
+    for (int k = alone; k < 20000; ++k) recout::write_free_form({std::string_view(wrapping)});
     single.join();
   }
   recout::close_report();
