@@ -5,7 +5,7 @@
 // a laid-out record of three reals written to a file against the fprintf
 // that writes the same columns to a file, and against their floor: the
 // same bytes written as the channel writes them. Times are per value, or
-// per record.
+// per record of a run of 200,000 that ends with its file made durable.
 //
 //   render_bench [benchmark options]
 //   render_bench --ratios    the median of ten interleaved repetitions of
@@ -47,13 +47,13 @@ const std::vector<float>& any_values() {
   return v;
 }
 
-// Values in (-1000, 1000), which a field of 10 columns with 6 decimals
-// shows.
+// Values in (-100, 1000), which a field of 10 columns with 6 decimals
+// shows: "-99.999999" and "999.999999" fill it.
 const std::vector<float>& field_values() {
   static const std::vector<float> v = [] {
     std::vector<float> out;
     std::mt19937 random(2);
-    std::uniform_real_distribution<float> in_field(-999.0F, 999.0F);
+    std::uniform_real_distribution<float> in_field(-99.0F, 999.0F);
     while (out.size() < 4096) out.push_back(in_field(random));
     return out;
   }();
@@ -65,18 +65,40 @@ void over(benchmark::State& state, const std::vector<float>& v, Render render) {
   std::size_t k = 0;
   for (auto _ : state) {
     render(v[k]);
-    k = (k + 1) % v.size();
+    if (++k == v.size()) k = 0;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
-template <class Write>
-void records_of_three(benchmark::State& state, const std::vector<float>& v, Write write) {
+// Every benchmark that writes a file writes this many records in each of
+// its runs, and ends the run as a report ends: what was written is made
+// durable with fsync, within the time measured. So every run leaves the
+// same amount on the disk, and none leaves its writing to the next.
+constexpr benchmark::IterationCount records_per_run = 200'000;
+
+void make_durable(int file) {
+  if (::fsync(file) != 0) std::abort();
+}
+
+// After a run, outside the time measured: the file's pages leave the page
+// cache, which would otherwise grow by every run and disturb the later
+// ones, the renderers' among them.
+void forget(int file) { (void)::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED); }
+
+// Calls `write` with three values for each record of the run, then `end`,
+// which makes the run's file durable and returns its descriptor.
+template <class Write, class End>
+void records_of_three(benchmark::State& state, const std::vector<float>& v, Write write, End end) {
   std::size_t k = 0;
+  benchmark::IterationCount written = 0;
+  int file = -1;
   for (auto _ : state) {
     write(v[k], v[k + 1], v[k + 2]);
-    k = (k + 3) % (v.size() - 3);
+    k += 3;
+    if (k + 3 > v.size()) k = 0;
+    if (++written == state.max_iterations) file = end();
   }
+  forget(file);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
@@ -114,35 +136,62 @@ void snprintf_16e(benchmark::State& state) {
   });
 }
 
-// The report channel's file, and the file the fprintf peers write.
+// The report channel's file, which the channel opens at its first record,
+// and a descriptor of it by which the runs make it durable; and the file
+// the fprintf peers write.
+std::string report_path;
+int report_file = -1;
 std::FILE* peer_file = nullptr;
 
+int report_durable() {
+  if (report_file < 0) report_file = ::open(report_path.c_str(), O_WRONLY);
+  if (report_file < 0) std::abort();
+  make_durable(report_file);
+  return report_file;
+}
+
+int peer_durable() {
+  if (std::fflush(peer_file) != 0) std::abort();
+  make_durable(::fileno(peer_file));
+  return ::fileno(peer_file);
+}
+
 void free_form_record(benchmark::State& state) {
-  records_of_three(state, any_values(), [](float a, float b, float c) { recout::write_free_form({a, b, c}); });
+  records_of_three(
+      state, any_values(), [](float a, float b, float c) { recout::write_free_form({a, b, c}); }, report_durable);
 }
 
 void fprintf_free_form(benchmark::State& state) {
-  records_of_three(state, any_values(), [](float a, float b, float c) {
-    std::fprintf(peer_file, " %15.6E %15.6E %15.6E\r\n", static_cast<double>(a), static_cast<double>(b),
-                 static_cast<double>(c));
-  });
+  records_of_three(
+      state, any_values(),
+      [](float a, float b, float c) {
+        std::fprintf(peer_file, " %15.6E %15.6E %15.6E\r\n", static_cast<double>(a), static_cast<double>(b),
+                     static_cast<double>(c));
+      },
+      peer_durable);
 }
 
 void laid_out_record(benchmark::State& state) {
   static constexpr recout::layout row{recout::fixed(10, 6), recout::fixed(10, 6), recout::fixed(10, 6)};
-  records_of_three(state, field_values(), [](float a, float b, float c) { recout::write_laid_out(row, {a, b, c}); });
+  records_of_three(
+      state, field_values(), [](float a, float b, float c) { recout::write_laid_out(row, {a, b, c}); },
+      report_durable);
 }
 
 void fprintf_laid_out(benchmark::State& state) {
-  records_of_three(state, field_values(), [](float a, float b, float c) {
-    std::fprintf(peer_file, "%10.6f%10.6f%10.6f\r\n", static_cast<double>(a), static_cast<double>(b),
-                 static_cast<double>(c));
-  });
+  records_of_three(
+      state, field_values(),
+      [](float a, float b, float c) {
+        std::fprintf(peer_file, "%10.6f%10.6f%10.6f\r\n", static_cast<double>(a), static_cast<double>(b),
+                     static_cast<double>(c));
+      },
+      peer_durable);
 }
 
 // The floor a record stands on: the same bytes, made beforehand, written
 // as the channel writes a disk file, with bare write calls in pieces of
-// 1,024 bytes, and made durable with fsync when the run's records end.
+// 1,024 bytes, and made durable with fsync when the run's records end, as
+// the records' runs are.
 int floor_file = -1;
 
 class floor_writer {
@@ -162,7 +211,7 @@ class floor_writer {
   void finish() {
     if (used_ > 0 && ::write(floor_file, piece_.data(), used_) != static_cast<ssize_t>(used_)) std::abort();
     used_ = 0;
-    if (::fsync(floor_file) != 0) std::abort();
+    make_durable(floor_file);
   }
 
  private:
@@ -196,11 +245,13 @@ std::string laid_out_bytes(float a, float b, float c) {
 void write_floor(benchmark::State& state, const std::vector<std::string>& records) {
   floor_writer writer;
   std::size_t k = 0;
+  benchmark::IterationCount written = 0;
   for (auto _ : state) {
     writer.add(records[k]);
-    k = (k + 1) % records.size();
+    if (++k == records.size()) k = 0;
+    if (++written == state.max_iterations) writer.finish();
   }
-  writer.finish();
+  forget(floor_file);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
@@ -219,12 +270,12 @@ BENCHMARK(to_chars_scientific_16);
 BENCHMARK(render_fixed_10_6);
 BENCHMARK(to_chars_fixed_6);
 BENCHMARK(snprintf_16e);
-BENCHMARK(free_form_record);
-BENCHMARK(fprintf_free_form);
-BENCHMARK(laid_out_record);
-BENCHMARK(fprintf_laid_out);
-BENCHMARK(free_form_floor);
-BENCHMARK(laid_out_floor);
+BENCHMARK(free_form_record)->Iterations(records_per_run);
+BENCHMARK(fprintf_free_form)->Iterations(records_per_run);
+BENCHMARK(laid_out_record)->Iterations(records_per_run);
+BENCHMARK(fprintf_laid_out)->Iterations(records_per_run);
+BENCHMARK(free_form_floor)->Iterations(records_per_run);
+BENCHMARK(laid_out_floor)->Iterations(records_per_run);
 
 // Keeps the median time of each benchmark while the console shows them all.
 class median_keeper : public benchmark::ConsoleReporter {
@@ -269,9 +320,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path directory =
       std::filesystem::temp_directory_path() / ("render_bench-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directory(directory);
-  std::string report = (directory / "report.txt").string();
+  report_path = (directory / "report.txt").string();
   char program[] = "render_bench";
-  char* channel_argv[] = {program, report.data(), nullptr};
+  char* channel_argv[] = {program, report_path.data(), nullptr};
   recout::start(2, channel_argv);
   peer_file = std::fopen((directory / "peer.txt").string().c_str(), "wb");
   if (peer_file == nullptr) {
@@ -289,6 +340,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   recout::close_report();
+  if (report_file >= 0) ::close(report_file);
   std::fclose(peer_file);
   ::close(floor_file);
   std::filesystem::remove_all(directory);
