@@ -87,32 +87,6 @@ std::uint64_t shift_right(const u192& a, int shift) {
   return (low >> bit) | (high << (64 - bit));
 }
 
-#if !defined(RECOUT_DIGITS_INT128)
-// m * 2^e for e < 128.
-u192 shifted_left(std::uint32_t m, int e) {
-  u192 r{};
-  const int limb = e / 64;
-  const int bit = e % 64;
-  r.limb[limb] = static_cast<std::uint64_t>(m) << bit;
-  if (bit != 0) r.limb[limb + 1] = static_cast<std::uint64_t>(m) >> (64 - bit);
-  return r;
-}
-
-// a / 10, by 32-bit halves so that every partial dividend fits 64 bits.
-u192 divided_by_ten(const u192& a) {
-  u192 q{};
-  std::uint64_t remainder = 0;
-  for (int i = 2; i >= 0; --i) {
-    const std::uint64_t high = (remainder << 32) | (a.limb[i] >> 32);
-    remainder = high % 10;
-    const std::uint64_t low = (remainder << 32) | (a.limb[i] & 0xFFFFFFFFU);
-    remainder = low % 10;
-    q.limb[i] = ((high / 10) << 32) | (low / 10);
-  }
-  return q;
-}
-#endif
-
 // floor(m * 2^e * 10^k) for k >= 0, exactly: m * 5^k * 2^(e + k).
 std::uint64_t scaled_down(std::uint32_t m, int e, int k) {
   const int shift = e + k;
@@ -120,19 +94,8 @@ std::uint64_t scaled_down(std::uint32_t m, int e, int k) {
   return shift >= 0 ? product.limb[0] << shift : shift_right(product, -shift);
 }
 
-#if !defined(RECOUT_DIGITS_INT128)
-// floor(m * 2^e / 10^j) for the magnitudes of 10^17 and more, which are
-// integers: e >= 33 there, and j <= 22 (the largest float is below 10^39).
-std::uint64_t whole_part(std::uint32_t m, int e, int j) {
-  u192 whole = shifted_left(m, e);
-  for (int i = 0; i < j; ++i) whole = divided_by_ten(whole);
-  return whole.limb[0];
-}
-#endif
-
-#if defined(RECOUT_DIGITS_INT128)
-// The table of powers of ten: exact for k >= 0 (5^k below 2^128, shifted),
-// and rounded up for k < 0.
+// The table of powers of ten, the same for every path: exact for k >= 0
+// (5^k below 2^128, shifted), and rounded up for k < 0.
 //
 // Rounded up, p overshoots 2^(127 + length) / 5^j (j = -k) by less than
 // one, so the product |value| * 10^k comes out too large by less than
@@ -143,38 +106,50 @@ std::uint64_t whole_part(std::uint32_t m, int e, int j) {
 // 5^-j below the next one. The overshoot stays below that gap, so the floor
 // is the exact one, where 10^18 * 25^j < 2^(127 + length): checked below
 // for every j while compiling.
-constexpr int bit_length(u128 x) {
-  int n = 0;
-  while (x != 0) {
-    x >>= 1;
-    ++n;
+
+// The number of bits of a.
+constexpr int bit_length(const u192& a) {
+  for (int limb = 2; limb >= 0; --limb) {
+    if (a.limb[limb] != 0) return 64 * limb + static_cast<int>(std::bit_width(a.limb[limb]));
   }
-  return n;
+  return 0;
+}
+
+// a * 2^n for a * 2^n below 2^192 and 0 <= n < 128.
+constexpr u192 shifted_left(const u192& a, int n) {
+  u192 r{};
+  const int limbs = n / 64;
+  const int bits = n % 64;
+  for (int i = 2; i >= limbs; --i) {
+    const std::uint64_t from = a.limb[i - limbs];
+    const std::uint64_t below = i - limbs - 1 >= 0 && bits != 0 ? a.limb[i - limbs - 1] >> (64 - bits) : 0;
+    r.limb[i] = (bits != 0 ? from << bits : from) | below;
+  }
+  return r;
 }
 
 // ceil(2^(127 + length) / d) for d < 2^52 of `length` bits: the long
 // division of a one and 127 + length zeros, bit by bit, while compiling.
-constexpr u128 rounded_up_reciprocal(std::uint64_t d, int length) {
+// The remainder stays below 2d, the quotient below 2^128.
+constexpr u192 rounded_up_reciprocal(std::uint64_t d, int length) {
   const int bits = 127 + length;  // the dividend is 2^bits
-  u128 quotient = 0;
-  u128 remainder = 0;
+  u192 quotient{};
+  std::uint64_t remainder = 0;
   for (int bit = bits; bit >= 0; --bit) {
     remainder = remainder * 2 + (bit == bits ? 1 : 0);
-    quotient *= 2;
+    quotient = shifted_left(quotient, 1);
     if (remainder >= d) {
       remainder -= d;
-      quotient += 1;
+      quotient.limb[0] |= 1;
     }
   }
-  return remainder != 0 ? quotient + 1 : quotient;
-}
-
-// The number of bits of a; a * m for m below 2^32 is `multiply`.
-constexpr int bit_length(const u192& a) {
-  for (int limb = 2; limb >= 0; --limb) {
-    if (a.limb[limb] != 0) return 64 * limb + bit_length(static_cast<u128>(a.limb[limb]));
+  if (remainder != 0) {
+    // Plus one, with its carry.
+    for (std::uint64_t& limb : quotient.limb) {
+      if (++limb != 0) break;
+    }
   }
-  return 0;
+  return quotient;
 }
 
 // The margin of every rounded-up power: 10^18 * 25^j < 2^(127 + length),
@@ -194,25 +169,18 @@ constexpr auto make_tabled_powers() {
   std::array<tabled_power, max_tabled_power - min_tabled_power + 1> table{};
   for (int k = min_tabled_power; k <= max_tabled_power; ++k) {
     const u192& five = powers_of_five[static_cast<std::size_t>(k < 0 ? -k : k)];
-    const u128 five_k = (static_cast<u128>(five.limb[1]) << 64) | five.limb[0];
-    const int length = bit_length(five_k);
+    const int length = bit_length(five);
     tabled_power& t = table[static_cast<std::size_t>(k - min_tabled_power)];
-    if (k >= 0) {
-      t.p = five_k << (128 - length);
-      t.exponent = k - 128 + length;
-    } else {
-      t.p = rounded_up_reciprocal(five.limb[0], length);
-      t.exponent = k - 127 - length;
-    }
+    const u192 p = k >= 0 ? shifted_left(five, 128 - length) : rounded_up_reciprocal(five.limb[0], length);
+    t.high = p.limb[1];
+    t.low = p.limb[0];
+    t.exponent = k >= 0 ? k - 128 + length : k - 127 - length;
   }
   return table;
 }
 
-#endif
-
 }  // namespace
 
-#if defined(RECOUT_DIGITS_INT128)
 constexpr std::array<tabled_power, max_tabled_power - min_tabled_power + 1> tabled_powers = make_tabled_powers();
 
 namespace {
@@ -235,8 +203,16 @@ constexpr bool shifts_fit() {
 }
 static_assert(shifts_fit(), "a magnitude whose shift lies outside 94 to 97");
 
+// Every power in [2^127, 2^128): its top bit set, nothing above it.
+constexpr bool powers_are_normalised() {
+  for (const tabled_power& t : tabled_powers) {
+    if ((t.high >> 63) != 1) return false;
+  }
+  return true;
+}
+static_assert(powers_are_normalised(), "a tabled power of ten outside [2^127, 2^128)");
+
 }  // namespace
-#endif
 
 digit_product exact_product(float value) {
   const std::uint32_t bits = bits_of(value);
@@ -255,12 +231,8 @@ digit_product exact_product(float value) {
   // floor(|value| * 10^k): the leading 17 digits, or 18 when the estimate
   // was one too small.
   const int k = 17 - estimate;
-#if defined(RECOUT_DIGITS_INT128)
   if (k <= max_tabled_power) return tabled_product(m, e, estimate);
   return {scaled_down(m, e, k), estimate};
-#else
-  return {k >= 0 ? scaled_down(m, e, k) : whole_part(m, e, -k), estimate};
-#endif
 }
 
 const char* digits_arithmetic() {

@@ -9,10 +9,11 @@
 #include <cstdint>
 #include <cstring>
 
-// Where the compiler has a 128-bit integer, the digits take one multiply by
-// a table of powers of ten for every magnitude but the smallest
-// subnormals; where it has only a 64 x 64 -> 128-bit multiply, they take
-// that; elsewhere, or when built with RECOUT_DIGITS_64, they take 64-bit
+// The digits take one product by a table of powers of ten for every
+// magnitude but the smallest subnormals, which take an exact wide product.
+// Where the compiler has a 128-bit integer, the products take it; where it
+// has only a 64 x 64 -> 128-bit multiply, the wide ones take that;
+// elsewhere, or when built with RECOUT_DIGITS_64, they take 64-bit
 // arithmetic alone. Every path computes the same exact integers, so the
 // digits do not depend on the path.
 #if !defined(RECOUT_DIGITS_64) && defined(__SIZEOF_INT128__)
@@ -107,13 +108,15 @@ constexpr int floor_log10_pow2(int e) { return (e * 78913) >> 18; }
 
 #if defined(RECOUT_DIGITS_INT128)
 __extension__ typedef unsigned __int128 u128;  // NOLINT: a compiler extension, named once
+#endif
 
-// 10^k as p * 2^exponent with p in [2^127, 2^128), for
+// 10^k as p * 2^exponent with p in [2^127, 2^128), in two halves, for
 // min_tabled_power <= k <= max_tabled_power: exact for k >= 0 and rounded
 // up for k < 0, by a margin that never moves a floor (digits.cpp shows it
 // while compiling).
 struct tabled_power {
-  u128 p;
+  std::uint64_t high;
+  std::uint64_t low;
   int exponent;
 };
 
@@ -123,7 +126,6 @@ inline constexpr int min_tabled_power = -22;
 inline constexpr int max_tabled_power = 55;
 
 extern const std::array<tabled_power, max_tabled_power - min_tabled_power + 1> tabled_powers;
-#endif
 
 // floor(|value| * 10^(17 - estimate)) and the estimate of the decimal
 // exponent, which is right or one too small: the leading 17 digits, or 18
@@ -133,38 +135,47 @@ struct digit_product {
   int estimate;
 };
 
-#if defined(RECOUT_DIGITS_INT128)
 // The product for a magnitude m * 2^e whose k = 17 - estimate the table
 // holds: m * p * 2^(e + exponent), whose floor is m * p >> s for s between
-// 94 and 97, the high 128 bits of the 152-bit product m * p (two 64 x 64 ->
-// 128-bit multiplies), exact, then shifted. The same arithmetic for every
-// magnitude from about 10^-39.
+// 94 and 97, the high 128 bits of the 152-bit product m * p, exact, then
+// shifted. The same arithmetic for every magnitude from about 10^-39: two
+// 64 x 64 -> 128-bit multiplies, or without them four 32 x 32 -> 64-bit
+// ones (m has at most 24 bits).
 RECOUT_ALWAYS_INLINE digit_product tabled_product(std::uint32_t m, int e, int estimate) {
   const tabled_power& t = tabled_powers[static_cast<std::size_t>(17 - estimate - min_tabled_power)];
   const int s = -(e + t.exponent);
-  const u128 high = static_cast<u128>(static_cast<std::uint64_t>(t.p >> 64)) * m +
-                    ((static_cast<u128>(static_cast<std::uint64_t>(t.p)) * m) >> 64);
-  // high >> (s - 64), from its two halves: s - 64 lies within 30 to 33.
-  const int r = s - 64;
+#if defined(RECOUT_DIGITS_INT128)
+  const u128 high = static_cast<u128>(t.high) * m + ((static_cast<u128>(t.low) * m) >> 64);
   const auto low = static_cast<std::uint64_t>(high);
   const auto top = static_cast<std::uint64_t>(high >> 64);
+#else
+  // (low * m) >> 64 from its 32-bit halves, each product below 2^56.
+  const std::uint64_t middle = (t.low >> 32) * m + (((t.low & 0xFFFFFFFFU) * m) >> 32);
+  const std::uint64_t carry = middle >> 32;
+  // high * m + carry, as two words.
+  const std::uint64_t upper = (t.high >> 32) * m;
+  const std::uint64_t lower = (t.high & 0xFFFFFFFFU) * m + carry;
+  const std::uint64_t low = (upper << 32) + lower;
+  const std::uint64_t top = (upper >> 32) + (low < lower ? 1 : 0);
+#endif
+  // The high 128 bits, top and low, shifted right by s - 64, which lies
+  // within 30 to 33.
+  const int r = s - 64;
   return {(low >> r) | (top << (64 - r)), estimate};
 }
 
 // The smallest normal magnitude, 2^-126, has k = 54: the table holds every
 // normal one.
 static_assert(17 - (floor_log10_pow2(-126) + 1) <= max_tabled_power);
-#endif
 
 // The product of any value, out of line: the path of zero and the
-// subnormal values, and without a 128-bit integer of every value. Below
-// about 10^-39 it is the exact product of the widest arithmetic.
+// subnormal values. Below about 10^-39 it is the exact product of a wide
+// integer.
 digit_product exact_product(float value);
 
 // The product of any value, inline for a normal one where the table holds
 // it.
 RECOUT_ALWAYS_INLINE digit_product leading_product(float value) {
-#if defined(RECOUT_DIGITS_INT128)
   const std::uint32_t bits = bits_of(value);
   const auto biased = static_cast<int>((bits >> 23) & 0xFF);
   if (biased != 0) [[likely]] {
@@ -172,7 +183,6 @@ RECOUT_ALWAYS_INLINE digit_product leading_product(float value) {
     // biased - 127, and the estimate follows from it.
     return tabled_product((bits & 0x7FFFFF) | 0x800000, biased - 150, floor_log10_pow2(biased - 127) + 1);
   }
-#endif
   return exact_product(value);
 }
 
