@@ -60,7 +60,7 @@ endif()
 # The libraries recout links, as recout::recout passes them on.
 set(RECOUT_PC_LIBS "-lm -pthread")
 if(WIN32)
-  string(APPEND RECOUT_PC_LIBS " -lshell32")
+  string(APPEND RECOUT_PC_LIBS " -lshell32 -lsynchronization")
 endif()
 configure_file(${RECOUT_PACKAGING_DIR}/recout.pc.in ${PROJECT_BINARY_DIR}/recout.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/recout.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)

@@ -40,7 +40,7 @@ class channel_lock {
     for (;;) {
       now = std::thread::id{};
       if (owner_.compare_exchange_weak(now, me)) break;
-      if (now != std::thread::id{}) owner_.wait(now);
+      if (now != std::thread::id{}) platform::wait_while(owner_, now);
     }
     waiting_.fetch_sub(1, std::memory_order_relaxed);
   }
@@ -62,7 +62,7 @@ class channel_lock {
       return;
     }
     owner_.store(std::thread::id{});
-    if (waiting_.load() != 0) owner_.notify_all();
+    if (waiting_.load() != 0) platform::wake_waiters(owner_);
   }
   // True on the thread that holds it: a thread may end the run in the
   // middle of one of its own records (an uncaught exception, a signal
@@ -70,7 +70,7 @@ class channel_lock {
   bool held_here() const { return owner_.load() == std::this_thread::get_id(); }
 
  private:
-  std::atomic<std::thread::id> owner_{};
+  platform::lock_word owner_{};
   std::atomic<int> waiting_{0};  // threads in lock() that found it held
 };
 

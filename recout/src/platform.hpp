@@ -5,8 +5,10 @@
 // never stops the program itself.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace recout::detail::platform {
 
@@ -82,6 +84,15 @@ std::string_view executable_suffix();
 // True while the process has a single thread, where the system tells;
 // false where it does not. It turns false before a second thread starts.
 bool single_threaded();
+
+// Waiting for the channel's lock, whose word is its owner's id: wait_while
+// blocks while `word` holds `seen`, and may also return when it still does;
+// wake_waiters wakes every thread waiting on `word`. The look at the word and
+// the blocking are one step for wake_waiters, so a wake that comes between
+// them is not lost.
+using lock_word = std::atomic<std::thread::id>;
+void wait_while(const lock_word& word, std::thread::id seen);
+void wake_waiters(lock_word& word);
 
 // Calls `prepare` before a fork, and `parent` and `child` after it in each
 // process; nothing where the system has no fork.

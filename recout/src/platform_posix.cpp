@@ -108,6 +108,9 @@ bool single_threaded() {
 #endif
 }
 
+void wait_while(const lock_word& word, std::thread::id seen) { word.wait(seen); }
+void wake_waiters(lock_word& word) { word.notify_all(); }
+
 void at_fork(void (*prepare)(), void (*parent)(), void (*child)()) { ::pthread_atfork(prepare, parent, child); }
 
 const char* const printer_path = "/dev/lp0";

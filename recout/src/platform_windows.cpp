@@ -106,6 +106,18 @@ std::string_view executable_suffix() { return ".exe"; }
 
 bool single_threaded() { return false; }
 
+// The system compares the word and blocks in one step. The C++ run-time's own
+// wait for a word of this size looks at it and then blocks on a condition
+// variable, and a wake between the two is lost.
+static_assert(sizeof(lock_word) == sizeof(std::thread::id) && lock_word::is_always_lock_free,
+              "the lock's word must be the id itself, for the system to compare");
+
+void wait_while(const lock_word& word, std::thread::id seen) {
+  WaitOnAddress(const_cast<lock_word*>(&word), &seen, sizeof seen, INFINITE);
+}
+
+void wake_waiters(lock_word& word) { WakeByAddressAll(&word); }
+
 void at_fork(void (*)(), void (*)(), void (*)()) {}
 
 const char* const printer_path = "PRN";
