@@ -21,7 +21,7 @@ inline constexpr std::size_t free_form_capacity = 15;
 // The significant digits that every printed real shows at most.
 inline constexpr int significant = 7;
 
-// "00" to "99": two digits at a time halve the chain of divisions.
+// "00" to "99": the exponent's two digits in one copy.
 inline constexpr auto digit_pairs = [] {
   std::array<char, 200> pairs{};
   for (int k = 0; k < 100; ++k) {
