@@ -59,6 +59,8 @@ TEST(CommandLine, TakesOptionsInTheGnuManner) {
   EXPECT_EQ(refusal({"--", "--csv"}), "N must be 1, 2, 3 or 4, not \"--csv\"");
   EXPECT_EQ(parsed({"--problem", "p.toml"}).problem_file, "p.toml");
   EXPECT_EQ(parsed({"--print-data", "3"}).print_data, 3);
+  EXPECT_EQ(parsed({"1", "--csv-file", "study.csv"}).csv_file, "study.csv");
+  EXPECT_EQ(parsed({"1", "--csv-file=study.csv"}).csv_file, "study.csv");
   EXPECT_TRUE(parsed({"1", "--progress"}).progress);
   EXPECT_FALSE(parsed({"1"}).progress);
   const command_line report = parsed({"2", "--report", "200", "out.txt"});
@@ -103,16 +105,28 @@ INSTANTIATE_TEST_SUITE_P(
         refusal_case{"ReportWithoutDestination", {"1", "--report", "100"},
                      "--report needs a count of subintervals and a destination: --report COUNT DEST"},
         refusal_case{"ReportWithAList", {"1", "--report", "100", "out.txt", "--subintervals", "100"},
-                     "--report writes the program's report alone: it takes no --subintervals, --csv, --arithmetic or "
-                     "--progress"},
+                     "--report writes the program's report alone: it takes no --subintervals, --csv, --csv-file, "
+                     "--arithmetic or --progress"},
         refusal_case{"ReportWithProgress", {"1", "--report", "100", "out.txt", "--progress"},
-                     "--report writes the program's report alone: it takes no --subintervals, --csv, --arithmetic or "
-                     "--progress"},
+                     "--report writes the program's report alone: it takes no --subintervals, --csv, --csv-file, "
+                     "--arithmetic or --progress"},
         refusal_case{"PrintDataWithProgress", {"--print-data", "2", "--progress"},
                      "--print-data N writes program N's data alone: it takes no other argument or option"},
         refusal_case{"PrintDataWithN", {"1", "--print-data", "2"},
                      "--print-data N writes program N's data alone: it takes no other argument or option"},
         refusal_case{"PrintDataOfFive", {"--print-data", "5"}, "N must be 1, 2, 3 or 4, not \"5\""},
+        refusal_case{"PrintDataWithCsvFile", {"--print-data", "2", "--csv-file", "x.csv"},
+                     "--print-data N writes program N's data alone: it takes no other argument or option"},
+        refusal_case{"CsvAndCsvFile", {"1", "--csv", "--csv-file", "x.csv"},
+                     "give --csv (the CSV alone, on standard output) or --csv-file FILE (the CSV to FILE, beside the "
+                     "text), not both"},
+        refusal_case{"CsvFileWithoutName", {"1", "--csv-file"}, "option '--csv-file' requires an argument"},
+        refusal_case{"CsvFileOfEmptyName", {"1", "--csv-file="}, "--csv-file needs the name of a file"},
+        refusal_case{"CsvFileIsTheProblem", {"--problem", "p.toml", "--csv-file", "p.toml"},
+                     "--csv-file p.toml would overwrite the problem file it studies"},
+        refusal_case{"ReportWithCsvFile", {"1", "--report", "100", "out.txt", "--csv-file", "x.csv"},
+                     "--report writes the program's report alone: it takes no --subintervals, --csv, --csv-file, "
+                     "--arithmetic or --progress"},
         refusal_case{"EmptyProblemName", {"--problem", ""}, "--problem needs the name of a file"}),
     [](const testing::TestParamInfo<refusal_case>& info) { return std::string(info.param.what); });
 

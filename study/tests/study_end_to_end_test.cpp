@@ -755,3 +755,84 @@ TEST(Arithmetic, IsNamedOnEveryLine) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> plus(std::vector<std::string> arguments, const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+// --csv-file FILE: the text on standard output and the CSV in FILE from one
+// run, each byte for byte what the run without it and the run with --csv
+// give; the progress told once through.
+TEST(CsvFile, HoldsTheCsvBesideTheText) {
+  const testkit::scratch_directory scratch;
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+      {HEATQUAD_STUDY, {"1"}},
+      {HEATQUAD_STUDY, {"4", "--arithmetic", "both", "--subintervals", "100,300,1000"}},
+      {TRANSIENT_STUDY, {"2"}},
+      {TRANSIENT_STUDY, {"3", "--steps", "5e-4,1e-4", "--arithmetic", "both"}}};
+  for (const auto& [tool, arguments] : cases) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const auto both = run(tool, plus(arguments, {"--csv-file", "study.csv", "--progress"}), "", scratch.path());
+    ASSERT_EQ(both.status, 0) << both.err;
+    const auto text = run(tool, plus(arguments, {"--progress"}));
+    EXPECT_EQ(both.out, text.out);
+    EXPECT_EQ(both.err, text.err) << "the progress of one study";
+    EXPECT_EQ(testkit::read_file(scratch / "study.csv"), run(tool, plus(arguments, {"--csv"})).out);
+  }
+  // The = form, and a file that was there is replaced.
+  const auto joined = run(HEATQUAD_STUDY, {"2", "--csv-file=study.csv"}, "", scratch.path());
+  EXPECT_EQ(joined.status, 0) << joined.err;
+  EXPECT_EQ(testkit::read_file(scratch / "study.csv"), run(HEATQUAD_STUDY, {"2", "--csv"}).out);
+}
+
+// Where the CSV cannot go: one line and status 1 where the file cannot be
+// written, before any study is printed; status 2 where the file would be
+// the problem file or standard output itself, or "-", and a command
+// refused for its list or its problem leaves no file behind.
+TEST(CsvFile, IsRefusedWhereItCannotBeWrittenOrWouldOverwriteTheInput) {
+  const testkit::scratch_directory scratch;
+  const auto nowhere = run(TRANSIENT_STUDY, {"1", "--csv-file", "missing/study.csv"}, "", scratch.path());
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.out, "");
+  EXPECT_EQ(nowhere.err, "transient-study: missing/study.csv: cannot write: No such file or directory\n");
+  const auto dash = run(HEATQUAD_STUDY, {"1", "--csv-file", "-"});
+  EXPECT_EQ(dash.status, 2);
+  EXPECT_EQ(dash.err, "heatquad-study: --csv-file writes the CSV to a file beside the text on standard output, not to "
+                      "standard output itself: --csv writes it there alone\n");
+  EXPECT_EQ(run(HEATQUAD_STUDY, {"1", "--csv", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
+  EXPECT_EQ(run(HEATQUAD_STUDY, {"1", "--report", "100", "NUL", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
+  EXPECT_EQ(run(HEATQUAD_STUDY, {"--print-data", "1", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
+  EXPECT_EQ(run(HEATQUAD_STUDY, {"1", "--subintervals", "0", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(scratch / "x.csv")) << "a refused command made its file";
+
+  const std::string data = run(TRANSIENT_STUDY, {"--print-data", "3"}).out;
+  std::ofstream(scratch / "circuit.toml", std::ios::binary) << data;
+  for (const std::string name : {"circuit.toml", "./circuit.toml"}) {
+    const auto same = run(TRANSIENT_STUDY, {"--problem", "circuit.toml", "--csv-file", name}, "", scratch.path());
+    EXPECT_EQ(same.status, 2) << name;
+    EXPECT_EQ(same.err, "transient-study: --csv-file " + name + " would overwrite the problem file it studies\n");
+  }
+  EXPECT_EQ(testkit::read_file(scratch / "circuit.toml"), data) << "the problem file is kept";
+  if (testkit::posix_host) {
+    const auto piped = run("/bin/sh", {"-c", "\"$0\" --problem - --csv-file circuit.toml < circuit.toml", TRANSIENT_STUDY},
+                           "", scratch.path());
+    EXPECT_EQ(piped.status, 2);
+    EXPECT_EQ(piped.err, "transient-study: --csv-file circuit.toml would overwrite the problem file it studies, given on "
+                         "standard input\n");
+    EXPECT_EQ(testkit::read_file(scratch / "circuit.toml"), data);
+    const auto into_text = run("/bin/sh", {"-c", "\"$0\" 1 --csv-file out.txt > out.txt", HEATQUAD_STUDY}, "", scratch.path());
+    EXPECT_EQ(into_text.status, 2);
+    EXPECT_EQ(into_text.err, "heatquad-study: --csv-file out.txt is the file of standard output, where the text goes\n");
+    const auto full = run(HEATQUAD_STUDY, {"1", "--csv-file", "/dev/full"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "heatquad-study: /dev/full: write failed: No space left on device\n");
+    EXPECT_EQ(full.out, run(HEATQUAD_STUDY, {"1"}).out) << "the text is written all the same";
+    // A device may take both.
+    EXPECT_EQ(run("/bin/sh", {"-c", "\"$0\" 1 --csv-file /dev/null > /dev/null", HEATQUAD_STUDY}).status, 0);
+  }
+}
+
+}  // namespace

@@ -47,7 +47,7 @@ void read_as(const std::vector<std::string>& arguments, const study::tool_option
   if (line.help || line.version) return;
   if (line.print_data != 0) {
     if (line.print_data < 1 || line.print_data > 4) testkit::fuzz_finding("--print-data of another program taken");
-    if (line.program != 0 || !line.problem_file.empty() || line.list_given || line.report) {
+    if (line.program != 0 || !line.problem_file.empty() || line.list_given || line.report || !line.csv_file.empty()) {
       testkit::fuzz_finding("--print-data taken with more to do");
     }
     return;
@@ -56,8 +56,12 @@ void read_as(const std::vector<std::string>& arguments, const study::tool_option
   if (line.program != 0 && (line.program < 1 || line.program > 4)) {
     testkit::fuzz_finding("N = " + std::to_string(line.program) + " taken");
   }
-  if (line.report && (line.list_given || line.csv || line.arithmetic_given)) {
+  if (line.report && (line.list_given || line.csv || !line.csv_file.empty() || line.arithmetic_given)) {
     testkit::fuzz_finding("--report taken with a study's options");
+  }
+  if (line.csv && !line.csv_file.empty()) testkit::fuzz_finding("--csv taken with --csv-file");
+  if (line.csv_file == "-" || (!line.csv_file.empty() && line.csv_file == line.problem_file)) {
+    testkit::fuzz_finding("--csv-file " + line.csv_file + " taken");
   }
   for (const std::string& item : line.list) {
     if (item.empty()) testkit::fuzz_finding("an empty item of " + tool.list_option + " taken");
