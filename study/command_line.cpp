@@ -52,8 +52,9 @@ namespace {
 // The options a study tool takes, by their long names.
 enum class option { help, version, csv, csv_file, list, problem, arithmetic, report, print_data, progress };
 
-// Whether an option takes a value (as the next word or after '=').
-enum class value { none, required };
+// Whether an option takes a value: never, always (as the next word or
+// after '='), or only after '=' (--print-data=N, as --print-data N).
+enum class value { none, required, joined };
 
 struct option_name {
   std::string_view name;
@@ -70,7 +71,7 @@ std::vector<option_name> options_of(const tool_options& tool) {
           {"--problem", option::problem, value::required},
           {"--arithmetic", option::arithmetic, value::required},
           {"--report", option::report, value::required},
-          {"--print-data", option::print_data, value::required},
+          {"--print-data", option::print_data, value::joined},
           {"--progress", option::progress, value::none}};
 }
 
@@ -160,6 +161,8 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
       } else {
         throw refused("option '" + name + "' requires an argument");
       }
+    } else if (found->takes == value::joined && equals != std::string::npos) {
+      operands.push_back(word.substr(equals + 1));
     } else if (equals != std::string::npos) {
       throw refused("option '" + name + "' doesn't allow an argument");
     }
@@ -209,7 +212,7 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
         line.report_destination = arguments[++k];
         break;
       case option::print_data:
-        line.print_data = program_number(value);
+        line.print_data = true;
         break;
       case option::progress:
         line.progress = true;
@@ -218,11 +221,8 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
   }
   const bool study_options =
       line.list_given || line.csv || !line.csv_file.empty() || line.arithmetic_given || line.progress;
-  if (line.print_data != 0) {
-    if (!operands.empty() || !line.problem_file.empty() || study_options || line.report) {
-      throw refused("--print-data N writes program N's data alone: it takes no other argument or option");
-    }
-    return line;
+  if (line.print_data && (operands.size() > 1 || study_options || line.report)) {
+    throw refused("--print-data writes the data of N or of --problem FILE alone: it takes no other argument or option");
   }
   if (operands.size() > 1) throw refused("unexpected argument \"" + recout::printable(operands[1]) + "\"");
   if (operands.size() == 1) {
@@ -231,7 +231,9 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
     }
     line.program = program_number(operands[0]);
   } else if (line.problem_file.empty()) {
-    throw refused("give N (the " + tool.family + " program, 1 to 4) or --problem FILE; --help shows the usage");
+    throw refused(line.print_data
+                      ? "--print-data needs N (the " + tool.family + " program, 1 to 4) or --problem FILE"
+                      : "give N (the " + tool.family + " program, 1 to 4) or --problem FILE; --help shows the usage");
   }
   if (line.report && study_options) {
     throw refused("--report writes the program's report alone: it takes no " + tool.list_option +
@@ -254,7 +256,7 @@ std::string usage_of(const tool_options& tool) {
       " [" + tool.list_option + " LIST] [--arithmetic WHICH] [--csv | --csv-file FILE] [--progress]\n";
   return "usage: " + n + " N" + study_options + indent + n + " --problem FILE" + study_options + indent + n +
          " (N | --problem FILE) --report " + tool.size_word + " DEST\n" + indent + n +
-         " --print-data N\n" + indent + n + " -h | --help | --version\n" +
+         " (N | --problem FILE) --print-data\n" + indent + n + " -h | --help | --version\n" +
          "  N               the " + tool.family + " program, 1 to 4, with its built-in data\n" +
          "  --problem FILE  a program with the data of FILE, as --print-data writes it (at most " +
          std::to_string(max_problem_bytes) + " bytes)\n" +
@@ -266,7 +268,8 @@ std::string usage_of(const tool_options& tool) {
          "  --csv-file FILE the same CSV written to FILE, and the text on standard output, from one run\n"
          "  --progress      lines \"progress P%\" on standard error as the study advances, P from 0 to 100\n" +
          "  --report " + tool.size_word + " DEST\n" + tool.report_help +
-         "  --print-data N  program N's built-in data as a problem file, on standard output\n";
+         "  --print-data    the data of N or of FILE as a problem file, each value as the tool reads it, on\n"
+         "                  standard output\n";
 }
 
 int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors) {

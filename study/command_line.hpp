@@ -64,7 +64,7 @@ struct command_line {
   bool report = false;             // --report SIZE DEST: the program's report alone
   std::string report_size;         // a count of subintervals or a step
   std::string report_destination;
-  int print_data = 0;              // --print-data N: program N's data, and nothing else
+  bool print_data = false;         // --print-data: the data of N or of --problem FILE, and nothing else
   bool help = false;               // --help: the usage, and nothing else
   bool version = false;            // --version: the version, and nothing else
 };

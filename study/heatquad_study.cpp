@@ -135,12 +135,11 @@ program program_of(const study::command_line& line) {
 
 int main(int argc, char** argv) {
   return study::run_tool(argc, argv, study::heat_tool(), [](const study::command_line& line) {
-    if (line.print_data != 0) {
-      const program& p = heat_program(line.print_data);
+    const program p = program_of(line);
+    if (line.print_data) {
       std::fputs(study::problem_text(*p.quantities, p.values).c_str(), stdout);
       return;
     }
-    const program p = program_of(line);
     if (line.report) {
       const int count = study::report_count(line);
       study::write_program_report(line, [&] { p.write_report(static_cast<float>(count)); });

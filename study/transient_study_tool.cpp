@@ -150,12 +150,11 @@ program program_of(const study::command_line& line) {
 
 int main(int argc, char** argv) {
   return study::run_tool(argc, argv, study::transient_tool(), [](const study::command_line& line) {
-    if (line.print_data != 0) {
-      const program& p = transient_program(line.print_data);
+    const program p = program_of(line);
+    if (line.print_data) {
       std::fputs(study::problem_text(*p.quantities, p.values).c_str(), stdout);
       return;
     }
-    const program p = program_of(line);
     if (line.report) {
       const float step = study::report_step(line, p);
       study::write_program_report(line, [&] { write_report(p, step); });

@@ -58,7 +58,11 @@ TEST(CommandLine, TakesOptionsInTheGnuManner) {
   EXPECT_EQ(parsed({"--", "2"}).program, 2);
   EXPECT_EQ(refusal({"--", "--csv"}), "N must be 1, 2, 3 or 4, not \"--csv\"");
   EXPECT_EQ(parsed({"--problem", "p.toml"}).problem_file, "p.toml");
-  EXPECT_EQ(parsed({"--print-data", "3"}).print_data, 3);
+  EXPECT_TRUE(parsed({"--print-data", "3"}).print_data);
+  EXPECT_EQ(parsed({"--print-data", "3"}).program, 3);
+  EXPECT_EQ(parsed({"--print-data=3"}).program, 3);
+  EXPECT_EQ(parsed({"--problem", "p.toml", "--print-data"}).problem_file, "p.toml");
+  EXPECT_TRUE(parsed({"--print-data", "--problem", "p.toml"}).print_data);
   EXPECT_EQ(parsed({"1", "--csv-file", "study.csv"}).csv_file, "study.csv");
   EXPECT_EQ(parsed({"1", "--csv-file=study.csv"}).csv_file, "study.csv");
   EXPECT_TRUE(parsed({"1", "--progress"}).progress);
@@ -111,12 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "--report writes the program's report alone: it takes no --subintervals, --csv, --csv-file, "
                      "--arithmetic or --progress"},
         refusal_case{"PrintDataWithProgress", {"--print-data", "2", "--progress"},
-                     "--print-data N writes program N's data alone: it takes no other argument or option"},
+                     "--print-data writes the data of N or of --problem FILE alone: it takes no other argument or option"},
         refusal_case{"PrintDataWithN", {"1", "--print-data", "2"},
-                     "--print-data N writes program N's data alone: it takes no other argument or option"},
+                     "--print-data writes the data of N or of --problem FILE alone: it takes no other argument or option"},
         refusal_case{"PrintDataOfFive", {"--print-data", "5"}, "N must be 1, 2, 3 or 4, not \"5\""},
+        refusal_case{"PrintDataOfNothing", {"--print-data"}, "--print-data needs N (the heat program, 1 to 4) or --problem FILE"},
         refusal_case{"PrintDataWithCsvFile", {"--print-data", "2", "--csv-file", "x.csv"},
-                     "--print-data N writes program N's data alone: it takes no other argument or option"},
+                     "--print-data writes the data of N or of --problem FILE alone: it takes no other argument or option"},
+        refusal_case{"PrintDataOfNAndProblem", {"--print-data=2", "--problem", "p.toml"},
+                     "give N or --problem FILE, not both (N \"2\")"},
         refusal_case{"CsvAndCsvFile", {"1", "--csv", "--csv-file", "x.csv"},
                      "give --csv (the CSV alone, on standard output) or --csv-file FILE (the CSV to FILE, beside the "
                      "text), not both"},

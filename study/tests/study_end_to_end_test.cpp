@@ -804,7 +804,7 @@ TEST(CsvFile, IsRefusedWhereItCannotBeWrittenOrWouldOverwriteTheInput) {
                       "standard output itself: --csv writes it there alone\n");
   EXPECT_EQ(run(HEATQUAD_STUDY, {"1", "--csv", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
   EXPECT_EQ(run(HEATQUAD_STUDY, {"1", "--report", "100", "NUL", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
-  EXPECT_EQ(run(HEATQUAD_STUDY, {"--print-data", "1", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
+  EXPECT_EQ(run(HEATQUAD_STUDY, {"1", "--print-data", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
   EXPECT_EQ(run(HEATQUAD_STUDY, {"1", "--subintervals", "0", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
   EXPECT_FALSE(std::filesystem::exists(scratch / "x.csv")) << "a refused command made its file";
 
@@ -833,6 +833,60 @@ TEST(CsvFile, IsRefusedWhereItCannotBeWrittenOrWouldOverwriteTheInput) {
     // A device may take both.
     EXPECT_EQ(run("/bin/sh", {"-c", "\"$0\" 1 --csv-file /dev/null > /dev/null", HEATQUAD_STUDY}).status, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// --print-data with --problem FILE: the file as the tool reads it, in the
+// form of --print-data N, whatever valid TOML spells its values and keys,
+// so that a front end can take a count or a step from the tool's reading.
+TEST(PrintData, WritesAProblemFileAsTheToolReadsIt) {
+  struct spelling {
+    bool heat;
+    std::string key;
+    std::string line;  // replaces the line of the key in program 3's file
+  };
+  const std::vector<spelling> spellings = {
+      {true, "n_steps", "n_steps = 0x64"},       {true, "n_steps", "n_steps = 1_00"},
+      {true, "n_steps", "n_steps = 100.0"},      {true, "n_steps", "\"n_steps\" = 100"},
+      {true, "n_steps", "'n_steps' = 1e2"},      {true, "n_steps", "n_steps = +100"},
+      {true, "n_steps", "n_steps = 0o144"},      {true, "n_steps", "n_steps = 0b1100100"},
+      {true, "resistance", "resistance = 1.880_0  # ohm"},
+      {false, "h", "\"h\" = 1e-4"},               {false, "h", "h = 0.000_1"},
+      {false, "h", "h = 1E-4"},                  {false, "h", "h = 0.00010000000000000000001"},
+      {false, "r1", "\tr1=3e1"}};
+  for (const spelling& s : spellings) {
+    SCOPED_TRACE(s.line);
+    const char* tool = s.heat ? HEATQUAD_STUDY : TRANSIENT_STUDY;
+    const std::string own = run(tool, {"--print-data", "3"}).out;
+    std::string file = own;
+    const std::size_t at = file.find("\n" + s.key + " = ");
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at + 1, file.find('\n', at + 1) - at - 1, s.line);
+    const auto read = run(tool, {"--problem", "-", "--print-data"}, file);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, own);
+  }
+  // A value of one's own comes back as the shortest decimal of its float,
+  // and that file reads back as itself.
+  const testkit::scratch_directory scratch;
+  std::ofstream(scratch / "edited.toml", std::ios::binary)
+      << changed(false, "r1 = 30.000001") + "# a comment of one's own\n";
+  const auto edited = run(TRANSIENT_STUDY, {"--print-data", "--problem", "edited.toml"}, "", scratch.path());
+  ASSERT_EQ(edited.status, 0) << edited.err;
+  EXPECT_EQ(edited.out, changed(false, "r1 = 30.000002            # ohm: series resistance on the source side"));
+  EXPECT_EQ(run(TRANSIENT_STUDY, {"--problem", "-", "--print-data"}, edited.out).out, edited.out);
+  EXPECT_EQ(run(TRANSIENT_STUDY, {"--problem", "edited.toml", "--csv"}, "", scratch.path()).out,
+            run(TRANSIENT_STUDY, {"--problem", "-", "--csv"}, edited.out).out);
+  // A file the study refuses is refused here too, with the same line.
+  const std::string broken = changed(true, "t_end = -1");
+  const auto refused = run(HEATQUAD_STUDY, {"--problem", "-", "--print-data"}, broken);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, run(HEATQUAD_STUDY, {"--problem", "-"}, broken).err);
+  EXPECT_EQ(refused.err, "heatquad-study: standard input:12:9: t_end must lie after t_start\n");
 }
 
 }  // namespace

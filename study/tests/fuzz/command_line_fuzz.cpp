@@ -45,12 +45,10 @@ void read_as(const std::vector<std::string>& arguments, const study::tool_option
   if (line.help && !given(arguments, {"--help", "-h"})) testkit::fuzz_finding("--help taken without being given");
   if (line.version && !given(arguments, {"--version"})) testkit::fuzz_finding("--version taken without being given");
   if (line.help || line.version) return;
-  if (line.print_data != 0) {
-    if (line.print_data < 1 || line.print_data > 4) testkit::fuzz_finding("--print-data of another program taken");
-    if (line.program != 0 || !line.problem_file.empty() || line.list_given || line.report || !line.csv_file.empty()) {
+  if (line.print_data) {
+    if (line.list_given || line.report || line.csv || !line.csv_file.empty() || line.progress) {
       testkit::fuzz_finding("--print-data taken with more to do");
     }
-    return;
   }
   if (line.problem_file.empty() == (line.program == 0)) testkit::fuzz_finding("neither or both of N and --problem");
   if (line.program != 0 && (line.program < 1 || line.program > 4)) {
