@@ -75,6 +75,9 @@ std::vector<option_name> options_of(const tool_options& tool) {
           {"--progress", option::progress, value::none}};
 }
 
+// The short options: -h alone, for --help.
+constexpr std::string_view short_options = "h";
+
 // "unrecognized option '--subinterval'; did you mean '--subintervals'?"
 std::string unrecognized(std::string_view word, const std::vector<option_name>& known) {
   std::vector<std::string_view> names;
@@ -82,6 +85,16 @@ std::string unrecognized(std::string_view word, const std::vector<option_name>& 
   const std::string_view nearest = nearest_name(word, names);
   return "unrecognized option '" + recout::printable(word) + "'" +
          (nearest.empty() ? "" : "; did you mean '" + std::string(nearest) + "'?");
+}
+
+// The character of `word` that starts at `at`, whole: a letter outside
+// ASCII is named as it is written, not by its first byte.
+std::string_view character_at(std::string_view word, std::size_t at) {
+  std::size_t end = at + 1;
+  if (static_cast<unsigned char>(word[at]) >= 0xC0) {
+    while (end < word.size() && end - at < 4 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) ++end;
+  }
+  return word.substr(at, end - at);
 }
 
 int program_number(const std::string& word) {
@@ -141,11 +154,18 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
       options_end = true;
       continue;
     }
-    if (word == "-h") {
+    if (word[1] != '-') {
+      // A bundle of short options is taken letter by letter, as getopt
+      // takes it. The one short option, -h, answers at once, as "--help 9"
+      // does, so that the first letter decides: -hv prints the usage, -vh
+      // names 'v'.
+      const std::string_view letter = character_at(word, 1);
+      if (letter.size() != 1 || short_options.find(letter[0]) == std::string_view::npos) {
+        throw refused("invalid option -- '" + recout::printable(letter) + "'");
+      }
       line.help = true;
       return line;
     }
-    if (word[1] != '-') throw refused("invalid option -- '" + recout::printable(word.substr(1, 1)) + "'");
     const std::size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
     const auto found = std::find_if(known.begin(), known.end(), [&](const option_name& o) { return o.name == name; });

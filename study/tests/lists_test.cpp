@@ -42,6 +42,8 @@ TEST(CommandLine, TakesNFromOneToFour) {
   EXPECT_EQ(refusal({}), "give N (the heat program, 1 to 4) or --problem FILE; --help shows the usage");
   EXPECT_TRUE(parsed({"--help", "9"}).help);
   EXPECT_TRUE(parsed({"-h", "9"}).help);
+  EXPECT_TRUE(parsed({"-hv"}).help) << "h first: the usage, whatever follows";
+  EXPECT_TRUE(parsed({"1", "-hx", "--fast"}).help);
   EXPECT_TRUE(parsed({"--version", "9"}).version);
   EXPECT_FALSE(parsed({"1", "--csv"}).version);
 }
@@ -93,6 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "unrecognized option '--arithmetics'; did you mean '--arithmetic'?"},
         refusal_case{"UnknownAndFarFromAny", {"1", "--fast"}, "unrecognized option '--fast'"},
         refusal_case{"ShortOption", {"1", "-x"}, "invalid option -- 'x'"},
+        // Short options are taken letter by letter: the first that is no
+        // option is named, and -h answers at once, as --help does.
+        refusal_case{"BundleOfUnknownLetters", {"1", "-vh"}, "invalid option -- 'v'"},
+        refusal_case{"BundleOfALetterBeyondAscii", {"1", "-\u00e9h"}, "invalid option -- '\u00e9'"},
+        refusal_case{"ShortOptionOfAControlCharacter", {"1", "-\x1b"}, "invalid option -- '\\x1b'"},
         refusal_case{"FlagWithValue", {"1", "--csv=yes"}, "option '--csv' doesn't allow an argument"},
         refusal_case{"OptionWithoutValue", {"1", "--arithmetic"}, "option '--arithmetic' requires an argument"},
         refusal_case{"ListWithoutValue", {"1", "--subintervals"}, "--subintervals needs a list"},

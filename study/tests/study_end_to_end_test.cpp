@@ -382,6 +382,15 @@ TEST(BadArguments, AnUnknownOptionIsNamedInOneLine) {
     EXPECT_EQ(help.out.find("usage: " + name + " N ["), 0U) << help.out;
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(run(tool, {"-h"}).out, help.out);
+    // A bundle of short options is taken letter by letter, as getopt
+    // takes it: -h answers at once, and the first letter that is no option
+    // is named.
+    const auto bundle = run(tool, {"-hv"});
+    EXPECT_EQ(bundle.status, 0);
+    EXPECT_EQ(bundle.out, help.out);
+    const auto unknown = run(tool, {"-vh"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, name + ": invalid option -- 'v'\n");
   }
   const auto split_list = run(HEATQUAD_STUDY, {"1", "--subintervals", "100,", "200,", "400"});
   EXPECT_EQ(split_list.status, 2);

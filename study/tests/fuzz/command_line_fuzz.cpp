@@ -42,7 +42,12 @@ void read_as(const std::vector<std::string>& arguments, const study::tool_option
   }
   // --help and --version ask for a text and nothing else; neither is taken
   // unless it was given.
-  if (line.help && !given(arguments, {"--help", "-h"})) testkit::fuzz_finding("--help taken without being given");
+  // -h is --help, also as the first letter of a bundle (-hv).
+  const bool help_given =
+      given(arguments, {"--help"}) || std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+        return a.size() >= 2 && a[0] == '-' && a[1] == 'h';
+      });
+  if (line.help && !help_given) testkit::fuzz_finding("--help taken without being given");
   if (line.version && !given(arguments, {"--version"})) testkit::fuzz_finding("--version taken without being given");
   if (line.help || line.version) return;
   if (line.print_data) {
