@@ -321,6 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "heatquad-study: a count of subintervals must be a positive whole number, not \"-4\"\n"},
         bad_arguments{"CountOnePastTheLimit", true, {"1", "--subintervals", "1000001"},
                       "heatquad-study: the count 1000001 is too large: at most 1000000 subintervals\n"},
+        bad_arguments{"CountBeyondSixtyFourBits", true, {"1", "--subintervals", "9223372036854775808"},
+                      "heatquad-study: the count 9223372036854775808 is too large: at most 1000000 subintervals\n"},
+        bad_arguments{"ReportCountBeyondSixtyFourBits", true, {"1", "--report", "9223372036854775808", "NUL"},
+                      "heatquad-study: the count 9223372036854775808 is too large: at most 1000000 subintervals\n"},
         bad_arguments{"CountOfTwentyDigits", true, {"1", "--subintervals", "99999999999999999999"},
                       "heatquad-study: the count 99999999999999999999 is too large: at most 1000000 subintervals\n"},
         // 10000001 subintervals in all.
@@ -896,6 +900,83 @@ TEST(PrintData, WritesAProblemFileAsTheToolReadsIt) {
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err, run(HEATQUAD_STUDY, {"--problem", "-"}, broken).err);
   EXPECT_EQ(refused.err, "heatquad-study: standard input:12:9: t_end must lie after t_start\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A problem file that cannot be read is named with the reason, never
+// taken for an empty file: a directory named, and standard input closed or
+// a directory.
+TEST(BadProblemFile, ThatCannotBeReadIsARefusalWithItsReason) {
+  const testkit::scratch_directory scratch;
+  std::filesystem::create_directory(scratch / "lecture");
+  const auto directory = run(HEATQUAD_STUDY, {"--problem", "lecture"}, "", scratch.path());
+  EXPECT_EQ(directory.status, 2);
+  EXPECT_EQ(directory.err, "heatquad-study: lecture: cannot read: Is a directory\n");
+  EXPECT_EQ(run(TRANSIENT_STUDY, {"--problem", "lecture", "--print-data"}, "", scratch.path()).err,
+            "transient-study: lecture: cannot read: Is a directory\n");
+  if (!testkit::posix_host) return;  // the rest needs a POSIX shell's redirections
+  const auto closed = run("/bin/sh", {"-c", "exec \"$0\" --problem - <&-", TRANSIENT_STUDY});
+  EXPECT_EQ(closed.status, 2);
+  EXPECT_EQ(closed.err, "transient-study: standard input: cannot read the problem file: Bad file descriptor\n");
+  const auto from_directory = run("/bin/sh", {"-c", "exec \"$0\" --problem - < lecture", HEATQUAD_STUDY}, "", scratch.path());
+  EXPECT_EQ(from_directory.status, 2);
+  EXPECT_EQ(from_directory.err, "heatquad-study: standard input: cannot read the problem file: Is a directory\n");
+}
+
+// Each decimal of a file is rounded once, straight to single precision.
+// 114.54899978637695312500001 lies just above the midpoint between
+// heatquad1's late_slope, 114.549 stored, and the float below it: it rounds
+// to the stored value, and the report is the program's own; through a
+// double it would become that midpoint, which rounds to the float below
+// (the even one), and every figure of the report would move.
+TEST(ProblemFile, RoundsEachDecimalOnceAsTheProgramsRoundTheirConstants) {
+  const std::string own = run(HEATQUAD_STUDY, {"--print-data", "1"}).out;
+  const auto with = [&](const std::string& slope) {
+    std::string text = own;
+    const std::size_t at = text.find("\nlate_slope = 114.549 ");
+    EXPECT_NE(at, std::string::npos);
+    return text.replace(at + 1, std::string("late_slope = 114.549").size(), "late_slope = " + slope);
+  };
+  const std::string program = run(HEATQUAD1, {"CON"}).out;
+  const auto above = run(HEATQUAD_STUDY, {"--problem", "-", "--report", "100", "CON"}, with("114.54899978637695312500001"));
+  EXPECT_EQ(above.status, 0) << above.err;
+  EXPECT_EQ(above.out, program);
+  const auto midpoint = run(HEATQUAD_STUDY, {"--problem", "-", "--report", "100", "CON"}, with("114.548999786376953125"));
+  EXPECT_EQ(midpoint.status, 0) << midpoint.err;
+  EXPECT_NE(midpoint.out, program) << "the midpoint itself goes to the float below";
+  EXPECT_EQ(run(HEATQUAD_STUDY, {"--problem", "-", "--print-data"}, with("114.54899978637695312500001")).out, own);
+}
+
+// A file at the largest count of subintervals is taken (its default list
+// would pass the total, so a list is given), with a byte order mark before
+// it; one past the count, and a count of 19 digits, beyond 64 bits, are
+// refused with one line and status 2.
+TEST(ProblemFile, AtTheLargestCountAndPastIt) {
+  std::string own = run(HEATQUAD_STUDY, {"--print-data", "4"}).out;
+  const auto count = [&](const std::string& n) {
+    std::string text = own;
+    const std::size_t at = text.find("\nn_steps = 100 ");
+    EXPECT_NE(at, std::string::npos);
+    return text.replace(at + 1, std::string("n_steps = 100").size(), "n_steps = " + n);
+  };
+  const auto largest = run(HEATQUAD_STUDY, {"--problem", "-", "--subintervals", "100,200", "--csv"},
+                           "\xEF\xBB\xBF" + count("1000000"));
+  EXPECT_EQ(largest.status, 0) << largest.err;
+  EXPECT_EQ(largest.out, run(HEATQUAD_STUDY, {"4", "--subintervals", "100,200", "--csv"}).out);
+  const auto report = run(HEATQUAD_STUDY, {"--problem", "-", "--print-data"}, count("1e6"));
+  EXPECT_NE(report.out.find("\nn_steps = 1000000 "), std::string::npos) << report.out;
+  const auto past = run(HEATQUAD_STUDY, {"--problem", "-"}, count("1000001"));
+  EXPECT_EQ(past.status, 2);
+  EXPECT_EQ(past.err, "heatquad-study: standard input:14:11: n_steps must be a whole number of subintervals from 1 to "
+                      "1000000, not 1000001\n");
+  const auto wide = run(HEATQUAD_STUDY, {"--problem", "-"}, count("9223372036854775808"));
+  EXPECT_EQ(wide.status, 2);
+  EXPECT_EQ(wide.out, "");
+  EXPECT_EQ(wide.err, "heatquad-study: standard input:14:30: Error while parsing decimal integer: "
+                      "'9223372036854775808' is not representable in 64 bits\n");
 }
 
 }  // namespace
