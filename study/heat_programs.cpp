@@ -172,6 +172,12 @@ const std::array<program_quantities, 4> quantities{{
     {"heatquad4", heatquad4_quantities, heatquad4_heading, interval_faults},
 }};
 
+// Each sample a loop takes, told to the study's meter.
+struct tally {
+  ::study::progress* meter;
+  void operator()() const { meter->advance(); }
+};
+
 template <class Data, std::size_t N>
 program program_of(const program_quantities& q, const std::array<field<Data>, N>& fields, const Data& d) {
   program p;
@@ -181,8 +187,10 @@ program program_of(const program_quantities& q, const std::array<field<Data>, N>
   p.t_end = d.t_end.value();
   p.t_break = d.t_break.value();
   p.subintervals = d.n_steps.value();
-  p.integrate = [d](const grid& g) { return integrate(d, g); };
-  p.integrate_ideal = [d](const basic_grid<extended>& g) { return integrate(d, g); };
+  p.integrate = [d](const grid& g, ::study::progress& meter) { return integrate(d, g, tally{&meter}); };
+  p.integrate_ideal = [d](const basic_grid<extended>& g, ::study::progress& meter) {
+    return integrate(d, g, tally{&meter});
+  };
   p.current_early = [d](const exact& t) { return current_early(d, t); };
   p.current_late = [d](const exact& t) { return current_late(d, t); };
   p.write_report = [d](real n) {

@@ -82,27 +82,37 @@ struct computed {
 
 template <class Q>
 void take(computed& c, const basic_grid<Q>& g, const basic_integrals<Q>& in) {
-  const basic_heats<Q> q = heats_of(g, in);
-  c.integrals = {in.left, in.right, in.central, in.trapezoid, in.simpson};
-  c.heats = {q.left, q.right, q.central, q.trapezoid, q.simpson};
+  const auto integrals = in.in_order();
+  const auto heats = heats_of(g, in).in_order();
+  std::copy(integrals.begin(), integrals.end(), c.integrals.begin());
+  std::copy(heats.begin(), heats.end(), c.heats.begin());
 }
 
-computed compute(const program& p, int n, arithmetic how) {
+std::int64_t samples_of(const passes& made) {
+  return std::int64_t{made.left} + made.right + made.central + made.inner + made.odd + made.even;
+}
+
+template <class Q>
+basic_grid<Q> grid_of(const program& p, int n) {
+  return make_grid<Q>(p.resistance, p.t_start, p.t_end, static_cast<float>(n));
+}
+
+computed compute(const program& p, int n, arithmetic how, ::study::progress& meter) {
   computed c;
   if (how == arithmetic::program) {
-    const grid g = make_grid(p.resistance, p.t_start, p.t_end, static_cast<float>(n));
+    const grid g = grid_of<real>(p, n);
     c.made = passes_of(g);
     try {
       const ::study::faults_thrown thrown;
-      take(c, g, p.integrate(g));
+      take(c, g, p.integrate(g, meter));
     } catch (const ::study::arithmetic_fault& f) {
       c.fault = f.kind;
     }
     return c;
   }
-  const basic_grid<extended> g = make_grid<extended>(p.resistance, p.t_start, p.t_end, static_cast<float>(n));
+  const basic_grid<extended> g = grid_of<extended>(p, n);
   c.made = passes_of(g);
-  take(c, g, p.integrate_ideal(g));
+  take(c, g, p.integrate_ideal(g, meter));
   // The extended type has no fault: a value that is not finite is one.
   for (const long double v : c.integrals) {
     if (!std::isfinite(v)) c.fault = std::isnan(v) ? recout::fault::invalid : recout::fault::overflow;
@@ -112,14 +122,24 @@ computed compute(const program& p, int n, arithmetic how) {
 
 }  // namespace
 
+std::int64_t work_of(const program& p, const std::vector<int>& counts, arithmetic how) {
+  std::int64_t samples = 0;
+  for (const int n : counts) {
+    samples += samples_of(how == arithmetic::program ? passes_of(grid_of<real>(p, n)) : passes_of(grid_of<extended>(p, n)));
+  }
+  return samples;
+}
+
 std::vector<study_row> study_rules(const program& p, const std::vector<int>& counts, const exact_answer& exact,
                                    arithmetic how, ::study::progress* meter) {
   const long double truth = approximate(exact.integral);
+  ::study::progress silent;
+  ::study::progress& told = meter != nullptr ? *meter : silent;
   std::vector<study_row> rows;
   for (const int n : counts) {
-    if (meter != nullptr) meter->begin_part(n);
-    const computed c = compute(p, n, how);
-    if (meter != nullptr) meter->end_part();
+    told.begin_part(work_of(p, {n}, how));
+    const computed c = compute(p, n, how, told);
+    told.end_part();
     study_row row;
     for (std::size_t r = 0; r < rule_count; ++r) {
       rule_result& result = row[r];

@@ -34,8 +34,10 @@ struct program {
   float t_end;
   float t_break;
   float subintervals;  // the report's grid
-  std::function<integrals(const grid& g)> integrate;
-  std::function<basic_integrals<extended>(const basic_grid<extended>& g)> integrate_ideal;
+  // The program's own integrals on any grid, in either arithmetic, each
+  // sample taken advancing `meter`.
+  std::function<integrals(const grid& g, ::study::progress& meter)> integrate;
+  std::function<basic_integrals<extended>(const basic_grid<extended>& g, ::study::progress& meter)> integrate_ideal;
   std::function<exact(const exact& t)> current_early;
   std::function<exact(const exact& t)> current_late;
   // The program's report on a grid of n subintervals, through recout.
@@ -106,8 +108,12 @@ using study_row = std::array<rule_result, rule_count>;
 // rule's own arithmetic. Errors below it say nothing about the rule.
 long double floor_of(int subintervals, arithmetic how = arithmetic::program);
 
+// The work of a study of `counts` in one arithmetic, as `meter` counts it:
+// the samples its six loops take on each grid.
+std::int64_t work_of(const program& p, const std::vector<int>& counts, arithmetic how);
+
 // One row of five results per count, in the order given; `meter`, if any,
-// counts each count's subintervals once it is done.
+// advances with each sample taken.
 std::vector<study_row> study_rules(const program& p, const std::vector<int>& counts, const exact_answer& exact,
                                    arithmetic how = arithmetic::program, ::study::progress* meter = nullptr);
 

@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
     study::csv_output csv_file(line);
     const exact_answer exact = exact_answer_of(p);
     std::int64_t work = 0;
-    for (const int n : counts) work += n;
-    if (line.arithmetic == study::arithmetic_choice::both) work *= 2;
+    if (line.arithmetic != study::arithmetic_choice::ideal) work += work_of(p, counts, arithmetic::program);
+    if (line.arithmetic != study::arithmetic_choice::program) work += work_of(p, counts, arithmetic::ideal);
     study::progress meter = line.progress ? study::progress(work, stderr) : study::progress();
     std::vector<std::vector<study_row>> studies;
     if (line.arithmetic != study::arithmetic_choice::ideal) {
@@ -166,5 +166,6 @@ int main(int argc, char** argv) {
     }
     if (csv_file.get() != nullptr) print_csv(csv_file.get(), p, studies);
     csv_file.finish();
+    meter.finish();
   });
 }

@@ -181,5 +181,6 @@ int main(int argc, char** argv) {
     }
     if (csv_file.get() != nullptr) print_csv(csv_file.get(), p, studies);
     csv_file.finish();
+    meter.finish();
   });
 }

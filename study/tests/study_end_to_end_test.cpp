@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <utility>
 #include <sstream>
 #include <string>
@@ -741,6 +742,13 @@ TEST(Progress, RisesFromNoneToAllAndLeavesTheOutputAlone) {
   // percent.
   const auto steady = run(TRANSIENT_STUDY, {"1", "--steps", "1e-5", "--progress"});
   EXPECT_EQ(split(steady.err, '\n').size(), 101U) << steady.err;
+  // So are the samples of a heat study: one count of 10^6 subintervals
+  // tells every percent as its loops take their samples.
+  const auto one_count = run(HEATQUAD_STUDY, {"2", "--subintervals", "1000000", "--progress"});
+  ASSERT_EQ(one_count.status, 0) << one_count.err;
+  const auto lines = split(one_count.err, '\n');
+  EXPECT_GE(std::set<std::string>(lines.begin(), lines.end()).size(), 50U) << one_count.err;
+  EXPECT_EQ(lines.size(), 101U) << one_count.err;
 }
 
 // Each line of the CSV says which arithmetic it comes from; with both, the
