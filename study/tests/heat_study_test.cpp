@@ -90,6 +90,10 @@ TEST_P(ObservedOrder, IsTheRulesOrderForThisPulse) {
   const auto rows = study_rules(p, {100, 200, 400, 800}, exact_answer_of(p));
   for (std::size_t k = 1; k < rows.size(); ++k) {
     const rule_result& r = rows[k][static_cast<std::size_t>(GetParam().rule)];
+    if (r.at_floor || rows[k - 1][static_cast<std::size_t>(GetParam().rule)].at_floor) {
+      EXPECT_FALSE(r.order.has_value()) << "no order from rounding, at " << r.subintervals;
+      continue;
+    }
     ASSERT_TRUE(r.order.has_value());
     EXPECT_NEAR(static_cast<double>(*r.order), GetParam().order, 0.12) << rule_names[GetParam().rule] << " at " << r.subintervals;
   }
@@ -152,6 +156,10 @@ TEST(StudyRules, TakesOrdersBetweenCountsThatDoNotDouble) {
     SCOPED_TRACE(rule_names[r]);
     for (std::size_t k = 1; k < 3; ++k) {
       ASSERT_EQ(rows[k][r].how, standing::computed);
+      if (rows[k][r].at_floor || rows[k - 1][r].at_floor) {
+        EXPECT_FALSE(rows[k][r].order.has_value()) << "no order from rounding";
+        continue;
+      }
       ASSERT_TRUE(rows[k][r].order.has_value());
       const long double expected = std::log(std::fabs(rows[k - 1][r].error / rows[k][r].error)) / std::log(10.0L);
       EXPECT_EQ(*rows[k][r].order, expected);

@@ -988,3 +988,64 @@ TEST(ProblemFile, AtTheLargestCountAndPastIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// heatquad2's file with its pieces made one smooth pulse, i = s t - c t^2,
+// whose square and its slope vanish at both ends when s = c t_end: every
+// rule then lies at the single-precision floor from the first count.
+std::string heat_file(const std::vector<std::pair<std::string, std::string>>& values, const char* n = "2") {
+  std::string text = run(HEATQUAD_STUDY, {"--print-data", n}).out;
+  for (const auto& [key, value] : values) {
+    const std::size_t at = text.find("\n" + key + " = ");
+    EXPECT_NE(at, std::string::npos) << key;
+    text.replace(at + 1, text.find(' ', text.find(" = ", at) + 3) - at - 1, key + " = " + value);
+  }
+  return text;
+}
+
+const std::vector<std::pair<std::string, std::string>> vanishing = {
+    {"early_slope", "5000"}, {"early_curvature", "1000000"}, {"late_constant", "0"},
+    {"late_slope", "-5000"}, {"late_curvature", "-1000000"}, {"late_cubic", "0"}};
+
+// Where every count is at the floor, the verdict says so, forms no order
+// from the roundings, and names the fewer subintervals that show the rules'
+// errors, found by halving the smallest count; those counts do show them.
+TEST(Verdict, WhereEveryCountIsAtTheFloorSuggestsFewer) {
+  const std::string file = heat_file(vanishing);
+  const auto text = run(HEATQUAD_STUDY, {"--problem", "-"}, file);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(verdict_lines(text.out),
+            "i\u00b2 does not jump at the breakpoint: at every count the error of left, right, central, trapezoid and "
+            "simpson is within single-precision rounding (2^-24 sqrt(n) of the integral), so that no order can be "
+            "told.\n"
+            "Fewer subintervals show the rules' own errors: that of simpson lies above the floor at 50 subintervals "
+            "and that of left, right, central and trapezoid at 25 (for example --subintervals 6,12,24).\n");
+  const auto csv = run(HEATQUAD_STUDY, {"--problem", "-", "--csv"}, file);
+  const auto lines = split(csv.out, '\n');
+  ASSERT_EQ(lines.size(), 26U);
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const auto f = split(lines[k], ',');
+    ASSERT_EQ(f.size(), 12U);
+    EXPECT_EQ(f[6], "") << "an order of roundings: " << lines[k];
+    EXPECT_EQ(f[8], "yes") << lines[k];
+  }
+  const auto fewer = run(HEATQUAD_STUDY, {"--problem", "-", "--subintervals", "6,12,24"}, file);
+  EXPECT_EQ(verdict_lines(fewer.out).substr(0, verdict_lines(fewer.out).find('\n')),
+            "i\u00b2 does not jump at the breakpoint: left, right, central, trapezoid and simpson are fourth order "
+            "here.");
+  // A constant current, which every rule integrates exactly: no count down
+  // to 1 shows an error above the floor.
+  const auto constant = run(HEATQUAD_STUDY, {"--problem", "-"},
+                            heat_file({{"early_constant", "2"}, {"early_slope", "0"}, {"early_curvature", "0"},
+                                       {"late_cubic", "0"}, {"late_curvature", "0"}, {"late_slope", "0"},
+                                       {"late_constant", "2"}},
+                                      "3"));
+  ASSERT_EQ(constant.status, 0) << constant.err;
+  const std::string said = verdict_lines(constant.out);
+  EXPECT_EQ(said.substr(said.find('\n') + 1),
+            "Nor do fewer subintervals show them: down to 1 subinterval the error of left, right, central, trapezoid "
+            "and simpson stays within rounding, as for a rule that is exact for this pulse.\n");
+}
+
+}  // namespace
