@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "bounds.hpp"
 #include "faults.hpp"
@@ -17,12 +20,17 @@ state_bound bound_of(const program& p, const exact_response& exact) {
   const long double span = static_cast<long double>(p.d.t2) - start;
   long double peak_i = 0;
   long double peak_u = 0;
+  // A value that is not a number is kept, not passed over as std::max
+  // would: the bound is then no number either, and the study says so.
+  auto take = [](long double& peak, long double x) {
+    peak = std::isnan(x) || std::isnan(peak) ? NAN : std::max(peak, std::fabs(x));
+  };
   constexpr int samples = 4096;
   for (int k = 0; k <= samples + 1; ++k) {
     const long double t = k <= samples ? start + span * k / samples : static_cast<long double>(p.d.t1);
     const exact_response::value v = exact.at(t);
-    peak_i = std::max(peak_i, std::fabs(v.i));
-    peak_u = std::max(peak_u, std::fabs(v.u));
+    take(peak_i, v.i);
+    take(peak_u, v.u);
   }
   return {::study::unstable_factor * peak_i, ::study::unstable_factor * peak_u};
 }
@@ -104,6 +112,7 @@ void run_in(const program& p, step_run& run, const exact_response& exact, const 
     run.fault = f.kind;
     run.left_at = static_cast<long double>(p.d.start) + static_cast<long double>(steps_done + 1) * run.step;
   }
+  if (run.unstable) run.left_exact = exact.at(run.left_at);
 }
 
 // The floor of each row, as row says. A row's time lags by the printed
@@ -245,6 +254,73 @@ worst worst_of(const program& p, const step_run& run, int table) {
     }
   }
   return w;
+}
+
+std::optional<long double> observed_order(long double coarse, long double fine, float coarse_step, float fine_step) {
+  if (!(coarse > 0) || !(fine > 0)) return std::nullopt;
+  return std::log(coarse / fine) / std::log(static_cast<long double>(coarse_step) / fine_step);
+}
+
+std::vector<const step_run*> ordered_runs(const program&, const std::vector<step_run>& runs) {
+  std::vector<const step_run*> ordered;
+  for (const step_run& run : runs) {
+    if (!run.unstable) ordered.push_back(&run);
+  }
+  return ordered;
+}
+
+std::optional<std::string> not_finite(const program& p, const std::vector<step_run>& runs, const state_bound& bound) {
+  auto at = [](long double t) {
+    char text[48];
+    std::snprintf(text, sizeof text, " at t = %.6g s", static_cast<double>(t));
+    return std::string(text);
+  };
+  auto of_step = [](float step) {
+    char text[48];
+    std::snprintf(text, sizeof text, " of the step %.9g s", static_cast<double>(step));
+    return std::string(text);
+  };
+  const std::string is_not = " is not a finite number";
+  auto finite = [](long double x) { return std::isfinite(x); };
+  const arithmetic how = runs.empty() ? arithmetic::program : runs[0].how;
+  const matrix m = matrix_of(p, how);
+  for (const auto lambda : eigenvalues(m)) {
+    if (!finite(lambda.real()) || !finite(lambda.imag())) return "an eigenvalue of the circuit's matrix" + is_not;
+  }
+  if (!finite(stability_limit(p.stability, m))) return "the stability limit" + is_not;
+  if (!finite(bound.i) || !finite(bound.u)) return "the bound of the states" + is_not;
+  for (const step_run& run : runs) {
+    for (const row& r : run.rows) {
+      if (!finite(r.i_exact) || !finite(r.u_exact)) return "the exact response" + at(r.time) + is_not;
+      if (!finite(r.i - r.i_exact) || !finite(r.u - r.u_exact)) return "the error" + at(r.time) + of_step(run.step) + is_not;
+      if (!finite(r.i_floor) || !finite(r.u_floor)) {
+        return "the estimate of the floor" + at(r.time) + of_step(run.step) + is_not;
+      }
+    }
+    if (run.unstable && (!finite(run.left_exact.i) || !finite(run.left_exact.u))) {
+      return "the exact response" + at(run.left_at) + is_not;
+    }
+  }
+  const std::vector<const step_run*> ordered = ordered_runs(p, runs);
+  for (int table = 1; table <= 2; ++table) {
+    for (std::size_t k = 1; k < ordered.size(); ++k) {
+      const step_run& coarse = *ordered[k - 1];
+      const step_run& fine = *ordered[k];
+      const worst a = worst_of(p, coarse, table);
+      const worst b = worst_of(p, fine, table);
+      for (const auto& [x, y] : {std::pair{a.i_before, b.i_before}, std::pair{a.i_after, b.i_after},
+                                 std::pair{a.u_before, b.u_before}, std::pair{a.u_after, b.u_after}}) {
+        const std::optional<long double> order = observed_order(x, y, coarse.step, fine.step);
+        if (order && !finite(*order)) {
+          char text[96];
+          std::snprintf(text, sizeof text, "the order between the steps %.9g and %.9g s",
+                        static_cast<double>(coarse.step), static_cast<double>(fine.step));
+          return text + is_not;
+        }
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace transient::study

@@ -66,6 +66,7 @@ struct step_run {
   recout::fault fault = recout::fault::overflow;
   long double left_i = 0;        // the state that left, where it is finite
   long double left_u = 0;
+  exact_response::value left_exact{0, 0};  // the exact response at left_at
   // How long after t1 the source goes off (source_overrun), in this run's
   // arithmetic and, for the program's, in the rule's own.
   long double overrun = 0;
@@ -128,6 +129,22 @@ step_run run_step(const program& p, float step, arithmetic how = arithmetic::pro
 long double source_overrun(const program& p, float step, arithmetic how = arithmetic::program);
 
 worst worst_of(const program& p, const step_run& run, int table);
+
+// The observed order of an error between two steps, the coarse one first:
+// log(coarse / fine) / log(coarse_step / fine_step); nothing where either
+// error is zero.
+std::optional<long double> observed_order(long double coarse, long double fine, float coarse_step, float fine_step);
+
+// The runs between which orders are taken, in the order of the list: the
+// stable ones.
+std::vector<const step_run*> ordered_runs(const program& p, const std::vector<step_run>& runs);
+
+// What in one arithmetic's study is not a finite number, if anything is: an
+// eigenvalue or the stability limit, the bound, an exact value, an error or
+// a floor of a row, or an order between two steps. "the exact response at
+// t = 1.72 s is not a finite number": no such value may pass as a result,
+// and the study ends without one.
+std::optional<std::string> not_finite(const program& p, const std::vector<step_run>& runs, const state_bound& bound);
 
 // The sentences under the table: the stability limit and the unstable
 // steps, the order U's error shows before and after t1 between stable steps

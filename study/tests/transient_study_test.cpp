@@ -349,3 +349,51 @@ INSTANTIATE_TEST_SUITE_P(Programs, SourceSwitch, testing::Values(1, 3, 4),
                          });
 
 }  // namespace
+
+namespace {
+
+// A value that is not a finite number never passes as a result: a study
+// whose exact value, error, floor, bound or order is one is named, with
+// what and where, so that the tool can end it in failure.
+struct not_finite_case {
+  const char* what;
+  void (*plant)(std::vector<step_run>& runs, state_bound& bound);
+  std::string message;
+};
+
+class NotFinite : public testing::TestWithParam<not_finite_case> {};
+
+TEST_P(NotFinite, IsNamedWhereverItLies) {
+  const program& p = transient_program(3);
+  state_bound bound{};
+  std::vector<step_run> runs = run_steps(p, {5e-4F, 1e-4F, 5e-5F}, arithmetic::program, nullptr, &bound);
+  ASSERT_EQ(not_finite(p, runs, bound), std::nullopt) << "the study as it is";
+  GetParam().plant(runs, bound);
+  EXPECT_EQ(not_finite(p, runs, bound).value_or("all finite"), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NotFinite,
+    testing::Values(
+        not_finite_case{"ExactCurrent", [](std::vector<step_run>& r, state_bound&) { r[1].rows[4].i_exact = NAN; },
+                        "the exact response at t = 0.004 s is not a finite number"},
+        not_finite_case{"ExactVoltage", [](std::vector<step_run>& r, state_bound&) { r[2].rows[20].u_exact = -INFINITY; },
+                        "the exact response at t = 0.02 s is not a finite number"},
+        not_finite_case{"Floor", [](std::vector<step_run>& r, state_bound&) { r[2].rows[3].u_floor = NAN; },
+                        "the estimate of the floor at t = 0.003 s of the step 4.99999987e-05 s is not a finite number"},
+        not_finite_case{"Bound", [](std::vector<step_run>&, state_bound& b) { b.u = NAN; },
+                        "the bound of the states is not a finite number"},
+        not_finite_case{"WhereAStepLeftTheBound",
+                        [](std::vector<step_run>& r, state_bound&) { r[0].left_exact.i = INFINITY; },
+                        "the exact response at t = 0.0015 s is not a finite number"},
+        // Errors of 1e4000 and 1e-4000 V: each finite, their ratio not.
+        not_finite_case{"Order",
+                        [](std::vector<step_run>& r, state_bound&) {
+                          for (row& x : r[1].rows) x.u = x.u_exact + (x.time < 0.01L ? 1e4000L : 0);
+                          for (row& x : r[2].rows) x.u_exact = x.u = x.time < 0.01L ? 0 : x.u;
+                          for (row& x : r[2].rows) x.u += x.time < 0.01L ? 1e-4000L : 0;
+                        },
+                        "the order between the steps 9.99999975e-05 and 4.99999987e-05 s is not a finite number"}),
+    [](const testing::TestParamInfo<not_finite_case>& info) { return std::string(info.param.what); });
+
+}  // namespace
