@@ -68,15 +68,18 @@ struct step_run {
   long double left_u = 0;
   exact_response::value left_exact{0, 0};  // the exact response at left_at
   // How long after t1 the source goes off (source_overrun), in this run's
-  // arithmetic and, for the program's, in the rule's own.
+  // arithmetic.
   long double overrun = 0;
-  long double ideal_overrun = 0;
   // In the program's arithmetic: the worst errors of the same rule in the
-  // rule's own arithmetic at this step, table by table (none where that run
-  // went unstable). Where the program's worst error of U departs from it by
-  // more than floor_departure of it, the arithmetic, not the rule, sets the
-  // error there: the step lies at the floor.
+  // rule's own arithmetic at this step, with the source switched off at the
+  // program's own pass, table by table (none where that run went unstable).
+  // Where the program's worst error of U departs from it by more than
+  // floor_departure of it, the arithmetic, not the rule, sets the error
+  // there: the step lies at the floor. rule_own_alike is false where no
+  // single-precision t1 lets the rule's own loop switch at that pass (it
+  // switched at its own there).
   std::optional<std::array<worst, 2>> rule_own;
+  bool rule_own_alike = true;
 };
 
 // How far the program's worst error may depart from the rule's own before
@@ -84,11 +87,11 @@ struct step_run {
 // observed order by about the tolerance of the verdicts.
 inline constexpr long double floor_departure = 0.25L;
 
-// Whether U's worst error of a side of t1 lies at the floor. After t1 the
-// two arithmetics are compared only where the source goes off at the same
-// pass in both: where the single-precision time moves that pass, the extra
-// step makes the difference, and the error lies at the floor where it is
-// within the floor's estimate at its row.
+// Whether U's worst error of a side of t1 lies at the floor: in the
+// program's arithmetic, where it departs from the rule's own (switched off
+// at the same pass) by more than floor_departure; in the rule's own, or
+// after t1 where the rule's own run could not switch at the program's pass,
+// where it lies within the floor's estimate at its row.
 bool at_floor(const step_run& run, int table, bool after_t1, const worst& program_worst);
 
 // The bound beyond which a step's state is unstable: unstable_factor times
@@ -128,6 +131,9 @@ step_run run_step(const program& p, float step, arithmetic how = arithmetic::pro
 // In the rule's own arithmetic the passes start at start + k step.
 long double source_overrun(const program& p, float step, arithmetic how = arithmetic::program);
 
+// The passes made with the source on at `step`, in the arithmetic `how`.
+std::int64_t passes_on(const program& p, float step, arithmetic how);
+
 worst worst_of(const program& p, const step_run& run, int table);
 
 // The observed order of an error between two steps, the coarse one first:
@@ -136,7 +142,10 @@ worst worst_of(const program& p, const step_run& run, int table);
 std::optional<long double> observed_order(long double coarse, long double fine, float coarse_step, float fine_step);
 
 // The runs between which orders are taken, in the order of the list: the
-// stable ones.
+// stable ones at or below the rule's stability limit for the circuit as
+// their arithmetic holds it. Above the limit the rule magnifies a mode at
+// every step, and a step whose state stays within the bound still has an
+// error that follows no power of the step.
 std::vector<const step_run*> ordered_runs(const program& p, const std::vector<step_run>& runs);
 
 // What in one arithmetic's study is not a finite number, if anything is: an

@@ -56,14 +56,14 @@ void print_text(const program& p, const std::vector<float>& steps, const std::ve
   std::printf("%s: the %s rule against the exact response (source off at t1 = %s s), %s\n", p.name.c_str(), p.rule,
               stored(p.d.t1.value()).c_str(), in);
   std::printf("worst |error| of I and of U per table and step, before and after t1, each with its observed order, and "
-              "the floor of U's error;\n"
+              "an estimate of the floor of U's error;\n"
               "a step is unstable where its state leaves %s times the exact response's peak (|I| > %.4g A or |U| > %.4g V)"
               " or the arithmetic faults\n\n",
               study::number(study::unstable_factor).c_str(), static_cast<double>(studies[0].bound.i),
               static_cast<double>(studies[0].bound.u));
-  std::printf("  %-14s %5s %s%5s  %-10s %5s  %-10s %5s  %-10s %5s  %-10s %5s  %-9s %-9s\n", "step", "table",
+  std::printf("  %-14s %5s %s%5s  %-10s %5s  %-10s %5s  %-10s %5s  %-10s %5s  %-12s %-9s\n", "step", "table",
               both ? "arith    " : "", "rows", "I before", "order", "I after", "order", "U before", "order", "U after",
-              "order", "U floor", "after t1");
+              "order", "U floor est.", "after t1");
   std::vector<std::vector<const step_run*>> ordered;
   for (const study_of& s : studies) ordered.push_back(ordered_runs(p, s.runs));
   for (int table = 1; table <= tables_of(p); ++table) {
@@ -94,7 +94,7 @@ void print_text(const program& p, const std::vector<float>& steps, const std::ve
           ou_a = observed_order(before.u_after, w.u_after, previous_step[a], run.step);
         }
         char floor[48];
-        std::snprintf(floor, sizeof floor, "%-9s %-9s", cell(w.u_before_floor, w.any_before).c_str(),
+        std::snprintf(floor, sizeof floor, "%-12s %-9s", cell(w.u_before_floor, w.any_before).c_str(),
                       cell(w.u_after_floor, w.any_after).c_str());
         std::printf("  %-14.8g %5d %s%5ld  %-10s %5s  %-10s %5s  %-10s %5s  %-10s %5s  %s\n",
                     static_cast<double>(run.step), table, arith, static_cast<long>(rows),

@@ -104,4 +104,104 @@ INSTANTIATE_TEST_SUITE_P(
                     "-1.545e+07 \u00b1 3.162e+07i"}),
     [](const testing::TestParamInfo<finite_case>& info) { return std::string(info.param.what); });
 
+// The rows of a study's table: its lines that start with a step.
+std::vector<std::string> table_rows(const std::string& text) {
+  std::vector<std::string> rows;
+  for (const std::string& line : split(text, '\n')) {
+    if (line.size() > 3 && line.compare(0, 2, "  ") == 0 && std::isdigit(static_cast<unsigned char>(line[2]))) {
+      rows.push_back(line);
+    }
+  }
+  return rows;
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  for (const std::string& w : split(line, ' ')) {
+    if (!w.empty()) out.push_back(w);
+  }
+  return out;
+}
+
+// transient2's table: the estimate of U's floor before and after t1 in its
+// last two columns, for each table and step: none before t1 in the second
+// table, none after it in the first but at its own step, whose last row
+// belongs to the pass that ends after t1.
+TEST(TransientStudyText, GivesTransient2sFloorEstimateInItsLastTwoColumns) {
+  const auto text = run(TRANSIENT_STUDY, {"2"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("U after    order  U floor est. after t1"), std::string::npos) << text.out;
+  const std::vector<std::string> rows = table_rows(text.out);
+  ASSERT_EQ(rows.size(), 10U) << text.out;
+  const std::vector<std::pair<std::string, std::string>> floors{
+      {"7.542e-09", "3.599e-06"}, {"1.067e-08", "-"}, {"1.527e-08", "-"}, {"2.142e-08", "-"}, {"3.206e-08", "-"},
+      {"-", "3.558e-06"},         {"-", "5.022e-06"}, {"-", "7.296e-06"}, {"-", "1.190e-05"}, {"-", "1.673e-05"}};
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::vector<std::string> w = words(rows[k]);
+    ASSERT_GE(w.size(), 2U);
+    EXPECT_EQ(w[1], k < 5 ? "1" : "2") << rows[k];
+    EXPECT_EQ(w[w.size() - 2], floors[k].first) << rows[k];
+    EXPECT_EQ(w[w.size() - 1], floors[k].second) << rows[k];
+  }
+}
+
+// Sentences tell steps apart: a list of steps that three digits cannot
+// tell apart is named with as many as it needs, a list that they can with
+// three.
+TEST(TransientStudyText, NamesEachStepWithTheDigitsTheListNeeds) {
+  const auto close = run(TRANSIENT_STUDY, {"1", "--steps", "2.68e-4,2.681e-4,2.6801e-4,1e-4"});
+  ASSERT_EQ(close.status, 0) << close.err;
+  EXPECT_NE(close.out.find("; at 0.000268, 0.0002681 and 0.00026801 s, above half the stability limit, the orders are "
+                           "not yet the asymptotic one.\n"),
+            std::string::npos)
+      << close.out;
+  EXPECT_NE(close.out.find("The source goes off a step after t1 at 0.0001 s; 0.000184 s after t1 at 0.000268 s; "
+                           "0.000188 s after t1 at 0.0002681 s; 0.000184 s after t1 at 0.00026801 s.\n"),
+            std::string::npos)
+      << close.out;
+  const auto apart = run(TRANSIENT_STUDY, {"1", "--steps", "2.68e-4,1e-4,5e-5"});
+  EXPECT_NE(apart.out.find("a step after t1 at 0.0001 and 5e-05 s; 0.000184 s after t1 at 0.000268 s."),
+            std::string::npos)
+      << apart.out;
+}
+
+// A step above the stability limit whose state stays within the bound
+// gets its errors and no order, nor does the next step against it, and the
+// verdict says why; the orders are formed between the steps below it.
+TEST(TransientStudyText, FormsNoOrderWithAStepAboveTheLimit) {
+  const auto text = run(TRANSIENT_STUDY, {"1", "--steps", "2.7e-4,1e-4,5e-5"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  const std::vector<std::string> rows = table_rows(text.out);
+  ASSERT_EQ(rows.size(), 3U) << text.out;
+  EXPECT_EQ(words(rows[0]).size(), 9U) << "errors, floors and no order: " << rows[0];
+  EXPECT_EQ(words(rows[1]).size(), 9U) << "no order against the step above the limit: " << rows[1];
+  const std::string orders = "  4.9999999e-05      1    21  2.021e-05   2.94  9.437e-04   0.90  3.354e-04   1.97  ";
+  EXPECT_EQ(rows[2].substr(0, orders.size()), orders);
+  EXPECT_NE(text.out.find("\nAt 0.00027 s the step lies above the limit, but the state stays within the bound over "
+                          "the interval: its errors are shown, but no order is formed with it, since there the rule "
+                          "magnifies a mode at every step and the error follows no power of the step.\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_EQ(text.out.find("62.7"), std::string::npos) << text.out;
+}
+
+// In the rule's own arithmetic the verdict names the steps at the extended
+// type's floor: with no source (em = 0) every error is the zero of the
+// state, within the floor's estimate at every step.
+TEST(TransientStudyText, NamesTheStepsAtTheExtendedTypesFloor) {
+  const testkit::scratch_directory scratch;
+  const std::string file = problem(scratch, "silent.toml", 1, {{"em", "0"}});
+  const auto ideal = run(TRANSIENT_STUDY, {"--problem", file, "--arithmetic", "ideal"});
+  ASSERT_EQ(ideal.status, 0) << ideal.err;
+  EXPECT_NE(ideal.out.find("\nAt 0.0001, 5e-05, 2.5e-05, 1.25e-05 and 6.25e-06 s the extended type's rounding sets "
+                           "U's error: it lies within the estimate of that floor in the last columns (the extended "
+                           "type's unit roundoff times sqrt(n) |U|); the verdict leaves those steps out there.\n"),
+            std::string::npos)
+      << ideal.out;
+  const auto both = run(TRANSIENT_STUDY, {"--problem", file, "--arithmetic", "both"});
+  const std::size_t own = both.out.find("In the rule's own arithmetic:");
+  ASSERT_NE(own, std::string::npos) << both.out;
+  EXPECT_NE(both.out.find("the extended type's rounding sets U's error", own), std::string::npos) << both.out;
+}
+
 }  // namespace
