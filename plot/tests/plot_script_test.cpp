@@ -341,13 +341,13 @@ TEST_F(KeptScript, AHeatReportsPointsAreTheHeatsBesideTheExactHeat) {
     if (c.row >= 0) styles.insert(c.style);
   }
   EXPECT_EQ(styles.size(), 5U) << "no two rules alike";
-  EXPECT_NE(script.find("set title 'heatquad2: the heat of the five quadrature rules, beside the exact heat'"),
-            std::string::npos)
-      << script;
   EXPECT_NE(script.find("set ylabel 'heat Q, J'"), std::string::npos);
   // heatquad2's exact heat, from the study's exact integral; the axis holds
   // it and every heat, and does not start at zero.
   if (std::string(HEATQUAD_STUDY).empty()) GTEST_SKIP() << "the exact heat needs the study tools' Boost";
+  EXPECT_NE(script.find("set title 'heatquad2: the heat of the five quadrature rules, beside the exact heat'"),
+            std::string::npos)
+      << script;
   const auto study = testkit::run(HEATQUAD_STUDY, {"2"});
   const double exact = std::strtod(study.out.c_str() + study.out.find("exact heat") + 10, nullptr);
   const double at = setting("set arrow from graph 0, first ");
