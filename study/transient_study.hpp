@@ -114,7 +114,8 @@ step_run run_step(const program& p, float step, arithmetic how, const exact_resp
 // the bound of the circuit as that arithmetic holds it (kept in
 // `bound_out`, if any, since it takes thousands of the exact response's
 // values); in the program's, each with the rule's own worst errors beside
-// it.
+// it, from a run in the extended type that switches the source off at the
+// program's pass (step_run::rule_own).
 std::vector<step_run> run_steps(const program& p, const std::vector<float>& steps, arithmetic how,
                                 ::study::progress* meter = nullptr, state_bound* bound_out = nullptr);
 
