@@ -242,8 +242,8 @@ int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors) {
   // The stream's error flag keeps a write that failed before this flush.
   if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
   const int error = errno;
-  std::fprintf(errors, "%s: standard output: write failed: %s\n", tool.c_str(),
-               error != 0 ? std::strerror(error) : "an earlier write failed");
+  support::print_text(errors, "%s: standard output: write failed: %s\n", tool.c_str(),
+                      error != 0 ? std::strerror(error) : "an earlier write failed");
   return 1;
 }
 
@@ -258,14 +258,14 @@ int run_tool(int argc, char** argv, const tool_options& options,
     command_line line = parse_command_line(arguments, options);
     line.tool = tool;
     if (line.help) {
-      std::fputs(usage_of(options).c_str(), stdout);
+      support::put_text(stdout, usage_of(options));
     } else if (line.version) {
-      std::printf("%s %s\n", tool.c_str(), support::version);
+      support::print_text(stdout, "%s %s\n", tool.c_str(), support::version);
     } else {
       study(line);
     }
   } catch (const refused& r) {
-    std::fprintf(stderr, "%s: %s\n", tool.c_str(), r.what());
+    support::print_text(stderr, "%s: %s\n", tool.c_str(), r.what());
     return 2;
   }
   return finish_output(stdout, tool, stderr);
