@@ -14,6 +14,7 @@
 #include "bounds.hpp"
 #include "names.hpp"
 #include "support/float_chars.hpp"
+#include "support/manual.hpp"
 #include "support/names.hpp"
 #include "support/number.hpp"
 #include "support/streams.hpp"
@@ -219,7 +220,7 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
 
 std::string usage_of(const tool_options& tool) {
   const std::string& n = tool.name;
-  const std::string indent(n.size() + 7, ' ');
+  const std::string indent(7, ' ');  // under the name after "usage: "
   const std::string study_options = " [" + tool.list_option + " LIST] [--arithmetic WHICH] [--csv] [--progress]\n";
   return "usage: " + n + " N" + study_options + indent + n + " --problem FILE" + study_options + indent + n +
          " (N | --problem FILE) --report " + tool.size_word + " DEST\n" + indent + n + " --print-data N\n" + indent +
@@ -234,7 +235,8 @@ std::string usage_of(const tool_options& tool) {
          "  --csv           " + tool.csv_help + "\n" +
          "  --progress      lines \"progress P%\" on standard error as the study advances, P from 0 to 100\n" +
          "  --report " + tool.size_word + " DEST\n" + tool.report_help +
-         "  --print-data N  program N's built-in data as a problem file, on standard output\n";
+         "  --print-data N  program N's built-in data as a problem file, on standard output\n" +
+         "The manual: " + support::manual_of(n) + "\n";
 }
 
 int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors) {
