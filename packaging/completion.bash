@@ -29,16 +29,15 @@ _recout_complete() {
   local options
   case $command in
     recout-plot) options="--title --size --lang --data --help --version" ;;
-    heatquad-study) options="--subintervals --arithmetic --csv --progress --problem --report --print-data --help --version" ;;
-    transient-study) options="--steps --arithmetic --csv --progress --problem --report --print-data --help --version" ;;
+    heatquad-study) options="--subintervals --arithmetic --csv --csv-file --progress --problem --report --print-data --help --version" ;;
+    transient-study) options="--steps --arithmetic --csv --csv-file --progress --problem --report --print-data --help --version" ;;
     *) options="--help --version" ;;
   esac
   COMPREPLY=()
   case $previous in
     --lang) _recout_offer "en ru"; return ;;
     --arithmetic) _recout_offer "program ideal both"; return ;;
-    --print-data) _recout_offer "1 2 3 4"; return ;;
-    --problem) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
+    --problem | --csv-file) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
     # A title, a size, a list, and --report's count or step: one's own.
     --title | --size | --subintervals | --steps | --report) return ;;
   esac

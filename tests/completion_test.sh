@@ -63,6 +63,7 @@ for tool in heatquad-study transient-study; do
   expect "$tool --arithmetic" "$(offered "$tool" --arithmetic "")" "both ideal program "
   expect "$tool --arithmetic=b" "$(offered "$tool" --arithmetic = b)" "both "
   expect "$tool --print-data" "$(offered "$tool" --print-data "")" "1 2 3 4 "
+  expect "$tool --csv-file" "$(offered "$tool" 1 --csv-file "")" "lecture.toml report.txt "
   expect "$tool N" "$(offered "$tool" "")" "1 2 3 4 "
 done
 expect "heatquad-study --arithmetic i" "$(offered heatquad-study --arithmetic i)" "ideal "
