@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <system_error>
 
 #include "bounds.hpp"
 #include "command_line.hpp"
@@ -74,11 +74,9 @@ reading single_of(std::string_view token, float& single) {
   const auto [end, error] = support::float_from_chars(digits.data(), digits.data() + digits.size(), magnitude);
   if (end != digits.data() + digits.size()) return reading::not_decimal;
   if (error == std::errc::result_out_of_range) {
-    // Infinite, or below the smallest subnormal: which, the exponent says.
-    const std::size_t e = digits.find_first_of("eE");
-    const long double wide = std::strtold(digits.c_str(), nullptr);
-    (void)e;
-    if (wide > 1) return reading::beyond_range;
+    // Infinite, or below half the smallest subnormal: the decimal's own
+    // size says which.
+    if (std::strtold(digits.c_str(), nullptr) > 1) return reading::beyond_range;
     magnitude = 0;
   } else if (error != std::errc{}) {
     return reading::not_decimal;
@@ -162,6 +160,8 @@ scan scan_of(std::string_view text) {
   bool value = false;  // in the value of a line's key = value, not its key
   scan found;
   toml::source_position at{1, 1};
+  toml::source_position value_at{};  // where the value begins, its first character after '='
+  bool value_begun = false;
   constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
   constexpr std::string_view basic_lines = "\"\"\"";
   constexpr std::string_view literal_lines = "'''";
@@ -184,12 +184,24 @@ scan scan_of(std::string_view text) {
       return stop("a dotted key, which makes a table: a problem file holds flat keys and numbers alone (a key that "
                   "holds a dot is quoted)");
     }
+    if (where == in::text && value && !value_begun && c != ' ' && c != '\t' && c != '=') {
+      value_begun = true;
+      value_at = at;
+    }
+    // A number holds a minus only first or after its exponent's e, and no
+    // colon: "2024-01-01" and "07:30:00" are a date and a time, of which
+    // toml++ 3.3 takes some (a date, a blank and one digit) to a point it
+    // asserts is never reached.
+    if (where == in::text && value && (c == ':' || (c == '-' && k > 0 && text[k - 1] >= '0' && text[k - 1] <= '9'))) {
+      found.first = stray{value_at, "a date or a time: a problem file holds keys and numbers alone"};
+      return found;
+    }
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++at.column;  // a column is a code point
     if (c == '\n') {
       ++at.line;
       at.column = 1;
       if (where == in::comment || where == in::basic || where == in::literal) where = in::text;
-      if (where == in::text) value = false;
+      if (where == in::text) value = value_begun = false;
       found.line_starts.push_back(where == in::text ? k + 1 : std::string_view::npos);
       continue;
     }

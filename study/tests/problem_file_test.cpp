@@ -304,3 +304,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<several>& info) { return std::string(info.param.what); });
 
 }  // namespace
+
+namespace {
+
+// A date or a time is no quantity's value, and toml++ 3.3 takes some (a
+// date, a blank and one digit) to a point it asserts is never reached: each
+// is refused at its value before the parser sees it. A minus in a number,
+// first or after its exponent's e, is no date.
+TEST(DateOrTime, IsRefusedBeforeTheParser) {
+  const std::string date = "a date or a time: a problem file holds keys and numbers alone";
+  EXPECT_EQ(refusal(program_line + "t_end = 2024-01-01\n"), "test.toml:2:9: " + date);
+  EXPECT_EQ(refusal(program_line + "t_end=07:30:00\n"), "test.toml:2:7: " + date);
+  EXPECT_EQ(refusal("290 = 0028-10-10 9 0 = 0028-1028-8"), "test.toml:1:7: " + date);
+  EXPECT_EQ(refusal(program_line + "t_end = 0028-10-10 9\n"), "test.toml:2:9: " + date);
+  EXPECT_EQ(refusal(heatquad1_with("t_end", "t_end = 5e-3")), "");
+  EXPECT_EQ(refusal(heatquad1_with("early_slope", "early_slope = -484.2")), "");
+  EXPECT_EQ(refusal(program_line + "t-1 = 5\n"), "test.toml:2:1: unknown key 't-1' for heatquad1")
+      << "a bare key may hold a minus";
+}
+
+}  // namespace
