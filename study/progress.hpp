@@ -3,8 +3,8 @@
 // from 0 to 100, one for each whole percent reached. The work is counted
 // in the units the tools' loops take one at a time: passes of a transient
 // program's loop, samples of a heat program's six sampling loops. 100 is
-// told only by finish(), once the whole study is done and written: until
-// then the meter stops at 99.
+// told only by finish(), once the whole study is computed, its verdicts
+// too, and before it is written: until then the meter stops at 99.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ class progress {
     done_ = part_start_ + part_units_;
     if (out_ != nullptr) tell();
   }
-  // All the work done, and its results written: 100%.
+  // All the work done, and nothing left but to write it: 100%.
   void finish() {
     finished_ = true;
     done_ = total_;

@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
         return;
       }
     }
+    meter.finish();
     if (line.csv) {
       print_csv(stdout, p, studies);
     } else {
@@ -211,7 +212,6 @@ int main(int argc, char** argv) {
     }
     if (csv_file.get() != nullptr) print_csv(csv_file.get(), p, studies);
     csv_file.finish();
-    meter.finish();
   });
   return failed != 0 && status == 0 ? failed : status;
 }
