@@ -927,8 +927,8 @@ TEST(PrintData, WritesAProblemFileAsTheToolReadsIt) {
 namespace {
 
 // A problem file that cannot be read is named with the reason, never
-// taken for an empty file: a directory named, and standard input closed or
-// a directory.
+// taken for an empty file: a directory named, and standard input that
+// cannot be read or is a directory.
 TEST(BadProblemFile, ThatCannotBeReadIsARefusalWithItsReason) {
   const testkit::scratch_directory scratch;
   std::filesystem::create_directory(scratch / "lecture");
@@ -938,7 +938,9 @@ TEST(BadProblemFile, ThatCannotBeReadIsARefusalWithItsReason) {
   EXPECT_EQ(run(TRANSIENT_STUDY, {"--problem", "lecture", "--print-data"}, "", scratch.path()).err,
             "transient-study: lecture: cannot read: Is a directory\n");
   if (!testkit::posix_host) return;  // the rest needs a POSIX shell's redirections
-  const auto closed = run("/bin/sh", {"-c", "exec \"$0\" --problem - <&-", TRANSIENT_STUDY});
+  // Standard input open for writing alone reads as a closed one does (and,
+  // unlike a closed one, is not taken by qemu-user for the program it runs).
+  const auto closed = run("/bin/sh", {"-c", "exec \"$0\" --problem - 0>/dev/null", TRANSIENT_STUDY});
   EXPECT_EQ(closed.status, 2);
   EXPECT_EQ(closed.err, "transient-study: standard input: cannot read the problem file: Bad file descriptor\n");
   const auto from_directory = run("/bin/sh", {"-c", "exec \"$0\" --problem - < lecture", HEATQUAD_STUDY}, "", scratch.path());
