@@ -124,10 +124,10 @@ namespace recout {
 // calls exit, and before an uncaught exception ends it.
 void start(int argc, char** argv);
 
-// start(program, destination): the same for a program that names its
-// report's destination itself (a tool that writes a program's report among
-// other work). The destination, in UTF-8, is taken as the first argument
-// would be, and program names the program in the messages.
+// start(program, destination): as start(argc, argv), for a program that
+// names its report's destination itself (a tool that writes a program's
+// report among other work): the destination, in UTF-8, is taken as the
+// first argument would be, and program names the program in the messages.
 void start(std::string_view program, std::string_view destination);
 
 // A number that is neither a float nor a real: an expression of reals,
