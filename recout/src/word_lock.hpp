@@ -21,13 +21,16 @@
 //   the mode of the moment: by the atomic path, waking the waiters, when a
 //   thread was created meanwhile.
 // - One hold per thread. lock() on the thread that holds the lock already
-//   takes nothing and returns false; its caller decides what that means (the
-//   channel ends the run with a message). Only a signal handler can get
-//   there, interrupting its thread inside a step of the channel.
+//   takes nothing and returns false, and its caller decides what that means.
+//   Two can get there: a signal handler that interrupted its thread inside a
+//   step of the channel (the channel ends the run with a message), and the
+//   thread that ended the run, which keeps the lock until the process ends
+//   (its record is one after the close).
 // - Signal handlers. A handler may end the process (exit, whose handlers
-//   finish the channel and find the lock held here or not); it must not
-//   wait for the lock on a thread that holds it, which is why lock() says
-//   so instead of waiting for itself.
+//   finish the channel and find the lock held here or not). It must not
+//   wait for the lock on the thread that holds it, which is why lock() says
+//   so instead of waiting for itself, and it must not create a thread (see
+//   above).
 // - fork. The child has one thread, a copy of the one that called fork, and
 //   no waiters, whatever the parent's threads were doing: after_fork_in_child
 //   gives the child's copy of the lock back and counts no waiters. The

@@ -56,6 +56,7 @@ void write_forever() {
   for (;;) recout::write_free_form({"record", 1.0F, 2.0F, 3.0F});
 }
 
+#if !defined(_WIN32)
 // Records " record 1 2 K", K from 1; `count` of them, or without end.
 void write_numbered(long count) {
   for (long k = 1; count < 0 || k <= count; ++k) {
@@ -94,6 +95,7 @@ void write_form(std::string_view form) {
     recout::close_report();
   }
 }
+#endif
 
 void pause_a_little() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
