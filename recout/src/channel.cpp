@@ -97,7 +97,7 @@ class report_channel {
   // needed; another thread's record in flight is waited for, but not
   // without bound: where it does not end, the report cannot be finished,
   // and the run says so.
-  void close_at_exit() RECOUT_EXCLUDES(lock_) {
+  void close_at_exit() {
     if (lock_.held_here()) {
       lock_.assume_held();
       end_held();
@@ -113,7 +113,7 @@ class report_channel {
   }
 
   // At an uncaught exception: as at exit, but the run ends anyway.
-  void close_at_terminate() RECOUT_EXCLUDES(lock_) {
+  void close_at_terminate() {
     if (lock_.held_here()) {
       lock_.assume_held();
       end_held();

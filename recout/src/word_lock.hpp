@@ -19,7 +19,8 @@
 //   takes the lock, and a signal handler creates none (creating a thread is
 //   not safe in a signal handler). A lock taken in the mode is given back in
 //   the mode of the moment: by the atomic path, waking the waiters, when a
-//   thread was created meanwhile.
+//   thread was created meanwhile. Where the system does not tell (Windows),
+//   every hold takes the atomic path.
 // - One hold per thread. lock() on the thread that holds the lock already
 //   takes nothing and returns false, and its caller decides what that means.
 //   Two can get there: a signal handler that interrupted its thread inside a
@@ -33,7 +34,9 @@
 //   above).
 // - fork. The child has one thread, a copy of the one that called fork, and
 //   no waiters, whatever the parent's threads were doing: after_fork_in_child
-//   gives the child's copy of the lock back and counts no waiters. The
+//   gives the child's copy of the lock back and counts no waiters, and the
+//   child takes it by the atomic path (the system keeps the parent's mode
+//   for it) or by the plain one, both sound with one thread. The
 //   channel takes the lock before fork, so that the child's copy of what it
 //   guards is not halfway through a step.
 // - The wake. A waiter adds itself to the count and then looks at the word;
