@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <recout/recout.hpp>
 
@@ -585,10 +586,14 @@ TEST(Channel, ASignalHandlersRecordOrForkInsideARecordEndsTheRun) {
                {"signal-forks", "fork was called by a signal handler inside a record of the same thread"}};
   for (const auto& c : cases) {
     scratch_directory dir;
-    const auto result =
-        run_with_environment("/usr/bin/timeout", {"10", THREAD_PROBE, "report.txt", c.way},
-                             with_fault({"FAULT_CALL=write", "FAULT_RAISE=" + std::to_string(SIGUSR1), "FAULT_TIMES=1"}),
-                             "", dir.path());
+    // The shim preloaded into the probe alone, through env(1).
+    std::vector<std::string> arguments{"10", "/usr/bin/env"};
+    for (const std::string& setting :
+         with_fault({"FAULT_CALL=write", "FAULT_RAISE=" + std::to_string(SIGUSR1), "FAULT_TIMES=1"})) {
+      arguments.push_back(setting);
+    }
+    arguments.insert(arguments.end(), {THREAD_PROBE, "report.txt", c.way});
+    const auto result = run("/usr/bin/timeout", arguments, "", dir.path());
     EXPECT_EQ(result.status, 1) << c.way;
     EXPECT_EQ(result.err, "thread_probe: unit 1: " + c.message + "\n");
   }

@@ -112,10 +112,12 @@ namespace recout {
 // name on the console among them.
 //
 // Signal handlers: a handler may end the run with exit, as above, or with
-// std::_Exit, and call nothing else of the library's. A record, a close or a
-// fork from a handler that interrupted a record of its own thread cannot
-// wait for that record to end: it ends the run with a message naming it and
-// status 1, at once, the C streams left as they are.
+// std::_Exit, which finishes nothing (a disk file keeps what its writes so
+// far put there, which may end inside a record), and call nothing else of
+// the library's. A record, a close or a fork from a handler that
+// interrupted a record of its own thread cannot wait for that record to
+// end: it ends the run with a message naming it and status 1, at once, the
+// C streams left as they are.
 
 // Called first in main: keeps the command line for the channel's
 // destination and clears the floating-point exception flags. Without it the
