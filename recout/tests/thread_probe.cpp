@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   const std::string_view way = argc > 2 ? argv[2] : "";
   // Registered before start, so that they run after the library's own.
   if (way == "exit-while-writing") {
-    std::atexit([] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    std::atexit([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
   }
   if (way == "exit-then-record") std::atexit([] { recout::write_free_form({"too late"}); });
 #if !defined(_WIN32)
