@@ -358,8 +358,12 @@ TEST(FreeFormRecord, TakesTextsMadeAtRunTime) {
   EXPECT_EQ(free_form_records({made, std::string_view("\x92"), buffer, pointer, full}),
             std::vector<std::string>{" n = 12\x92" "bufferpointerabc"});
   EXPECT_EQ(laid_out(recout::layout{recout::text(8), recout::text(3)}, {made, buffer}), "n = 12  buf");
-  // A literal is its bytes up to its first NUL, as a pointer to it was.
+  // A literal is its bytes up to its first NUL, as a pointer to it was; a
+  // constant array of static storage is checked as a literal is.
   EXPECT_EQ(free_form_records({"a\0b"}), std::vector<std::string>{" a"});
+  static constexpr char label[] = "label";
+  EXPECT_EQ(free_form_records({label}), std::vector<std::string>{" label"});
+  EXPECT_EQ(laid_out(recout::layout{recout::text(6)}, {label}), "label ");
 }
 
 // The upper half of code page 866, bytes 0x80 to 0xFF in order.

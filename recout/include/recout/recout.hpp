@@ -8,10 +8,10 @@
 // a '1' there starts a new page, a '0' leaves a blank line. Free-form
 // records hold a blank there; a layout puts its first field's first
 // character there unless it begins with blanks(1), so begin every layout
-// with blanks(1). Free form shows seven significant digits, in fixed form
-// from 1 to below 10^7, always with six decimals, and in exponent form
-// otherwise, so that 1000 shows as "1000.000000" and 10^7 as
-// "1.000000E+07".
+// with blanks(1). Free form rounds a real to seven significant digits and
+// shows it in fixed form from 1 to below 10^7, always with six decimals,
+// zeros past the seventh digit ("1000.000000", "123456.700000"), and in
+// exponent form otherwise ("1.000000E+07").
 //
 // Examples, each with the records it writes, as a disk file holds them
 // before their CR LF:
@@ -189,12 +189,12 @@ concept character_pointer = std::is_same_v<Pointer, const char*> || std::is_same
 // literal_outside_ascii_write_it_as_cp866, since the report is code page
 // 866 and the literal's bytes are the source's (so "Время" is refused and
 // cp866("Время") taken). Or a text made at run time, a std::string_view, a
-// std::string, a pointer to characters or a character array that is not
-// constexpr, written as it is, whatever its bytes: cp866_from_utf8
-// converts one that is UTF-8. (A constant array of characters that is not
-// constexpr, such as `static const char name[] = "…";`, is taken for a
-// literal and cannot be checked: give it as std::string_view(name), or
-// make it constexpr.)
+// std::string, a pointer to characters or an array of characters that are
+// not const, written as it is, whatever its bytes (an array up to its
+// first NUL): cp866_from_utf8 converts one that is UTF-8. An array of const
+// characters is taken for a literal: `static constexpr char name[] = "…";`
+// is checked as one, and any other, which cannot be checked while
+// compiling, is refused there; give it as std::string_view(name).
 //
 // A free-form record is its control blank and at most 79 columns more.
 // Texts are written as they are, with no blank before or after them: a
