@@ -1,111 +1,22 @@
 // The study of a transient program's error: its rows against the exact
 // response of the circuit, at the program's own step and others, in the
-// program's arithmetic or in the rule's own; the rule's stability limit for
-// the circuit; the steps that go unstable; the floor that single precision
-// sets; and what the observed orders say.
+// program's arithmetic or in the rule's own; the steps that go unstable;
+// the floor that the arithmetic sets; and what the observed orders say.
 #pragma once
 
 #include <array>
-#include <complex>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include <recout/arithmetic.hpp>
 
-#include "problem_file.hpp"
 #include "progress.hpp"
-#include "scheme.hpp"
+#include "transient_exact.hpp"
+#include "transient_programs.hpp"
 
 namespace transient::study {
-
-// The step rules' stability polynomials R(z), z = h lambda: one step
-// multiplies a mode of eigenvalue lambda by R(h lambda).
-enum class polynomial {
-  two_stage,  // 1 + z + z^2/2: the trapezoidal predictor-corrector and the midpoint rule
-  reslope,    // 1 + z + z^2: the re-slope rule
-};
-
-std::complex<long double> stability_factor(polynomial r, std::complex<long double> z);
-
-struct program {
-  int number = 1;        // transientN
-  std::string name;
-  const char* rule;      // "trapezoidal predictor-corrector"
-  polynomial stability;
-  int rows_every;        // passes between rows at the program's step
-  transient::data d;     // the circuit, the source and the times
-  // The data, as a problem file lists them.
-  const ::study::program_quantities* quantities;
-  std::vector<float> values;
-};
-
-// transient1 to transient4 with their built-in data, for n = 1 to 4.
-const program& transient_program(int n);
-
-// The programs' quantities, as a problem file names them.
-std::span<const ::study::program_quantities> transient_quantities();
-
-// A program with a problem file's data. Throws ::study::refused, naming the
-// place, for an empty interval, a t1 outside it or a step longer than it.
-program transient_program_of(const ::study::problem& file);
-
-// The program's report at `step`, through recout, as the program writes it.
-void write_report(const program& p, real step);
-
-// Which arithmetic a step is run in.
-enum class arithmetic { program, ideal };
-
-// The circuit's matrix: d/dt (i, u) = a (i, u) + (s / l, 0), from the
-// coefficients as one arithmetic holds them (rounded to single precision in
-// the program's, unrounded in the rule's own).
-struct matrix {
-  long double a[2][2];
-  long double drive;  // g_src em / l: the source term's amplitude on di/dt
-};
-matrix matrix_of(const program& p, arithmetic how);
-
-// The eigenvalues of the circuit's matrix (a real pair or a complex one).
-std::array<std::complex<long double>, 2> eigenvalues(const matrix& m);
-
-// The largest step h with |R(h lambda)| <= 1 for both eigenvalues: above
-// it the rule magnifies a mode at every step.
-long double stability_limit(polynomial r, const matrix& m);
-
-// The circuit's exact response to the program's source (its stored omega
-// and psi), switched off at its stored t1, from zero state at its start: a
-// matrix exponential plus the particular sinusoidal solution while the
-// source is on, and the free response after it.
-class exact_response {
- public:
-  exact_response(const matrix& m, long double omega, long double psi, long double start, long double t1);
-
-  struct value {
-    long double i;
-    long double u;
-  };
-  value at(long double t) const;
-  // d/dt of the particular solution, the response that the source forces.
-  value forced_slope(long double t) const;
-  const matrix& circuit() const { return m_; }
-
- private:
-  value free_response(const value& from, long double t) const;
-  value particular(long double t) const;
-
-  matrix m_;
-  long double omega_;
-  long double psi_;
-  long double start_;
-  long double t1_;
-  // The particular solution is Im(z e^{i(omega t + psi)}) for each state.
-  std::complex<long double> z_[2];
-  value at_start_;  // the particular solution at the start, which the free response cancels
-  value at_t1_;
-};
 
 // One printed row: the program's values and the time its state belongs to.
 struct row {
@@ -155,16 +66,20 @@ struct step_run {
   recout::fault fault = recout::fault::overflow;
   long double left_i = 0;        // the state that left, where it is finite
   long double left_u = 0;
+  exact_response::value left_exact{0, 0};  // the exact response at left_at
   // How long after t1 the source goes off (source_overrun), in this run's
-  // arithmetic and, for the program's, in the rule's own.
+  // arithmetic.
   long double overrun = 0;
-  long double ideal_overrun = 0;
   // In the program's arithmetic: the worst errors of the same rule in the
-  // rule's own arithmetic at this step, table by table (none where that run
-  // went unstable). Where the program's worst error of U departs from it by
-  // more than floor_departure of it, the arithmetic, not the rule, sets the
-  // error there: the step lies at the floor.
+  // rule's own arithmetic at this step, with the source switched off at the
+  // program's own pass, table by table (none where that run went unstable).
+  // Where the program's worst error of U departs from it by more than
+  // floor_departure of it, the arithmetic, not the rule, sets the error
+  // there: the step lies at the floor. rule_own_alike is false where no
+  // single-precision t1 lets the rule's own loop switch at that pass (it
+  // switched at its own there).
   std::optional<std::array<worst, 2>> rule_own;
+  bool rule_own_alike = true;
 };
 
 // How far the program's worst error may depart from the rule's own before
@@ -172,11 +87,11 @@ struct step_run {
 // observed order by about the tolerance of the verdicts.
 inline constexpr long double floor_departure = 0.25L;
 
-// Whether U's worst error of a side of t1 lies at the floor. After t1 the
-// two arithmetics are compared only where the source goes off at the same
-// pass in both: where the single-precision time moves that pass, the extra
-// step makes the difference, and the error lies at the floor where it is
-// within the floor's estimate at its row.
+// Whether U's worst error of a side of t1 lies at the floor: in the
+// program's arithmetic, where it departs from the rule's own (switched off
+// at the same pass) by more than floor_departure; in the rule's own, or
+// after t1 where the rule's own run could not switch at the program's pass,
+// where it lies within the floor's estimate at its row.
 bool at_floor(const step_run& run, int table, bool after_t1, const worst& program_worst);
 
 // The bound beyond which a step's state is unstable: unstable_factor times
@@ -199,7 +114,8 @@ step_run run_step(const program& p, float step, arithmetic how, const exact_resp
 // the bound of the circuit as that arithmetic holds it (kept in
 // `bound_out`, if any, since it takes thousands of the exact response's
 // values); in the program's, each with the rule's own worst errors beside
-// it.
+// it, from a run in the extended type that switches the source off at the
+// program's pass (step_run::rule_own).
 std::vector<step_run> run_steps(const program& p, const std::vector<float>& steps, arithmetic how,
                                 ::study::progress* meter = nullptr, state_bound* bound_out = nullptr);
 
@@ -216,11 +132,29 @@ step_run run_step(const program& p, float step, arithmetic how = arithmetic::pro
 // In the rule's own arithmetic the passes start at start + k step.
 long double source_overrun(const program& p, float step, arithmetic how = arithmetic::program);
 
-// The number of passes a program makes at `step`, unrounded: its time runs
-// from start to t2 (transient2's in two intervals that meet at t1).
-long double passes_at(const program& p, long double step);
+// The passes made with the source on at `step`, in the arithmetic `how`.
+std::int64_t passes_on(const program& p, float step, arithmetic how);
 
 worst worst_of(const program& p, const step_run& run, int table);
+
+// The observed order of an error between two steps, the coarse one first:
+// log(coarse / fine) / log(coarse_step / fine_step); nothing where either
+// error is zero.
+std::optional<long double> observed_order(long double coarse, long double fine, float coarse_step, float fine_step);
+
+// The runs between which orders are taken, in the order of the list: the
+// stable ones at or below the rule's stability limit for the circuit as
+// their arithmetic holds it. Above the limit the rule magnifies a mode at
+// every step, and a step whose state stays within the bound still has an
+// error that follows no power of the step.
+std::vector<const step_run*> ordered_runs(const program& p, const std::vector<step_run>& runs);
+
+// What in one arithmetic's study is not a finite number, if anything is: an
+// eigenvalue or the stability limit, the bound, an exact value, an error or
+// a floor of a row, or an order between two steps. "the exact response at
+// t = 1.72 s is not a finite number": no such value may pass as a result,
+// and the study ends without one.
+std::optional<std::string> not_finite(const program& p, const std::vector<step_run>& runs, const state_bound& bound);
 
 // The sentences under the table: the stability limit and the unstable
 // steps, the order U's error shows before and after t1 between stable steps
