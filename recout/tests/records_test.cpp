@@ -308,8 +308,11 @@ TEST(LaidOutRecord, RefusesAValueOfAnotherKindThanItsField) {
   EXPECT_EQ(laid_out(number, {3}), "    3.0");
   EXPECT_EQ(laid_out(number, {16777217}), laid_out(number, {16777216.0F}));
   EXPECT_EQ(laid_out(number, {std::numeric_limits<std::int64_t>::min()}), " ******");
-  // Nothing of a refused record reaches the report.
+  // Nothing of a refused record reaches the report, from any kind of list.
   EXPECT_THROW(recout::write_laid_out(whole, {2.5F}), std::invalid_argument);
+  const std::vector<recout::field_value> held{"2"};
+  EXPECT_THROW(recout::write_laid_out(whole, held), std::invalid_argument);
+  EXPECT_THROW(recout::write_laid_out(whole, std::vector<float>{2.0F}), std::invalid_argument);
 }
 
 // The fixed-point field's values, from either kind of list, give the same
