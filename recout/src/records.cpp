@@ -214,8 +214,8 @@ std::size_t put_elements(char* out, const layout& fields, std::span<const Value>
     }
     if (value == values.end()) refuse_counts();
     // Owed blanks are few, mostly: one run of constant length, a few
-    // stores, where they fit the buffer's room (any field writes over what
-    // lies past them).
+    // stores, where it fits the buffer; what it writes past them the field
+    // writes over, or is never sent.
     if (pending <= short_blank_run && size + short_blank_run <= max_record_length) {
       std::memset(out + size, ' ', short_blank_run);
     } else {
