@@ -26,23 +26,27 @@ std::vector<std::string> records_of(const std::string& bytes) {
   return records;
 }
 
-TEST(CoolingReport, IsAHeadingThenARowEveryFiveSeconds) {
+// A code page 866 text, as the report holds it.
+std::string cp866_of(const auto& text) { return std::string(text.view()); }
+
+TEST(CoolingReport, IsATitleAHeadingThenARowEveryFiveSeconds) {
   const std::vector<std::string> records = records_of(recout::report_in_memory(write_cooling_report));
-  ASSERT_EQ(records.size(), 14U);
+  ASSERT_EQ(records.size(), 15U);
   // Each record begins with its control column, a blank.
-  EXPECT_EQ(records[0], " " + std::string(recout::cp866("Остывание: t, с; T, °C; dT/dt, °C/с").view()));
-  EXPECT_EQ(records[1], "        .0     90.0000     -3.5000");
-  EXPECT_EQ(records[2], "       5.0     74.3431     -2.7172");
-  EXPECT_EQ(records[13].substr(0, 10), "      60.0");
+  EXPECT_EQ(records[0], " " + cp866_of(recout::cp866("Остывание тела по закону Ньютона")));
+  EXPECT_EQ(records[1], " " + cp866_of(recout::cp866("  шаг    t, с      T, °C  dT/dt, °C/с")));
+  EXPECT_EQ(records[2], "     0      .0    90.0000      -3.5000");
+  EXPECT_EQ(records[3], "    10     5.0    74.3431      -2.7172");
+  EXPECT_EQ(records[14], "   120    60.0    23.3547       -.1677");
 }
 
 // The temperature falls towards the room's 20 °C and never below it.
 TEST(CoolingReport, CoolsTowardsTheRoom) {
   const std::vector<std::string> records = records_of(recout::report_in_memory(write_cooling_report));
-  ASSERT_GT(records.size(), 2U);
+  ASSERT_GT(records.size(), 3U);
   double before = 1e9;
-  for (std::size_t k = 1; k < records.size(); ++k) {
-    const double temperature = std::stod(records[k].substr(13, 9));
+  for (std::size_t k = 2; k < records.size(); ++k) {
+    const double temperature = std::stod(records[k].substr(14, 11));
     EXPECT_LT(temperature, before) << records[k];
     EXPECT_GT(temperature, 20.0) << records[k];
     before = temperature;
