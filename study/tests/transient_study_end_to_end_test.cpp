@@ -205,3 +205,38 @@ TEST(TransientStudyText, NamesTheStepsAtTheExtendedTypesFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the program's arithmetic faults outside a step's run, the study
+// still ends as the study does, never with the program's run-time error: a
+// circuit whose coil mesh's resistance overflows single precision stops
+// with one line and status 1 (the program's matrix is no finite number),
+// and an end time at the top of the range, where the time overflows after
+// the last pass, is a fault of each step, a result with status 0.
+TEST(TransientStudyFaults, OutsideAStepEndTheStudyAsTheStudyDoes) {
+  const testkit::scratch_directory scratch;
+  const std::string huge = problem(scratch, "huge.toml", 1,
+                                   {{"r1", "3e38"}, {"r2", "3e38"}, {"r3", "3e38"}, {"r4", "3e38"}, {"r5", "3e38"},
+                                    {"r6", "3e38"}});
+  for (const char* which : {"program", "both"}) {
+    const auto text = run(TRANSIENT_STUDY, {"--problem", huge, "--arithmetic", which, "--steps", "1e-4"});
+    EXPECT_EQ(text.status, 1) << text.err;
+    EXPECT_EQ(text.out, "");
+    EXPECT_EQ(std::count(text.err.begin(), text.err.end(), '\n'), 1) << text.err;
+    EXPECT_EQ(text.err.find("run-time error"), std::string::npos) << text.err;
+    EXPECT_NE(text.err.find("transient-study: " + huge + ": "), std::string::npos) << text.err;
+    EXPECT_NE(text.err.find("is not a finite number"), std::string::npos) << text.err;
+  }
+  // The rule's own arithmetic holds the circuit in the extended type.
+  const auto ideal = run(TRANSIENT_STUDY, {"--problem", huge, "--arithmetic", "ideal", "--steps", "1e-4"});
+  EXPECT_EQ(ideal.status, 0) << ideal.err;
+
+  const std::string late = problem(scratch, "late.toml", 1, {{"t1", "1"}, {"t2", "3.4028235e38"}, {"h", "1.5e38"}});
+  const auto faulted = run(TRANSIENT_STUDY, {"--problem", late, "--steps", "1.5e38"});
+  EXPECT_EQ(faulted.status, 0) << faulted.err;
+  EXPECT_EQ(faulted.err, "");
+  EXPECT_NE(faulted.out.find("unstable: the arithmetic faulted (overflow)"), std::string::npos) << faulted.out;
+}
+
+}  // namespace
