@@ -149,8 +149,9 @@ std::optional<long double> observed_order(long double coarse, long double fine, 
 // error that follows no power of the step.
 std::vector<const step_run*> ordered_runs(const program& p, const std::vector<step_run>& runs);
 
-// What in one arithmetic's study is not a finite number, if anything is: an
-// eigenvalue or the stability limit, the bound, an exact value, an error or
+// What in one arithmetic's study is not a finite number, if anything is: the
+// circuit's matrix (a coefficient beyond single precision), an eigenvalue
+// or the stability limit, the bound, an exact value, an error or
 // a floor of a row, or an order between two steps. "the exact response at
 // t = 1.72 s is not a finite number": no such value may pass as a result,
 // and the study ends without one.
