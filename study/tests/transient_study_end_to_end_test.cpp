@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -228,6 +229,17 @@ TEST(TransientStudyFaults, OutsideAStepEndTheStudyAsTheStudyDoes) {
     EXPECT_NE(text.err.find("transient-study: " + huge + ": "), std::string::npos) << text.err;
     EXPECT_NE(text.err.find("is not a finite number"), std::string::npos) << text.err;
   }
+  // A study without a result leaves the file of --csv-file as it was, and
+  // makes none.
+  std::ofstream(scratch / "kept.csv", std::ios::binary) << "an earlier study\n";
+  const auto kept = run(TRANSIENT_STUDY, {"--problem", huge, "--steps", "1e-4", "--csv-file", "kept.csv"}, "",
+                        scratch.path());
+  EXPECT_EQ(kept.status, 1) << kept.err;
+  EXPECT_EQ(testkit::read_file(scratch / "kept.csv"), "an earlier study\n");
+  const auto none = run(TRANSIENT_STUDY, {"--problem", huge, "--steps", "1e-4", "--csv-file", "none.csv"}, "",
+                        scratch.path());
+  EXPECT_EQ(none.status, 1) << none.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "none.csv"));
   // The rule's own arithmetic holds the circuit in the extended type.
   const auto ideal = run(TRANSIENT_STUDY, {"--problem", huge, "--arithmetic", "ideal", "--steps", "1e-4"});
   EXPECT_EQ(ideal.status, 0) << ideal.err;
