@@ -341,6 +341,12 @@ csv_output::csv_output(const command_line& line) : name_(line.csv_file) {
   if (is_standard_stream(1, path)) {
     throw refused("--csv-file " + shown + " is the file of standard output, where the text goes");
   }
+}
+
+void csv_output::open() {
+  if (name_.empty() || file_ != nullptr) return;
+  const std::string shown = recout::printable(name_);
+  const std::filesystem::path path = support::path_of(name_);
   errno = 0;
 #if defined(_WIN32)
   file_ = _wfopen(path.c_str(), L"wb");

@@ -88,11 +88,13 @@ int run_tool(int argc, char** argv, const tool_options& tool,
 // failed and the last ones succeeded.
 int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors);
 
-// The file of --csv-file, opened once the study is known to run (its list
+// The file of --csv-file, taken once the study is known to run (its list
 // and its problem taken), so that a refused command leaves no file behind.
-// Throws refused for a file that is the problem file or standard output
-// itself (the study would overwrite what it reads or interleave its two
-// forms), unwritable for one that cannot be opened or written.
+// The constructor throws refused for a file that is the problem file or
+// standard output itself (the study would overwrite what it reads or
+// interleave its two forms); open() opens it, once there is a result to
+// write (a study that stops without one leaves the file as it was), and
+// throws unwritable for one that cannot be opened.
 class csv_output {
  public:
   explicit csv_output(const command_line& line);
@@ -100,6 +102,7 @@ class csv_output {
   csv_output(const csv_output&) = delete;
   csv_output& operator=(const csv_output&) = delete;
 
+  void open();
   std::FILE* get() const { return file_; }
   // Writes out and closes the file; throws unwritable where that fails,
   // also after an earlier write failed.

@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
       }
     }
     meter.finish();
+    csv_file.open();
     if (line.csv) {
       print_csv(stdout, p, studies);
     } else {
