@@ -252,3 +252,30 @@ TEST(TransientStudyFaults, OutsideAStepEndTheStudyAsTheStudyDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// transient2 at the step 4.7875463e-05 s: its first table ends 5.97e-06 s
+// after t1 at every step, so that U's error there hardly changes from step
+// to step, while the second table's grows a little. No order prints as
+// "-0.00", in the table or the verdict; a sentence names each step once,
+// and a pair of steps of both tables with the table it belongs to.
+TEST(TransientStudyText, NamesEachPairOfStepsOnceWithItsTable) {
+  const testkit::scratch_directory scratch;
+  const std::string file = problem(scratch, "t2.toml", 2, {{"h", "4.7875463e-05"}});
+  const auto text = run(TRANSIENT_STUDY, {"--problem", file, "--arithmetic", "ideal"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.find("-0.00"), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find("At 5.98e-06 and 5.98e-06 s"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\nAfter t1 U's error grows as the step shrinks from 4.79e-05 to 2.39e-05 s (-0.01) in the "
+                          "first table, and from 4.79e-05 to 2.39e-05 s (-0.14) and from 2.39e-05 to 1.2e-05 s (-0.04) "
+                          "in the second, above the floor.\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("\nAt 5.98e-06 s the extra step comes back, and U's error after t1 grows with it (U: "
+                          "-0.01).\n"),
+            std::string::npos)
+      << text.out;
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include <boost/numeric/odeint.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -483,6 +484,42 @@ TEST(FloorEstimate, IsTheLagAndTheRandomWalkOfTheRoundings) {
       EXPECT_GT(checked, 20);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// U's worst error set to `before` and `after` on the two sides of t1 at
+// every row of a run.
+void plant_u_errors(const program& p, step_run& run, long double before, long double after) {
+  for (row& r : run.rows) r.u = r.u_exact + (r.time < p.d.t1 ? before : after);
+}
+
+bool has_line(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// An error that grows as the step shrinks is told side by side of t1, each
+// pair of steps once with its own order; an error that changes by a tenth
+// of a per cent (an order of -0.0014) does not grow as printed, and no
+// order is "-0.00".
+TEST(Verdict, TellsAGrowingErrorOnEachSideOfT1Apart) {
+  const program& p = transient_program(1);
+  std::vector<step_run> runs = run_steps(p, {1e-4F, 5e-5F, 2.5e-5F}, arithmetic::ideal);
+  plant_u_errors(p, runs[0], 1e-3L, 1e-3L);
+  plant_u_errors(p, runs[1], 1.001e-3L, 2e-3L);
+  plant_u_errors(p, runs[2], 2e-3L, 4e-3L);
+  const std::vector<std::string> lines = verdict_lines(p, runs);
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  EXPECT_TRUE(has_line(lines, "Before t1 U's error grows as the step shrinks from 5e-05 to 2.5e-05 s (-1.00), above "
+                              "the floor."))
+      << all;
+  EXPECT_TRUE(has_line(lines, "After t1 U's error grows as the step shrinks from 0.0001 to 5e-05 s (-1.00) and from "
+                              "5e-05 to 2.5e-05 s (-1.00), above the floor."))
+      << all;
+  EXPECT_EQ(all.find("-0.00"), std::string::npos) << all;
 }
 
 }  // namespace
