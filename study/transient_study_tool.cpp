@@ -13,6 +13,7 @@
 #include "csv.hpp"
 #include "faults.hpp"
 #include "lists.hpp"
+#include "orders.hpp"
 #include "program_report.hpp"
 #include "support/streams.hpp"
 #include "text.hpp"
@@ -32,11 +33,7 @@ std::string cell(long double value, bool present) {
   return text;
 }
 
-std::string order_cell(const std::optional<long double>& o) {
-  char text[16] = "";
-  if (o) std::snprintf(text, sizeof text, "%.2f", static_cast<double>(*o));
-  return text;
-}
+std::string order_cell(const std::optional<long double>& o) { return o ? study::order_text(*o) : ""; }
 
 // One arithmetic's runs of every step, with the exact response they are
 // measured against.
