@@ -279,3 +279,34 @@ TEST(TransientStudyText, NamesEachPairOfStepsOnceWithItsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list from the shortest step to the longest says what the list from the
+// longest to the shortest says: the floor below the shortest step whose
+// error still falls, a drop from the longer step to the shorter, and a
+// note on the longer step of a pair above half the stability limit.
+TEST(TransientStudyText, SaysTheSameOfAListInEitherOrder) {
+  const auto rising = run(TRANSIENT_STUDY, {"1", "--steps", "6.25e-6,1.25e-5,2.5e-5,5e-5,1e-4"});
+  ASSERT_EQ(rising.status, 0) << rising.err;
+  EXPECT_NE(rising.out.find("\nBefore t1 the trapezoidal predictor-corrector rule is second order (U: 1.99, 1.97) down "
+                            "to 2.5e-05 s; below that the single-precision floor.\n"),
+            std::string::npos)
+      << rising.out;
+  EXPECT_NE(rising.out.find("\nAfter t1 the orders of U are irregular (10.78, 1.04; from 5e-05 to 2.5e-05 s the error "
+                            "drops 1760-fold).\n"),
+            std::string::npos)
+      << rising.out;
+  const auto reslope = run(TRANSIENT_STUDY, {"3", "--steps", "2.5e-5,5e-5,1e-4"});
+  ASSERT_EQ(reslope.status, 0) << reslope.err;
+  EXPECT_NE(reslope.out.find("\nBefore t1 the orders of U are irregular (0.95, 0.64); at 0.0001 s, above half the "
+                             "stability limit, the order is not yet the asymptotic one.\n"),
+            std::string::npos)
+      << reslope.out;
+  EXPECT_NE(reslope.out.find("\nAfter t1 the orders of U are irregular (3.02, 0.16; from 5e-05 to 2.5e-05 s the error "
+                             "drops 8.11-fold).\n"),
+            std::string::npos)
+      << reslope.out;
+}
+
+}  // namespace
