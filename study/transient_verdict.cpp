@@ -34,7 +34,8 @@ std::string sci(long double value) {
 }
 
 // The observed order of U's worst error on one side of t1 between two
-// steps, the coarse one first.
+// steps, the first of the list first. A list may run either way: the
+// sentences name a pair by its longer and its shorter step.
 struct order_pair {
   float coarse;
   float fine;
@@ -42,6 +43,11 @@ struct order_pair {
   long double drop;  // the coarse error over the fine one
   bool at_floor;     // either end's error lies within its floor
   int table;         // 2 for transient2's second table
+
+  float longer() const { return std::max(coarse, fine); }
+  float shorter() const { return std::min(coarse, fine); }
+  // The error at the longer step over that at the shorter.
+  long double fold() const { return coarse > fine ? drop : 1 / drop; }
 };
 
 // Whether the pairs come from both of transient2's tables, so that each
@@ -181,10 +187,10 @@ std::string drops_text(const std::vector<order_pair>& pairs, const step_names& n
   std::vector<std::string> notes;
   const bool tables = both_tables(pairs);
   for (const order_pair& o : pairs) {
-    if (o.order <= 3 || o.drop <= 1) continue;
+    if (o.order <= 3 || o.fold() <= 1) continue;
     char fold[48];
-    std::snprintf(fold, sizeof fold, o.drop >= 100 && o.drop < 1e6 ? "%.0f" : "%.3g", static_cast<double>(o.drop));
-    notes.push_back("from " + name(o.coarse) + " to " + name(o.fine) + " s the error drops " + fold + "-fold" +
+    std::snprintf(fold, sizeof fold, o.fold() >= 100 && o.fold() < 1e6 ? "%.0f" : "%.3g", static_cast<double>(o.fold()));
+    notes.push_back("from " + name(o.longer()) + " to " + name(o.shorter()) + " s the error drops " + fold + "-fold" +
                     (!tables ? "" : o.table == 1 ? " in the first table" : " in the second"));
   }
   return notes.empty() ? "" : "; " + joined(notes);
@@ -244,13 +250,18 @@ std::vector<float> floor_steps(const program& p, const std::vector<step_run>& ru
 
 side_verdict verdict_of(const std::vector<order_pair>& pairs, std::vector<float> at_floor) {
   side_verdict v;
-  std::vector<long double> orders;
   for (const order_pair& o : pairs) {
     if (o.at_floor) continue;
     // An order that prints as 0.00 is no growth.
     (::study::grows(o.order) ? v.rising : v.falling).push_back(o);
-    if (!::study::grows(o.order)) orders.push_back(o.order);
   }
+  // The last orders are those of the shortest steps, whichever way the
+  // list runs.
+  std::vector<order_pair> by_size = v.falling;
+  std::stable_sort(by_size.begin(), by_size.end(),
+                   [](const order_pair& a, const order_pair& b) { return a.shorter() > b.shorter(); });
+  std::vector<long double> orders;
+  for (const order_pair& o : by_size) orders.push_back(o.order);
   v.floor_steps = std::move(at_floor);
   v.order = ::study::agreed_order(orders);
   return v;
@@ -260,17 +271,21 @@ side_verdict verdict_of(const std::vector<order_pair>& pairs, std::vector<float>
 // floor begins below the verdict's finest step.
 std::string floor_end(const side_verdict& v, const char* floor, const step_names& name) {
   if (v.floor_steps.empty() || v.falling.empty()) return "";
-  const float finest = v.falling.back().fine;
+  float finest = v.falling.front().shorter();
+  for (const order_pair& o : v.falling) finest = std::min(finest, o.shorter());
   if (*std::max_element(v.floor_steps.begin(), v.floor_steps.end()) >= finest) return "";
   return " down to " + name(finest) + " s; below that the " + floor;
 }
 
 // "; at 0.0001 s, near the stability limit, the order is not yet the
-// rule's", for pairs whose coarse step lies above half the limit.
+// rule's", for pairs whose longer step lies above half the limit.
 std::string near_limit(const side_verdict& v, long double limit, const step_names& name) {
   std::vector<float> near;
   for (const order_pair& o : v.falling) {
-    if (o.coarse > limit / 2 && o.coarse <= limit) near.push_back(o.coarse);
+    const float step = o.longer();
+    if (step > limit / 2 && step <= limit && std::find(near.begin(), near.end(), step) == near.end()) {
+      near.push_back(step);
+    }
   }
   if (near.empty()) return "";
   return "; at " + name.list(near) + ", above half the stability limit, the order" +
@@ -372,15 +387,15 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
   std::vector<order_pair> returning;
   std::vector<order_pair> growing_after;
   for (const order_pair& o : after.rising) {
-    const bool back =
-        overrun_at(*by_step.at(o.fine)) == overrun::a_step && overrun_at(*by_step.at(o.coarse)) != overrun::a_step;
+    const bool back = overrun_at(*by_step.at(o.shorter())) == overrun::a_step &&
+                      overrun_at(*by_step.at(o.longer())) != overrun::a_step;
     (back ? returning : growing_after).push_back(o);
   }
   if (!returning.empty()) {
     // Each step once, though both of transient2's tables may show it.
     std::vector<float> at;
     for (const order_pair& o : returning) {
-      if (std::find(at.begin(), at.end(), o.fine) == at.end()) at.push_back(o.fine);
+      if (std::find(at.begin(), at.end(), o.shorter()) == at.end()) at.push_back(o.shorter());
     }
     lines.push_back("At " + name.list(at) + " the extra step comes back, and U's error after t1 grows with it (U: " +
                     orders_text(returning) + ").");
@@ -392,7 +407,7 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
     const std::string between = by_table(
         pairs,
         [&](const order_pair& o) {
-          return "from " + name(o.coarse) + " to " + name(o.fine) + " s (" + order_text(o.order) + ")";
+          return "from " + name(o.longer()) + " to " + name(o.shorter()) + " s (" + order_text(o.order) + ")";
         },
         true);
     lines.push_back(std::string(side) + " U's error grows as the step shrinks " + between + ", above the floor.");

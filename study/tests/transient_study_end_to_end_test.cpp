@@ -152,8 +152,9 @@ TEST(TransientStudyText, GivesTransient2sFloorEstimateInItsLastTwoColumns) {
 TEST(TransientStudyText, NamesEachStepWithTheDigitsTheListNeeds) {
   const auto close = run(TRANSIENT_STUDY, {"1", "--steps", "2.68e-4,2.681e-4,2.6801e-4,1e-4"});
   ASSERT_EQ(close.status, 0) << close.err;
-  EXPECT_NE(close.out.find("; at 0.000268, 0.0002681 and 0.00026801 s, above half the stability limit, the orders are "
-                           "not yet the asymptotic one.\n"),
+  // Each pair's longer step: 0.000268 is the shorter of its pair.
+  EXPECT_NE(close.out.find("; at 0.0002681 and 0.00026801 s, above half the stability limit, the orders are not yet "
+                           "the asymptotic one.\n"),
             std::string::npos)
       << close.out;
   EXPECT_NE(close.out.find("The source goes off a step after t1 at 0.0001 s; 0.000184 s after t1 at 0.000268 s; "
