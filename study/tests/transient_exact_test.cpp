@@ -253,3 +253,37 @@ TEST(ClosedForm, AgreesAroundTheDoubleEigenvalue) {
 }
 
 }  // namespace
+
+namespace {
+
+// After t1 each state keeps its own digits, not only the pair its share of
+// the peaks: where the slow mode hardly moves the current (a capacitor
+// branch of 10 Gohm, a capacitance of 100 MF), the current's free response
+// is no difference of two of the slow mode's own terms, whose digits it
+// would lose (a quarter of a per mille with the 10 Gohm, 6e-8 with the
+// 100 MF).
+TEST(ClosedForm, KeepsEachStatesOwnDigitsAfterT1) {
+  for (const auto& change : std::vector<::study::tests::changes>{{{"r3", "1e10"}}, {{"c", "1e8"}}, {{"c", "1e3"}}}) {
+    const program p = with(1, change);
+    for (const arithmetic how : {arithmetic::program, arithmetic::ideal}) {
+      const matrix m = matrix_of(p, how);
+      const exact_response exact(m, p.d.omega, p.d.psi, p.d.start, p.d.t1);
+      const closed_form truth(m, p.d.omega, p.d.psi, p.d.start, p.d.t1);
+      const long double t1 = p.d.t1;
+      const long double span = static_cast<long double>(p.d.t2) - t1;
+      double worst = 0;
+      for (int k = 1; k <= 200; ++k) {
+        const long double t = t1 + span * k / 200;
+        const pair expected = truth.at(t);
+        const exact_response::value v = exact.at(t);
+        for (const auto& [ours, theirs] : {std::pair{v.i, expected[0]}, std::pair{v.u, expected[1]}}) {
+          const big relative = abs(big(ours) - theirs) / abs(theirs);
+          worst = std::max(worst, relative <= 1 ? static_cast<double>(relative) : 1.0);
+        }
+      }
+      EXPECT_LE(worst, 1e-14) << change[0].first << " = " << change[0].second;
+    }
+  }
+}
+
+}  // namespace
