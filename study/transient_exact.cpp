@@ -36,9 +36,11 @@ exact_response::value exact_response::particular(long double t) const {
 // pair, e^{m t} cosh(d t) and e^{m t} sinh(d t)/d are formed from the two
 // modes, each a decaying exponential of its own eigenvalue, and the slow
 // one's share of sinh by -expm1(-2 d t) / (2 d), which neither overflows at
-// any time nor loses digits for a small d. At t = 0 it is the identity
+// any time nor loses digits for a small d; far from the double eigenvalue
+// the diagonal is taken mode by mode (below). At t = 0 it is the identity
 // exactly, so the response starts from the zero state exactly.
 exact_response::value exact_response::free_response(const value& from, long double t) const {
+  if (t == 0) return from;  // e^{a 0} = I, exactly
   const centred c = centred_of(m_);
   long double even = 0;  // the factor of the identity
   long double odd = 0;   // the factor of n
@@ -47,8 +49,21 @@ exact_response::value exact_response::free_response(const value& from, long doub
     const auto lambda = eigenvalues(m_);
     const long double fast = std::exp(lambda[0].real() * t);
     const long double slow = std::exp(lambda[1].real() * t);
-    even = (slow + fast) / 2;
     odd = slow * -std::expm1(-2 * d * t) / (2 * d);
+    if (d >= std::fabs(c.half) / 2) {
+      // Far from the double eigenvalue, as in a stiff circuit, each mode
+      // apart: e^{a t} = (slow (n + d I) + fast (d I - n)) / (2 d), whose
+      // diagonal d + half and d - half, of product a01 a10, are each formed
+      // without cancellation. Through even and odd the slow mode's share of
+      // a state it hardly moves would be a difference of two of its own
+      // terms, and that state's digits lost.
+      const long double product = m_.a[0][1] * m_.a[1][0];
+      const long double plus = c.half >= 0 ? d + c.half : product / (d - c.half);  // d + half
+      const long double minus = c.half >= 0 ? product / (d + c.half) : d - c.half;  // d - half
+      return {(slow * plus + fast * minus) / (2 * d) * from.i + odd * m_.a[0][1] * from.u,
+              odd * m_.a[1][0] * from.i + (slow * minus + fast * plus) / (2 * d) * from.u};
+    }
+    even = (slow + fast) / 2;
   } else if (c.q < 0) {
     const long double w = std::sqrt(-c.q);
     const long double decay = std::exp(c.mean * t);
