@@ -8,7 +8,7 @@
 // compare.mjs says: the CSV columns that hold them are compared to 1e-10
 // relative, and the tools' text where it shows the program's arithmetic
 // alone.
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -66,6 +66,81 @@ for (const p of programs) {
   sameRun(`${p} NUL`, nul);
   if (nul.web.stdout.length + nul.web.stderr.length > 0) fail(`${p} NUL: wrote to the console`);
 }
+
+// Destinations under the host's /dev and /proc: a full device, the null
+// device, a file in shared memory and the program's own standard output,
+// reached through the kernel's links. Each as natively: the same bytes
+// where they go, the same messages, the same status.
+{
+  const shm = fs.existsSync('/dev/shm') ? `/dev/shm/recout-web-${process.pid}` : null;
+  const destinations = ['/dev/full', '/dev/null', '/dev/fd/1', '/dev/stdout', '/proc/self/fd/1', '/dev/shm/no such directory/x'];
+  for (const p of ['transient3', 'heatquad2']) {
+    for (const d of destinations) sameRun(`${p} ${d}`, both(p, [d]));
+    if (!shm) continue;
+    const web = run(['node', path.resolve(page, 'run.mjs'), p, shm]);
+    const written = fs.existsSync(shm) ? fs.readFileSync(shm) : null;
+    fs.rmSync(shm, { force: true });
+    const native = run([nativePath(p), shm]);
+    sameRun(`${p} ${shm}`, { web, native });
+    if (!written) fail(`${p} ${shm}: no file in the host's /dev/shm`);
+    else same(`${p} ${shm}, the file`, written, fs.readFileSync(shm));
+    fs.rmSync(shm, { force: true });
+  }
+  // Standard output a file (spawnSync's own is a socket, which the kernel
+  // does not open again): /dev/fd/1 writes the report into it.
+  for (const d of ['/dev/fd/1', '/proc/self/fd/1']) {
+    const into = (argv, name) => {
+      const file = path.join(work, name);
+      const fd = fs.openSync(file, 'w');
+      const r = spawnSync(argv[0], argv.slice(1), { cwd: work, stdio: ['pipe', fd, 'pipe'] });
+      fs.closeSync(fd);
+      return { status: r.status, stdout: fs.readFileSync(file), stderr: r.stderr };
+    };
+    const r = { web: into(['node', path.resolve(page, 'run.mjs'), 'transient1', d], 'web.out'),
+      native: into([nativePath('transient1'), d], 'native.out') };
+    sameRun(`transient1 ${d}, standard output a file`, r);
+    if (r.web.stdout.length === 0) fail(`transient1 ${d}, standard output a file: nothing written`);
+  }
+  const full = both('transient-study', ['--problem', '/dev/null']);
+  sameRun('transient-study --problem /dev/null', full);
+  const r = both('transient3', ['/dev/full']);
+  if (r.web.status === 0 || !r.web.stderr.toString().includes('No space left on device')) {
+    fail(`transient3 /dev/full: status ${r.web.status}, ${r.web.stderr}`);
+  }
+}
+
+// The question shows before the program waits for its answer: the answer
+// is typed only once the question has been read.
+async function askedFirst(program) {
+  const child = spawn('node', [path.resolve(page, 'run.mjs'), program], { cwd: work, stdio: ['pipe', 'pipe', 'pipe'] });
+  let shown = Buffer.alloc(0);
+  let answered = false;
+  const ended = new Promise((resolve) => child.on('close', resolve));
+  const question = new Promise((resolve) => {
+    child.stdout.on('data', (bytes) => {
+      shown = Buffer.concat([shown, bytes]);
+      if (!answered && shown.toString().includes('UNIT 1?')) {
+        answered = true;
+        resolve(true);
+      }
+    });
+    ended.then(() => resolve(false));
+  });
+  const waited = setTimeout(() => child.kill(), 10000);
+  const asked = await question;
+  if (asked) child.stdin.end('asked.txt\n');
+  const status = await ended;
+  clearTimeout(waited);
+  if (!asked) fail(`${program} with no argument: no question before the answer was typed (shown: ${JSON.stringify(shown.toString())})`);
+  if (status !== 0) fail(`${program}, the name typed after the question: status ${status}`);
+  const native = run([nativePath(program)], { input: 'asked-native.txt\n' });
+  same(`${program}, the question`, shown, native.stdout);
+  const file = path.join(work, 'asked.txt');
+  if (!fs.existsSync(file)) fail(`${program}: no report at the name typed after the question`);
+  else same(`${program}, the report at the name typed`, fs.readFileSync(file), fs.readFileSync(path.join(work, 'asked-native.txt')));
+}
+await askedFirst('transient1');
+await askedFirst('heatquad3');
 
 // One CSV against the other, as compare.mjs says.
 function sameCsv(what, web, native) {
