@@ -166,13 +166,18 @@ bool csv_number(std::string_view field, double& value) { return support::finite_
 }  // namespace
 
 void report_reader::take_study_line(std::string_view line) {
-  // step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program:
-  // finite numbers but for the names; a line without a row number is where an
-  // unstable step left the bound, with i and u empty where the arithmetic
-  // faulted.
+  // step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program and,
+  // where the header has it, h_limit: finite numbers but for the names; a
+  // line without a row number is where an unstable step left the bound, with
+  // i and u empty where the arithmetic faulted.
   auto refuse = [&] { throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line)); };
   std::vector<std::string_view> f;
-  if (!split_fields(line, 12, f)) refuse();
+  if (!split_fields(line, study_fields_, f)) refuse();
+  if (f.size() > 12) {
+    double limit = 0;
+    if (!csv_number(f[12], limit) || !(limit > 0)) refuse();
+    data_.stability_limit = limit;
+  }
   const bool left = f[2].empty();
   double fields[8] = {};
   for (std::size_t k = 0; k < 8; ++k) {
@@ -255,8 +260,9 @@ void report_reader::take_program(std::string_view program, std::string_view line
 
 void report_reader::take_line(std::string_view line) {
   if (++line_number_ > max_lines) throw unreadable_line(line_number_, "more lines than any report has");
-  if (line_number_ == 1 && line == study::transient_csv_header) {
+  if (line_number_ == 1 && (line == study::transient_csv_header || line == study::transient_csv_header_without_limit)) {
     data_.what = report_data::kind::transient_study;
+    study_fields_ = line == study::transient_csv_header ? 13 : 12;
     return;
   }
   if (line_number_ == 1 && line == study::heat_csv_header) {

@@ -57,6 +57,9 @@ struct report_data {
   // come, for each arithmetic in turn; and the steps that went unstable.
   std::vector<study_row> study;
   std::vector<double> unstable_steps;
+  // The rule's stability limit h* for the circuit, in seconds; 0 for a CSV
+  // written before the study carried it.
+  double stability_limit = 0;
   // heat_study: the rules' errors, rule by rule whatever the order of the
   // lines, for each arithmetic in turn; a rule left out at a count
   // (Simpson's on an odd one) has no line, and neither has an error that
@@ -107,6 +110,7 @@ class report_reader {
 
   std::string line_;  // the unfinished line, at most max_line_length bytes
   long line_number_ = 0;
+  std::size_t study_fields_ = 0;  // the fields of a transient study's line, as its header has them
   report_data data_;
   bool any_row_ = false;
   bool table_open_ = false;

@@ -92,6 +92,31 @@ TEST(ReadReport, TakesATransientStudy) {
             "\n\n5e-05\t0\t0\t0\t0\t0\tstable\tideal\n");
 }
 
+// The study's CSV carries the rule's stability limit as its last column;
+// a CSV written before it did is read as well, without a limit.
+TEST(ReadReport, TakesATransientStudysStabilityLimit) {
+  const report_data d = read_report(
+      "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit\n"
+      "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,0.00026840655\n"
+      "0.001,1,,0.003,,,0.05,1.5,unstable,program,0.01,transient1,0.00026840655\n");
+  ASSERT_EQ(d.what, report_data::kind::transient_study);
+  EXPECT_EQ(d.stability_limit, 0.00026840655);
+  EXPECT_EQ(d.study.size(), 1U);
+  EXPECT_EQ(read_report("step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program\n"
+                        "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1\n")
+                .stability_limit,
+            0);
+  // Under the new header every line has the limit, a finite positive number.
+  const std::string header = "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit\n";
+  for (const char* row : {"0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1\n",
+                          "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,\n",
+                          "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,0\n",
+                          "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,inf\n",
+                          "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,1e-4,1e-4\n"}) {
+    EXPECT_THROW(read_report(header + row), plot::unreadable_line) << row;
+  }
+}
+
 TEST(ReadReport, TakesAHeatStudy) {
   const report_data d = read_report(
       "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"

@@ -119,22 +119,33 @@ struct transient_case {
 
 class TransientStudy : public testing::TestWithParam<transient_case> {};
 
+// The stability limit that a study's text states: "... up to h = 2.684e-04 s".
+double stated_limit(const std::string& text) {
+  const std::string label = "up to h = ";
+  const std::size_t at = text.find(label);
+  return at == std::string::npos ? 0 : std::stod(text.substr(at + label.size()));
+}
+
 TEST_P(TransientStudy, ShowsTheReportsRowsAtTheProgramsStep) {
   const transient_case& c = GetParam();
   const auto result = run(TRANSIENT_STUDY, {c.n, "--csv"});
   ASSERT_EQ(result.status, 0) << result.err;
   const auto lines = split(result.out, '\n');
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program");
+  EXPECT_EQ(lines[0], "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit");
   const std::string own_step = split(lines[1], ',')[0];
+  const std::string limit = split(lines[1], ',').back();
+  // The limit the text states, to its four digits.
+  EXPECT_NEAR(std::stod(limit), stated_limit(run(TRANSIENT_STUDY, {c.n}).out), 5e-4 * std::stod(limit));
   std::vector<std::vector<std::string>> study_rows;
   for (std::size_t k = 1; k < lines.size(); ++k) {
     auto fields = split(lines[k], ',');
-    ASSERT_EQ(fields.size(), 12U) << lines[k];
+    ASSERT_EQ(fields.size(), 13U) << lines[k];
     EXPECT_EQ(fields[11], "transient" + std::string(c.n));
     EXPECT_EQ(fields[8], "stable");
     EXPECT_EQ(fields[9], "program");
     EXPECT_EQ(fields[10], "0.0099999997764825821");
+    EXPECT_EQ(fields[12], limit) << "the same limit on every line";
     if (fields[0] == own_step) study_rows.push_back(fields);
   }
   const auto report = number_rows(testkit::report_in_file(c.program));
@@ -650,7 +661,8 @@ TEST(UnstableStep, IsMarkedAndTheOtherStepsGoOn) {
   std::size_t unstable = 0, left = 0, stable = 0;
   for (std::size_t k = 1; k < lines.size(); ++k) {
     const auto f = split(lines[k], ',');
-    ASSERT_EQ(f.size(), 12U) << lines[k];
+    ASSERT_EQ(f.size(), 13U) << lines[k];
+    EXPECT_EQ(f[12], split(lines[1], ',')[12]) << "the limit on the unstable step's lines too";
     if (f[8] == "unstable") ++unstable;
     if (f[8] == "unstable" && f[2].empty()) {
       ++left;
@@ -733,7 +745,7 @@ TEST(Progress, RisesFromNoneToAllAndLeavesTheOutputAlone) {
 // Each line of the CSV says which arithmetic it comes from; with both, the
 // program's lines come first, then the rule's own.
 TEST(Arithmetic, IsNamedOnEveryLine) {
-  for (const auto& [tool, columns] : {std::pair{HEATQUAD_STUDY, 12U}, std::pair{TRANSIENT_STUDY, 12U}}) {
+  for (const auto& [tool, columns] : {std::pair{HEATQUAD_STUDY, 12U}, std::pair{TRANSIENT_STUDY, 13U}}) {
     const auto both = run(tool, {"2", "--csv", "--arithmetic", "both"});
     ASSERT_EQ(both.status, 0) << both.err;
     const auto lines = split(both.out, '\n');
