@@ -12,7 +12,8 @@
 // reference.
 (function (root) {
   'use strict';
-  const { t } = root.recoutTexts;
+  const T = root.recoutTexts;
+  const { t } = T;
   const { shortest } = root.recoutProblem;
 
   // The rules' orders on a smooth pulse, and the transient rules' own.
@@ -20,15 +21,20 @@
   const transientOrders = { transient1: 2, transient2: 2, transient3: 1, transient4: 1 };
   const orderText = (p) => t(`order-${p}`);
 
-  // A step as its float's shortest decimal, every step of a picture in the
-  // same notation: 1e-4, 2.5e-5, 3.2e-4.
-  function stepLabel(value) {
-    const s = shortest(Math.fround(value));
-    const n = Number(s);
-    if (n === 0) return '0';
-    const [m, e] = n.toExponential().split('e');
-    return `${m}e${Number(e)}`;
+  // The steps of a picture as its legends write them: one format, with as
+  // many digits as the step that needs the most (its float's shortest
+  // decimal), as printf's %.*e: 1.00e-04, 2.50e-05.
+  function stepFormat(steps) {
+    const c = (v, d) => v.toExponential(d - 1).replace(/e([+-])(\d)$/, 'e$10$2');
+    let digits = 1;
+    for (const s of steps) {
+      let d = 1;
+      while (d < 9 && Math.fround(Number(c(s, d))) !== Math.fround(s)) ++d;
+      digits = Math.max(digits, d);
+    }
+    return (v) => c(v, digits);
   }
+  const stepLabel = (v) => stepFormat([v])(v);
   // As printf's %.4g.
   function short(value, digits = 4) {
     const n = Number(value.toPrecision(digits));
@@ -93,7 +99,7 @@
           (atFirst[p] = atFirst[p] || []).push(e);
         }
       }
-      const rule = root.recoutTexts.lang === 'ru' ? ruleNames[b.rule] || b.rule : b.rule;
+      const rule = T.lang === 'ru' ? ruleNames[b.rule] || b.rule : b.rule;
       series.push({ label: rule + (b.ideal ? t('ideal-arithmetic') : ''), style: k, data, pointSize: 1.1 });
     });
     const ideal = blocks.some((b) => b.ideal);
@@ -109,7 +115,7 @@
       series.push({ label: orderText(p), colour: 'reference', dash: dashes[p], points: false, width: 1.5,
         data: counts.map((n) => [n, e0 * Math.pow(first / n, p)]), within: false });
     }
-    const notes = zeros > 0 ? [t('zero-errors', { count: zeros })] : [];
+    const notes = zeros > 0 ? [t(zeros === 1 ? 'zero-errors-1' : 'zero-errors', { count: zeros })] : [];
     return [{
       title: t('heat-study-title', { program }),
       x: { label: t('subintervals-n'), scale: 'log', min: first / 1.25, max: counts[counts.length - 1] * 1.25 },
@@ -144,56 +150,60 @@
     }
     const arithmetic = blocks.length ? blocks[0].arithmetic : 'program';
     const own = blocks.filter((b) => b.arithmetic === arithmetic);
-    // One style per step, the same in every picture.
+    // One style per step, the same in every picture, and the steps written
+    // alike.
     const steps = [...new Set(own.map((b) => b.step))];
     const styleOf = (step) => steps.indexOf(step);
-    const label = (b) => t('step-s', { step: stepLabel(b.step) });
+    const format = stepFormat([...new Set(blocks.map((b) => b.step))]);
     const stable = own.filter((b) => !b.unstable);
     const unstable = own.filter((b) => b.unstable);
     const above = limit === null ? [] : stable.filter((b) => b.step > limit);
     const within = stable.filter((b) => limit === null || b.step <= limit);
     const largest = within.length ? within.reduce((a, b) => (b.step > a.step ? b : a)) : null;
+    const label = (b) => t('h-is', { step: format(b.step) }) + (b.unstable ? t('unstable-suffix')
+      : above.includes(b) ? t('above-suffix') : '') + (b.arithmetic === 'ideal' ? t('ideal-arithmetic') : '');
     const t1Line = { x: t1, label: 't1', colour: 'reference', dash: [6, 4] };
-    const charts = [];
     const number = (v) => Number(v);
     const finite = (v) => v !== '' && Number.isFinite(Number(v));
+    const units = T.lang === 'ru' ? { i: 'А', u: 'В' } : { i: 'A', u: 'V' };
 
-    // The state beside the exact response, on a logarithmic axis.
-    const state = [['i', 'i_exact', 'abs-i', 'I', 'A'], ['u', 'u_exact', 'abs-u', 'U', 'V']].map(([q, exact, axis, name, unit]) => {
+    // The state beside the exact response, on a logarithmic axis: every
+    // unstable step up to where it left the bound, every step above h*
+    // within the bound (dotted, thick), the largest stable step.
+    const state = [['i', 'i_exact', 'abs-i'], ['u', 'u_exact', 'abs-u']].map(([q, exact, axis]) => {
       const series = [];
       const marks = [];
       const exactAt = new Map();
       for (const b of own) for (const r of b.rows) exactAt.set(number(r.t), Math.abs(number(r[exact])));
       const exactPoints = [...exactAt].sort((a, b) => a[0] - b[0]);
-      const peak = Math.max(0, ...exactPoints.map((p) => p[1]));
+      const peak = Math.max(0, ...exactPoints.map((p) => p[1]), ...own.filter((b) => b.left)
+        .map((b) => Math.abs(number(b.left[exact]))));
+      const bound = told && told[q] ? told[q] : 1000 * peak;
       series.push({ label: t('exact-response'), colour: 'reference', dash: [], width: 2.5, points: false,
         data: exactPoints.map(([x, y]) => [x, y > 0 ? y : null]) });
-      const drawn = [...unstable, ...above, ...(largest ? [largest] : [])];
-      for (const b of drawn) {
+      for (const b of [...unstable, ...above, ...(largest ? [largest] : [])]) {
         const k = styleOf(b.step);
         const data = b.rows.map((r) => [number(r.t), Math.abs(number(r[q])) || null]);
-        let text = b === largest ? t('largest-stable', { step: stepLabel(b.step) }) : t('above-limit', { step: stepLabel(b.step) });
-        if (b.unstable) {
-          const at = short(number(b.left ? b.left.t : NaN));
-          const faulted = !b.left || !finite(b.left[q]);
-          text = t(faulted ? 'faulted-step' : 'unstable-step', { step: stepLabel(b.step), t: at });
-          if (b.left && finite(b.left[q])) {
-            data.push([number(b.left.t), Math.abs(number(b.left[q]))]);
-            marks.push({ x: number(b.left.t), y: Math.abs(number(b.left[q])), shape: 'cross', colour: colourOf(k), size: 1.3 });
-          }
+        if (b.left) {
+          // Where it left: at the bound where the arithmetic faulted.
+          const y = finite(b.left[q]) ? Math.abs(number(b.left[q])) : bound;
+          data.push([number(b.left.t), y]);
+          marks.push({ x: number(b.left.t), y, shape: 'star', colour: colourOf(k), size: 1.3 });
         }
-        const style = above.includes(b) ? { dash: [2, 3], width: 3 } : {};
-        series.push({ label: text, style: k, data, pointSize: 0.8, ...style });
+        const look = above.includes(b) ? { dash: [2, 3], width: 3 } : {};
+        series.push({ label: label(b), style: k, data, pointSize: 0.8, ...look });
       }
-      const bound = told && told[q] ? told[q] : 1000 * peak;
-      const horizontals = bound > 0 ? [{ y: bound, colour: 'ink', dash: [12, 4, 3, 4],
-        label: t('bound', { factor: 1000, value: `${short(bound)} ${unit === 'A' ? (root.recoutTexts.lang === 'ru' ? 'А' : 'A') : (root.recoutTexts.lang === 'ru' ? 'В' : 'V')}` }) }] : [];
-      const legend = marks.length ? [{ label: t('left-bound'), mark: 'cross', colour: 'ink' }] : [];
+      const drawBound = unstable.length > 0 || above.length > 0;
+      const boundLook = { colour: 'ink', dash: [12, 4, 3, 4] };
+      const horizontals = bound > 0 ? [{ y: bound, ...boundLook, within: drawBound }] : [];
+      const legend = bound > 0 ? [{ label: t('bound', { value: `${short(bound)} ${units[q]}` }), ...boundLook, width: 1.5 }] : [];
+      if (marks.length) legend.push({ label: t('left-bound'), mark: 'star', colour: 'ink' });
       return {
-        title: t('panel-state', { program, quantity: t(axis).replace(/, .*$/, '') }),
+        title: t('panel-state', { program, quantity: t(axis).replace(/, [^,]*$/, '') }),
         x: { label: t('time-t'), scale: 'linear', min: rows.length ? Math.min(...rows.map((r) => number(r.t))) : 0 },
         y: { label: t(axis), scale: 'log', min: peak > 0 ? peak * 1e-4 : undefined },
         series, marks, horizontals, verticals: [t1Line], legend,
+        notes: [t('t1-source-off', { value: short(t1, 6) })],
       };
     });
 
@@ -205,8 +215,10 @@
       drawn = stable.filter((b) => b === stable[0] || finest.includes(b));
     }
     const notes = [];
-    if (drawn.length < stable.length) notes.push(t('more-steps', { count: stable.length - drawn.length }));
-    if (unstable.length) notes.push(t('unstable-left-out', { count: unstable.length }));
+    if (drawn.length < stable.length) {
+      notes.push(t(stable.length - drawn.length === 1 ? 'more-steps-1' : 'more-steps', { count: stable.length - drawn.length }));
+    }
+    if (unstable.length) notes.push(t(unstable.length === 1 ? 'unstable-left-out-1' : 'unstable-left-out', { count: unstable.length }));
     const errors = [['i', 'i_exact', 'error-i'], ['u', 'u_exact', 'error-u']].map(([q, exact, axis]) => ({
       title: t('panel-error', { program, quantity: t(axis).replace(/, [^,]*$/, '') }),
       x: { label: t('time-t'), scale: 'linear' },
@@ -244,18 +256,19 @@
       // The rule's own order, through half the error before t1 at the
       // largest stable step.
       const anchor = largest && worst.find((w) => w.step === largest.step && w.arithmetic === arithmetic);
-      if (order && anchor && anchor[q][0] > 0 && allSteps.length > 1) {
+      const below = allSteps.filter((s) => s <= (largest ? largest.step : 0));
+      if (order && anchor && anchor[q][0] > 0 && below.length > 1) {
         const e0 = anchor[q][0] / 2;
         const dash = order === 1 ? [10, 5] : [3, 4];
         series.push({ label: orderText(order), colour: 'reference', dash, width: 1.5, points: false, within: false,
-          data: allSteps.filter((s) => s <= largest.step).map((s) => [s, e0 * Math.pow(s / largest.step, order)]) });
+          data: below.map((s) => [s, e0 * Math.pow(s / largest.step, order)]) });
       }
       const verticals = unstable.map((b) => ({ x: b.step, label: t('unstable'), colour: 'ink', dash: [2, 4] }));
       const legend = [];
       if (unstable.length) legend.push({ label: t('an-unstable-step'), colour: 'ink', dash: [2, 4] });
       if (limit !== null) {
-        verticals.unshift({ x: limit, label: t('h-star', { value: short(limit) }), colour: '#AA3377', dash: [8, 3], width: 2.5 });
-        legend.push({ label: t('h-star-legend'), colour: '#AA3377', dash: [8, 3], width: 2.5 });
+        verticals.unshift({ x: limit, label: t('h-star', { value: short(limit) }), colour: limitColour, dash: [], width: 3 });
+        legend.push({ label: t('h-star-legend'), colour: limitColour, dash: [], width: 3 });
       }
       const xs = [...allSteps, ...(limit !== null ? [limit] : [])];
       return {
@@ -268,6 +281,10 @@
     return { state, errors, worst: worstCharts, title: t('transient-study-title', { program }) };
   }
 
-  const api = { records, heatCharts, transientCharts, stepLabel, short };
+  // The stability limit's line: a reference, solid and wide, as recout-plot
+  // draws it.
+  const limitColour = 'reference';
+
+  const api = { records, heatCharts, transientCharts, stepLabel, stepFormat, short };
   root.recoutCharts = api;
 })(typeof self !== 'undefined' ? self : this);

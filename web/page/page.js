@@ -256,7 +256,7 @@
         problem = { program: state.program, text: kept.text, bytes: null };
         await check();
         syncAddress(true);
-        show();
+        show('view');
       });
       const replace = document.createElement('button');
       replace.type = 'button';
@@ -560,7 +560,7 @@
       conflict = null;
       keep(state.program, null);
       syncAddress(true);
-      show();
+      show('view');
     });
   });
 
@@ -594,7 +594,7 @@
       remember();
       syncAddress(true);
       setStatus(t('opened-file', { file: file.name }));
-      show();
+      show('view');
     };
     if (hasEdits() && text !== problem.text) {
       confirmInPage(t('confirm-replace', { program: state.program, list: editsList(), file: file.name }), t('replace'), replace);
@@ -654,7 +654,7 @@
     const v = fromPosition(s, p);
     if (Math.abs(Math.log(v / s.own)) < 0.6 * (Math.log(s.high) - Math.log(s.low)) / positions + 1e-9) return { value: s.own, list: '' };
     if (s.kind === 'transient') {
-      const h = Math.fround(Number(v.toPrecision(3)));
+      const h = Math.fround(snapped(v));
       const steps = [h];
       while (steps.length < 5 && s.span / h * (Math.pow(2, steps.length + 1) - 1) <= budget.transient) {
         steps.push(Math.fround(steps[steps.length - 1] / 2));
@@ -670,6 +670,21 @@
     }
     while (counts.length < 3) counts.push(2 * counts[counts.length - 1]);
     return { value: n, list: counts.join(',') };
+  }
+  // The slider's steps: two significant digits whose halvings down to a
+  // sixteenth need no more than three (1, 1.2, 1.4, 1.6, 2, 2.4, ...), so
+  // that a study's steps read as its default ones do.
+  const mantissas = [];
+  for (let n = 10; n < 100; ++n) {
+    const m = n / 10;
+    const digits = (x) => [1, 2, 3].find((d) => Math.abs(Number(x.toPrecision(d)) - x) < 1e-12 * x) || 9;
+    if ([2, 4, 8, 16].every((k) => digits(m / k) <= 3)) mantissas.push(m);
+  }
+  function snapped(v) {
+    const e = Math.floor(Math.log10(v));
+    const m = v / Math.pow(10, e);
+    const near = [...mantissas, 10].reduce((a, b) => (Math.abs(Math.log(b / m)) < Math.abs(Math.log(a / m)) ? b : a));
+    return Number((near * Math.pow(10, e)).toPrecision(3));
   }
   function sliderValueOf(s) {
     if (!state.list) return s.own;
@@ -692,6 +707,9 @@
     const input = $('slider');
     if (document.activeElement !== input || input.dataset.program !== state.program) input.value = String(toPosition(s, v));
     input.dataset.program = state.program;
+    input.dataset.low = String(s.low);
+    input.dataset.high = String(s.high);
+    input.dataset.limit = s.limit ? String(s.limit) : '';
     showSliderValue(v);
     // The scale: its powers of ten, the program's own value and h*.
     const scale = $('slider-scale');
@@ -719,6 +737,8 @@
   $('slider').addEventListener('input', () => {
     if (!slider) return;
     const { value, list } = sliderList(slider, Number($('slider').value));
+    showSliderValue(value);
+    if (list === state.list) return;
     state = { ...state, list };
     $('list').value = list;
     showSliderValue(value);
@@ -841,8 +861,13 @@
     };
     for (const line of lines) {
       if (line === '') {
-        if (block) block.after.data += '\n';
-        else box.append('\n');
+        // A blank line ends the block before it.
+        if (block) {
+          block.after.data += '\n';
+          close();
+        } else {
+          box.append('\n');
+        }
         continue;
       }
       const table = line.startsWith(' ');

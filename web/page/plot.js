@@ -33,9 +33,15 @@
     const get = (name, fallback) => css.getPropertyValue(name).trim() || fallback;
     return { ink: get('--ink', '#111111'), paper: get('--paper', '#ffffff'), rule: get('--rule', '#d0d0d0'),
       grid: get('--grid', '#e6e6e6'), reference: get('--reference', '#555555'),
-      font: get('--chart-font', 'system-ui, "DejaVu Sans", sans-serif') };
+      font: get('--chart-font', 'system-ui, "DejaVu Sans", sans-serif'),
+      dark: document.documentElement.dataset.theme === 'dark' };
   }
-  const colourOf = (k, t) => (palette[k % styleCount] === 'ink' ? t.ink : palette[k % styleCount]);
+  // On a dark page each colour is mixed halfway to white, so that it
+  // stands out from the paper as the muted colours do on white.
+  const lighter = (hex) => '#' + [1, 3, 5].map((k) => Math.round((parseInt(hex.substr(k, 2), 16) + 255) / 2)
+    .toString(16).padStart(2, '0')).join('');
+  const colourOf = (k, t) => (palette[k % styleCount] === 'ink' ? t.ink
+    : t.dark ? lighter(palette[k % styleCount]) : palette[k % styleCount]);
   function styleOf(k, t) {
     return { colour: colourOf(k, t), point: pointShapes[k % styleCount], dash: dashPatterns[k % styleCount] };
   }
@@ -43,8 +49,8 @@
   // Text sizes in proportion to the picture: 13 px on a phone's width,
   // about 15 px beside another chart, up to 22 px across a projector.
   const sizesFor = (width) => {
-    const tick = Math.max(13, Math.min(22, Math.round(width * 0.022)));
-    return { tick, label: Math.round(tick * 1.08), title: Math.round(tick * 1.15), legend: tick,
+    const tick = Math.max(13, Math.min(20, Math.round(width * 0.021)));
+    return { tick, label: Math.round(tick * 1.08), title: Math.round(tick * 1.15), legend: Math.round(tick * 0.95),
       line: Math.max(1.5, tick / 8), pad: Math.round(tick * 0.8) };
   };
 
@@ -192,9 +198,18 @@
     const swatch = z.legend * 2.6;
     const entries = legendEntries(spec, t);
     const inner = width - 2 * pad;
-    const widest = Math.max(0, ...entries.map((e) => ctx.measureText(e.label).width));
+    const widths = entries.map((e) => ctx.measureText(e.label).width);
     const gap = z.legend * 1.2;
-    const columns = Math.max(1, Math.min(entries.length, Math.floor((inner + gap) / (swatch + widest + gap + 6))));
+    // As many columns as keep each entry within two lines of a column of
+    // at least eight ems: a long legend takes more columns, not more rows.
+    let columns = 1;
+    for (let c = Math.min(entries.length, 5); c > 1; --c) {
+      const text = (inner + gap) / c - gap - swatch - 6;
+      if (text >= z.legend * 8 && widths.every((w) => w <= 1.8 * text)) {
+        columns = c;
+        break;
+      }
+    }
     const columnWidth = (inner + gap) / columns - gap;
     const rows = [];
     for (let k = 0; k < entries.length; k += columns) rows.push(entries.slice(k, k + columns));
@@ -345,14 +360,23 @@
     ctx.font = font(z.tick, t);
     ctx.textAlign = 'center';
     const below = plot.top + plot.height + z.tick * 1.15;
-    for (const tick of x.ticks) {
-      const px = x.at(tick.v);
-      if (!tick.text || !(px >= plot.left - 0.5 && px <= plot.left + plot.width + 0.5)) continue;
-      if (x.kind === 'category') {
+    if (x.kind === 'category') {
+      for (const tick of x.ticks) {
         const lines = wrap(ctx, tick.text, plot.width / spec.x.categories.length - 6);
-        lines.forEach((l, k) => ctx.fillText(l, px, below + k * z.tick * 1.2));
-      } else {
-        ctx.fillText(tick.text, clampText(ctx, tick.text, px, 0, L.width), below);
+        lines.forEach((l, k) => ctx.fillText(l, x.at(tick.v), below + k * z.tick * 1.2));
+      }
+    } else {
+      // The numbers that fit, the powers of ten first: none runs into
+      // another.
+      const placed = [];
+      const numbered = x.ticks.filter((k) => k.text && x.at(k.v) >= plot.left - 0.5 && x.at(k.v) <= plot.left + plot.width + 0.5);
+      const rank = (k) => (k.major ? 0 : /^[25]/.test(k.text) ? 1 : 2);
+      for (const tick of numbered.slice().sort((a, b) => rank(a) - rank(b))) {
+        const w = ctx.measureText(tick.text).width;
+        const at = clampText(ctx, tick.text, x.at(tick.v), 0, L.width);
+        if (placed.some((p) => Math.abs(p.at - at) < (p.w + w) / 2 + z.tick * 0.6)) continue;
+        placed.push({ at, w });
+        ctx.fillText(tick.text, at, below);
       }
     }
     ctx.textAlign = 'right';
@@ -409,11 +433,13 @@
       ctx.lineWidth = (s.width || 2) * z.line / 1.5;
       line(ctx, x.at(s.x0), y.at(s.y0), x.at(s.x1), y.at(s.y1));
     }
+    const drawnPaths = [];
     (spec.series || []).forEach((s) => {
       const look = lookOf(s, t);
       const scale = yOf(s.axis);
       const points = s.data.map(([a, b]) => (b == null || !Number.isFinite(b) ? null : [x.at(a), scale.at(b)]))
         .map((p) => (p && Number.isFinite(p[0]) && Number.isFinite(p[1]) ? p : null));
+      drawnPaths.push({ points, line: look.line });
       ctx.strokeStyle = look.colour;
       ctx.fillStyle = look.colour;
       if (look.line) {
@@ -462,18 +488,37 @@
     // top, each kept inside the plot and clear of the ones before it.
     ctx.font = font(z.tick, t);
     const taken = [];
-    const place = (w, h, xs, y0) => {
-      for (let k = 0; k < 8; ++k) {
+    // Whether a box lies on a curve: a point inside it, or a line through.
+    const crosses = (box) => drawnPaths.some(({ points, line }) => points.some((p, k) => {
+      if (!p) return false;
+      if (p[0] >= box.x && p[0] <= box.x + box.w && p[1] >= box.y && p[1] <= box.y + box.h) return true;
+      const q = points[k + 1];
+      if (!line || !q) return false;
+      for (let f = 0.1; f < 1; f += 0.1) {
+        const a = p[0] + f * (q[0] - p[0]);
+        const b = p[1] + f * (q[1] - p[1]);
+        if (a >= box.x && a <= box.x + box.w && b >= box.y && b <= box.y + box.h) return true;
+      }
+      return false;
+    }));
+    // The first place of the candidates, from the top down (or up), that
+    // keeps clear of curves and of the texts placed before; failing that,
+    // the first that keeps clear of the texts.
+    const place = (w, h, xs, y0, direction = 1) => {
+      const candidates = [];
+      for (let k = 0; k < 12; ++k) {
         for (const x0 of xs) {
-          const box = { x: x0, y: y0 + k * h, w, h };
+          const box = { x: x0, y: y0 + direction * k * h, w, h };
           if (box.x < plot.left + 2 || box.x + w > plot.left + plot.width - 2) continue;
+          if (box.y < plot.top + 1 || box.y + h > plot.top + plot.height - 1) continue;
           if (!taken.some((b) => b.x < box.x + box.w && box.x < b.x + b.w && b.y < box.y + box.h && box.y < b.y + b.h)) {
-            taken.push(box);
-            return box;
+            candidates.push(box);
           }
         }
       }
-      return null;
+      const box = candidates.find((b) => !crosses(b)) || candidates[0] || null;
+      if (box) taken.push(box);
+      return box;
     };
     for (const v of spec.verticals || []) {
       if (!v.label) continue;

@@ -51,7 +51,8 @@
     return out;
   }
 
-  const scientific = (v, digits) => v.toExponential(digits);
+  // As printf's %.*e: 5.178513e-05.
+  const scientific = (v, digits) => v.toExponential(digits).replace(/e([+-])(\d)$/, 'e$10$2');
 
   // The picture's spec. `facts`: {program, own (the program's own data),
   // exactHeat, t1, start, step, every}.
@@ -86,7 +87,7 @@
       title: t('heat-rules-title', { program: name }) + (known ? t('beside-exact') : ''),
       x: { scale: 'category', categories: data.rules.map((r) => r.label) },
       y: { label: t('heat-q'), scale: 'linear', min: low - 0.3 * span, max: high + 0.3 * span,
-        format: (v) => v.toExponential(4) },
+        format: (v) => scientific(v, 4) },
       series, labels, legend: [], notes: [],
     };
     if (known) {

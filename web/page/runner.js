@@ -10,6 +10,7 @@
   // every later worker.
   const compiled = new Map();
   let started = 0;
+  root.recoutRuns = [];
 
   class Runner {
     constructor({ spare = false } = {}) {
@@ -67,6 +68,9 @@
 
     run(message, onProgress = () => {}) {
       this.lastModule = message.module;
+      // Every run asked for, for the reader of the page's workings (and its
+      // tests): one study is one run.
+      if (message.args) root.recoutRuns.push({ module: message.module, args: message.args });
       if (!this.worker) return this.inPage(message);
       return new Promise((resolve, reject) => {
         const id = this.next++;
