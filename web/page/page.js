@@ -80,14 +80,23 @@
   }
 
   // The tool's reading of a file: {written} or {refusal}.
+  // A tool that ends without a word (or whose run fails) is named with its
+  // status.
   async function reading(program, data, tool = toolOf(program)) {
-    const r = await side.run({ module: tool, args: ['--problem', problemName, '--print-data'],
-      files: { [problemName]: data } });
+    let r;
+    try {
+      r = await side.run({ module: tool, args: ['--problem', problemName, '--print-data'],
+        files: { [problemName]: data } });
+    } catch (error) {
+      if (error.message === 'cancelled') throw error;
+      return { refusal: { line: 0, column: 0, what: `${tool}: ${error.message}` } };
+    }
     if (r.status === 0) {
       const written = P.readWritten(decodeUtf8(r.stdout));
       if (written) return { written };
     }
     const lines = messages(r.stderr);
+    if (!lines.length) lines.push(t('ended-with', { module: tool, status: r.status, errors: '' }).replace(/: $/, ''));
     return { refusal: { ...P.refusal(lines.join(' '), problemName), message: lines.join(' ') } };
   }
 
@@ -732,7 +741,7 @@
   function showSliderValue(v) {
     const s = slider;
     $('slider-value').textContent = s.kind === 'transient'
-      ? `h = ${recoutCharts.stepLabel(v)} s${s.limit && v > s.limit ? ' > h*' : ''}` : `n = ${v}`;
+      ? t('h-is', { step: recoutCharts.stepLabel(v) }) + (s.limit && v > s.limit ? ' > h*' : '') : `n = ${v}`;
   }
   $('slider').addEventListener('input', () => {
     if (!slider) return;

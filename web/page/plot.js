@@ -200,22 +200,31 @@
     const inner = width - 2 * pad;
     const widths = entries.map((e) => ctx.measureText(e.label).width);
     const gap = z.legend * 1.2;
-    // As many columns as keep each entry within two lines of a column of
-    // at least eight ems: a long legend takes more columns, not more rows.
-    let columns = 1;
-    for (let c = Math.min(entries.length, 5); c > 1; --c) {
-      const text = (inner + gap) / c - gap - swatch - 6;
-      if (text >= z.legend * 8 && widths.every((w) => w <= 1.8 * text)) {
-        columns = c;
+    // As many columns as the width takes, each as wide as its widest entry:
+    // a long legend takes more columns, not more rows. An entry wider than
+    // the whole width wraps.
+    const columnsFor = (c) => {
+      const w = [];
+      widths.forEach((width, k) => {
+        w[k % c] = Math.max(w[k % c] || 0, swatch + 6 + width);
+      });
+      return w;
+    };
+    let columnWidths = [inner];
+    for (let c = Math.min(entries.length, 6); c >= 1; --c) {
+      const w = columnsFor(c);
+      if (c === 1 || w.reduce((a, b) => a + b, 0) + gap * (c - 1) <= inner) {
+        columnWidths = c === 1 ? [Math.min(inner, w[0] || inner)] : w;
         break;
       }
     }
-    const columnWidth = (inner + gap) / columns - gap;
+    const columns = columnWidths.length;
+    const columnLeft = columnWidths.map((w, k) => columnWidths.slice(0, k).reduce((a, b) => a + b + gap, 0));
     const rows = [];
     for (let k = 0; k < entries.length; k += columns) rows.push(entries.slice(k, k + columns));
     const lineHeight = z.legend * 1.35;
     const legendRows = rows.map((row) => {
-      const laid = row.map((e) => ({ ...e, lines: wrap(ctx, e.label, columnWidth - swatch - 6) }));
+      const laid = row.map((e, k) => ({ ...e, left: columnLeft[k], lines: wrap(ctx, e.label, inner - swatch - 6) }));
       return { entries: laid, height: Math.max(...laid.map((e) => e.lines.length)) * lineHeight };
     });
     const notes = (spec.notes || []).flatMap((n) => wrap(ctx, n, inner));
@@ -253,7 +262,7 @@
     const bottomTexts = tickHeight * categoryLines + z.tick * 0.5 + xLabel.length * labelHeight;
     const height = Math.ceil(top + plotHeight + bottomTexts + pad * 0.6 + legendHeight + pad * 0.4);
     return { t, z, width, height, title, titleHeight, pad, plot: { left, top, width: plotWidth, height: plotHeight },
-      xLabel, legendRows, notes, lineHeight, swatch, columnWidth, gap, legendTop: top + plotHeight + bottomTexts + pad * 0.6,
+      xLabel, legendRows, notes, lineHeight, swatch, gap, legendTop: top + plotHeight + bottomTexts + pad * 0.6,
       tickHeight, labelHeight, categoryLines };
   }
 
@@ -577,8 +586,8 @@
     ctx.textAlign = 'left';
     let top = L.legendTop;
     for (const row of L.legendRows) {
-      row.entries.forEach((e, k) => {
-        const left = L.pad + k * (L.columnWidth + L.gap);
+      row.entries.forEach((e) => {
+        const left = L.pad + e.left;
         const mid = top + L.lineHeight / 2;
         const look = e.look;
         ctx.strokeStyle = look.colour;

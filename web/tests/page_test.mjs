@@ -389,6 +389,44 @@ try {
   await shown(tab, 'problemShown');
   check(await tab.$eval('#problem-text', (e) => e.value) === own1, 'the discarded edits came back on a reload');
 
+  // An address with another problem than the edits kept: it is shown, the
+  // kept edits are offered, and they are replaced only when the reader
+  // says so.
+  await forget(tab, 'problemRead');
+  await type(tab, '#field-r3', '10');
+  await shown(tab, 'problemRead');
+  const mine = await tab.$eval('#problem-text', (e) => e.value);
+  await open(tab, '?program=transient1&view=problem&r3=20', 'problemShown');
+  check((await tab.$eval('#problem-text', (e) => e.value)).includes('\nr3 = 20 '), 'the address\'s problem is not shown');
+  check(/keeps other edits of transient1.*r3 = 10/.test(await text(tab, '#notes')), `the kept edits are not offered: "${await text(tab, '#notes')}"`);
+  await forget(tab, 'problemShown');
+  await tab.click('#open-kept');
+  await shown(tab, 'problemShown');
+  check(await tab.$eval('#problem-text', (e) => e.value) === mine && await search(tab) === '?program=transient1&view=problem&r3=10',
+    `the kept edits opened: ${await search(tab)}`);
+  await open(tab, '?program=transient1&view=problem&r3=20', 'problemShown');
+  await forget(tab, 'problemRead');
+  await type(tab, '#field-c', '1e-5');
+  await shown(tab, 'problemRead');
+  check(await tab.$eval('#problem-kept', (e) => !e.hidden), 'editing beside kept edits does not say they are not kept');
+  await tab.reload();
+  await shown(tab, 'problemShown');
+  check((await tab.$eval('#problem-text', (e) => e.value)).includes('\nc = 1e-5 ') && /r3 = 10/.test(await text(tab, '#notes')),
+    'a reload of unkept edits lost the address\'s problem or the kept edits');
+  await forget(tab, 'problemRead');
+  await type(tab, '#field-c', '2e-5');
+  await type(tab, '#field-c', '1e-5');
+  await shown(tab, 'problemRead');
+  await tab.click('#replace-kept');
+  await open(tab, '?program=transient1&view=problem', 'problemShown');
+  await forget(tab, 'problemShown');
+  await tab.select('#program', 'transient2');
+  await shown(tab, 'problemShown');
+  await forget(tab, 'problemShown');
+  await tab.select('#program', 'transient1');
+  await shown(tab, 'problemShown');
+  check(await search(tab) === '?program=transient1&view=problem&r3=20&c=1e-5', `the replaced kept edits: ${await search(tab)}`);
+
   // A broken file: the refusal at its line, the caret under its column.
   for (const [line, replaced] of [[/^r1 = .*$/m, 'r1 = -30'], [/^omega = .*$/m, '\tomega = 314.15927 junk']]) {
     await forget(tab, 'problemRead');
@@ -408,6 +446,22 @@ try {
     check(caret.length === start + Number(at[2]) && caret.endsWith('^') &&
       caret.slice(start, -1) === replaced.slice(0, Number(at[2]) - 1).replace(/[^\t]/g, ' '),
       `${replaced}: the caret stands at ${caret.length - start}, not under column ${at[2]}`);
+  }
+
+  // A file of 64 KiB whose one key nests 32,000 levels: refused in one
+  // line at its place, as natively.
+  {
+    const deep = `program = "transient1"\n${Array(32000).fill('x').join('.')} = 1\n`.slice(0, 65536);
+    await forget(tab, 'problemRead');
+    await tab.$eval('#problem-text', (e, t) => {
+      e.value = t;
+      e.dispatchEvent(new Event('input'));
+    }, deep);
+    await shown(tab, 'problemRead');
+    fs.writeFileSync(path.join(work, 'problem.toml'), deep);
+    const at = /problem\.toml:(\d+):(\d+): (.*)/.exec(nativeRun('transient-study', ['--problem', 'problem.toml']).stderr.toString());
+    const message = await text(tab, '#problem-message');
+    check(at && message.includes(`Line ${at[1]}, column ${at[2]}: ${at[3]}`), `the nested key: the page says "${message.slice(0, 200)}"`);
   }
 
   await tab.click('#reset-problem');

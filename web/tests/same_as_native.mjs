@@ -172,8 +172,36 @@ for (const tool of ['heatquad-study', 'transient-study']) {
   worst = Math.max(worst, sameCsv('transient-study, an unstable step, CSV', r.web.stdout, r.native.stdout));
 }
 
+// The text and the CSV of one run: --csv-file writes the CSV beside the
+// text, as natively, and the CSV is the --csv run's.
+for (const [tool, args] of [['transient-study', ['2', '--steps', '1e-4,5e-5']], ['heatquad-study', ['3', '--arithmetic', 'both']]]) {
+  const web = run(['node', path.resolve(page, 'run.mjs'), tool, ...args, '--csv-file', 'web.csv']);
+  const nativeRun = run([nativePath(tool), ...args, '--csv-file', 'native.csv']);
+  if (!args.includes('both')) sameRun(`${tool} ${args.join(' ')} --csv-file`, { web, native: nativeRun });
+  worst = Math.max(worst, sameCsv(`${tool} ${args.join(' ')} --csv-file, the file`, fs.readFileSync(path.join(work, 'web.csv')),
+    fs.readFileSync(path.join(work, 'native.csv'))));
+  same(`${tool} --csv-file: the file is --csv's`, fs.readFileSync(path.join(work, 'native.csv')),
+    run([nativePath(tool), ...args, '--csv']).stdout);
+}
+
+// A problem file of 64 KiB whose one key has 32,000 dotted levels: refused
+// in one line, as natively, not a crash of the parser's recursion.
+{
+  const deep = `program = "transient1"\n${Array(32000).fill('x').join('.')} = 1\n`.slice(0, 65536);
+  fs.writeFileSync(path.join(work, 'deep.toml'), deep);
+  for (const tool of ['transient-study', 'heatquad-study']) {
+    const r = both(tool, ['--problem', 'deep.toml']);
+    sameRun(`${tool} --problem deep.toml`, r);
+    const lines = r.web.stderr.toString().split('\n').filter(Boolean);
+    if (r.web.status !== 2 || lines.length !== 1 || !lines[0].startsWith(`${tool}: deep.toml:2:`)) {
+      fail(`${tool} --problem deep.toml: status ${r.web.status}, ${JSON.stringify(r.web.stderr.toString().slice(0, 200))}`);
+    }
+  }
+}
+
 // Problems of one's own: the built-in data edited, a study of it, its
-// report; then a broken file, refused with the same line.
+// report, the tool's reading of it; then a broken file, refused with the
+// same line.
 const edits = [
   ['heatquad-study', '2', /^n_steps\s*=.*$/m, 'n_steps = 60', ['--subintervals', '60,120,240']],
   ['transient-study', '3', /^r1\s*=.*$/m, 'r1 = 12.5', ['--steps', '1e-4,5e-5,2.5e-5']],
@@ -187,6 +215,7 @@ for (const [tool, n, key, value, list] of edits) {
   worst = Math.max(worst, sameCsv(`${tool} --problem`, r.web.stdout, r.native.stdout));
   sameRun(`${tool} --problem, the text`, both(tool, ['--problem', 'problem.toml', ...list]));
   sameRun(`${tool} --problem --report`, both(tool, ['--problem', 'problem.toml', '--report', list[1].split(',')[0], 'CON']));
+  sameRun(`${tool} --problem --print-data`, both(tool, ['--problem', 'problem.toml', '--print-data']));
   fs.writeFileSync(path.join(work, 'broken.toml'), data.replace(key, value.replace('=', '= = ')));
   const broken = both(tool, ['--problem', 'broken.toml']);
   sameRun(`${tool} --problem broken.toml`, broken);
