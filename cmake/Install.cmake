@@ -66,11 +66,58 @@ configure_file(${RECOUT_PACKAGING_DIR}/recout.pc.in ${PROJECT_BINARY_DIR}/recout
 install(FILES ${PROJECT_BINARY_DIR}/recout.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
 if(WIN32)
-  install(FILES README.md LICENSE DESTINATION . COMPONENT tools)
-  # The documents and the pictures that the README shows, where its links
-  # point, and the library's example program.
+  # The zip's own read-me, plain text with CR LF line ends: what is in it
+  # and how to use it on Windows. The page's part says whether the zip
+  # carries the page:
+  # >>> where the zip's install rules put the page under web/ (index.html),
+  # >>> set RECOUT_ZIP_PAGE to ON before this point.
+  if(RECOUT_ZIP_PAGE)
+    set(zip_page_folder [=[
+  web\         the page: web\index.html runs the programs and study tools
+               in a browser
+]=])
+    set(zip_page_section [=[
+The page
+--------
+
+web\index.html, opened by a double click (no server, nothing installed,
+nothing sent anywhere), runs every program and both study tools in the
+browser: a program's report as the console shows it and its bytes as the
+program writes its file, its study at one's own steps or counts with the
+table and the pictures recout-plot draws (no gnuplot needed), and a
+problem of one's own. doc\page.png shows it.
+]=])
+  else()
+    set(zip_page_folder "")
+    set(zip_page_section [=[
+The page
+--------
+
+The same programs and study tools also run in a browser, as one static
+page (doc\page.png shows it) that draws every study without gnuplot. It is
+not in this zip: it is built from the source tree, whose README.md says how
+(In a browser).
+]=])
+  endif()
+  file(READ ${RECOUT_PACKAGING_DIR}/windows-readme.txt.in readme)
+  string(CONFIGURE "${readme}" readme @ONLY)
+  string(REPLACE "\n" "\r\n" readme "${readme}")
+  set(readme_file ${PROJECT_BINARY_DIR}/packaging/README.txt)
+  set(written "")
+  if(EXISTS ${readme_file})
+    file(READ ${readme_file} written)
+  endif()
+  if(NOT written STREQUAL readme)
+    file(WRITE ${readme_file} "${readme}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RECOUT_PACKAGING_DIR}/windows-readme.txt.in)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt LICENSE DESTINATION . COMPONENT tools)
+  # The documents that the read-me and the manual pages name, with the
+  # pictures they show, and the library's example program. (The figures of
+  # doc/performance.md are taken with the source tree's own tools, which
+  # the zip does not hold.)
   file(GLOB pictures ${PROJECT_SOURCE_DIR}/doc/*.png)
-  install(FILES doc/studies.md doc/performance.md doc/library.md ${pictures} DESTINATION doc COMPONENT tools)
+  install(FILES doc/studies.md doc/library.md ${pictures} DESTINATION doc COMPONENT tools)
   install(FILES doc/example/CMakeLists.txt doc/example/cooling.cpp DESTINATION examples COMPONENT dev)
 else()
   # Each Debian package's copyright and changelog (compressed, reproducibly).
@@ -152,4 +199,13 @@ if(RECOUT_TESTS AND RECOUT_PROGRAMS AND RECOUT_MAN AND TARGET transient-study AN
         -P ${PROJECT_SOURCE_DIR}/packaging/tests/install_check.cmake)
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:" TIMEOUT 600)
   endforeach()
+endif()
+
+# The Windows zip as a user unpacks it: its files against the list, and
+# every path and link of its read-me, manual pages and documents.
+if(RECOUT_TESTS AND RECOUT_PROGRAMS AND RECOUT_MAN AND TARGET transient-study AND WIN32 AND RECOUT_GROFF)
+  add_test(NAME Install.TheWindowsZipHoldsWhatItsDocumentsName
+    COMMAND ${CMAKE_COMMAND} -DMODE=zip -DBUILD=${PROJECT_BINARY_DIR} -DSOURCE=${PROJECT_SOURCE_DIR}
+      -DWORK=${PROJECT_BINARY_DIR}/install-tests/zip -DCONFIG=$<CONFIG> -P ${PROJECT_SOURCE_DIR}/packaging/tests/install_check.cmake)
+  set_tests_properties(Install.TheWindowsZipHoldsWhatItsDocumentsName PROPERTIES TIMEOUT 120)
 endif()

@@ -6,6 +6,7 @@
 #include <recout/printable.hpp>
 
 #include "support/ascii.hpp"
+#include "support/manual.hpp"
 #include "support/names.hpp"
 #include "support/number.hpp"
 
@@ -69,7 +70,8 @@ std::string usage() {
          "  --size WxH    in pixels for PNG and SVG (100 to 10000), in centimetres for PDF (2 to 100; \"in\" after\n"
          "                the numbers for inches)\n"
          "  --lang en|ru  the titles and labels in English (the default) or Russian\n"
-         "  --data        print the numbers read from REPORT as tab-separated columns instead\n";
+         "  --data        print the numbers read from REPORT as tab-separated columns instead\n"
+         "The manual: " + support::manual_of("recout-plot") + "\n";
 }
 
 std::string default_output(const std::string& report) {

@@ -8,10 +8,14 @@
 #                 and a shared library of one's own
 #   package       the Debian packages made by CPack: their control fields and
 #                 their files
+#   zip           the Windows zip, both components in one folder (installed
+#                 here, or the unpacked zip ZIP): its files, its read-me plain
+#                 ASCII text with CR LF line ends, and every path and link
+#                 that its documents name there
 #
 #   cmake -DMODE=... -DBUILD=... -DSOURCE=... -DWORK=... -DCONFIG=...
 #         -DLIBDIR=... -DCXX=... [-DUSER_FLAGS=...] [-DPKG_CONFIG=...]
-#         [-DDPKG_DEB=... -DDPKG_SHLIBDEPS=...] -P install_check.cmake
+#         [-DDPKG_DEB=... -DDPKG_SHLIBDEPS=...] [-DZIP=...] -P install_check.cmake
 #
 # USER_FLAGS are the compiler flags a user adds. The programs built here
 # see only the install: their recout headers are checked to come from it,
@@ -241,6 +245,90 @@ elseif(MODE STREQUAL "package")
     listed(${component} ${LIBDIR} expected)
     same_files("the package ${name}" "${got}" "${expected}")
   endforeach()
+
+elseif(MODE STREQUAL "zip")
+  set(zip ${ZIP})
+  if(NOT zip)
+    set(zip ${WORK}/zip)
+    install_component(tools ${zip})
+    install_component(dev ${zip})
+  endif()
+  file(GLOB_RECURSE got RELATIVE ${zip} LIST_DIRECTORIES false ${zip}/*)
+  list(SORT got)
+  listed(zip lib expected)
+  same_files("the Windows zip" "${got}" "${expected}")
+
+  # The read-me opens as it is in Notepad and types as it is on a console
+  # at any code page: printable ASCII, every line ending in CR LF.
+  # (file(READ) takes away CRs: the bytes are read as hex.)
+  file(READ ${zip}/README.txt readme HEX)
+  string(LENGTH "${readme}" length)
+  set(previous "none")
+  foreach(at RANGE 0 ${length} 2)
+    if(at EQUAL length)
+      break()
+    endif()
+    string(SUBSTRING "${readme}" ${at} 2 byte)
+    math(EXPR offset "${at} / 2")
+    if((byte STREQUAL "0a" AND NOT previous STREQUAL "0d") OR (previous STREQUAL "0d" AND NOT byte STREQUAL "0a"))
+      message(FATAL_ERROR "README.txt has a line that does not end in CR LF (at byte ${offset})")
+    endif()
+    if(NOT byte MATCHES "^(0a|0d|[2-6][0-9a-f]|7[0-9a-e])$")
+      message(FATAL_ERROR "README.txt holds the byte 0x${byte}, not printable ASCII (at byte ${offset})")
+    endif()
+    set(previous ${byte})
+  endforeach()
+  if(NOT previous STREQUAL "0a")
+    message(FATAL_ERROR "README.txt does not end in CR LF")
+  endif()
+
+  # Every path a text of the zip names in the zip's own folders (bin\, doc\,
+  # man\, lib\, include\, examples\, web\, or after the zip's name with
+  # either separator), and every relative link and picture of its Markdown
+  # documents, is there. No Debian path is named.
+  file(GLOB texts ${zip}/README.txt ${zip}/man/*.txt)
+  set(folders "bin|doc|man|lib|include|examples|web")
+  set(named 0)
+  foreach(text ${texts})
+    file(READ ${text} content)
+    file(RELATIVE_PATH name ${zip} ${text})
+    if(content MATCHES "/usr/(share|lib|include)")
+      message(FATAL_ERROR "${name} names a Debian path: ${CMAKE_MATCH_0}")
+    endif()
+    string(REGEX MATCHALL "([ (\"\n])(${folders})\\\\([-A-Za-z0-9_.\\\\]*[A-Za-z0-9_])?" paths "${content}")
+    string(REGEX MATCHALL "recout-[0-9.]+-windows-x64[\\\\/]([-A-Za-z0-9_./\\\\]*[A-Za-z0-9_])" within "${content}")
+    # As a list, with / for \, whose place before a ; would hide the ;.
+    string(REPLACE "\\" "/" paths "${paths};${within}")
+    foreach(path ${paths})
+      string(REGEX REPLACE "^[ (\"\n]" "" path "${path}")
+      string(REGEX REPLACE "^recout-[0-9.]+-windows-x64/" "" path "${path}")
+      if(NOT EXISTS "${zip}/${path}")
+        message(FATAL_ERROR "${name} names ${path}, which the zip does not hold")
+      endif()
+      math(EXPR named "${named} + 1")
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE documents ${zip}/*.md)
+  foreach(document ${documents})
+    file(READ ${document} content)
+    file(RELATIVE_PATH name ${zip} ${document})
+    get_filename_component(folder ${document} DIRECTORY)
+    string(REGEX MATCHALL "\\]\\([^)#]+" links "${content}")
+    # Without the ]( before each, which would stop the list's ; from parting them.
+    string(REPLACE "](" "" links "${links}")
+    foreach(target ${links})
+      if(target MATCHES "^[a-z]+:")
+        continue()
+      endif()
+      if(NOT EXISTS "${folder}/${target}")
+        message(FATAL_ERROR "${name} links ${target}, which the zip does not hold")
+      endif()
+      math(EXPR named "${named} + 1")
+    endforeach()
+  endforeach()
+  if(named LESS 10)
+    message(FATAL_ERROR "only ${named} paths and links were found in the zip's documents: the search is broken")
+  endif()
 
 else()
   message(FATAL_ERROR "no such MODE: ${MODE}")

@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Before t1 the trapezoidal predictor-corrector rule is second order (U: 1.97, 1.99) down to 2.5e-05 s; below that the single-precision floor.\n"
                      "After t1 the orders of U are irregular (1.04, 10.78; from 5e-05 to 2.5e-05 s the error drops 1760-fold).\n"
                      "The source goes off a step after t1 at 0.0001 and 5e-05 s; at t1 itself (within 2.91e-11 s) at 2.5e-05, 1.25e-05 and 6.25e-06 s: where it goes off at t1, its extra step disappears.\n"
-                     "At 1.25e-05 and 6.25e-06 s the single-precision time and state, not the rule, set U's error: it departs by more than a quarter from the same rule's in the extended type, and is of the size of its floor (the last columns: |U'| times the lag of the time accumulated in single precision, plus 2^-24 sqrt(n) |U|); the verdict leaves those steps out there.\n"},
+                     "At 1.25e-05 and 6.25e-06 s the single-precision time and state, not the rule, set U's error: it departs by more than a quarter from the same rule's error in the extended type, with the source switched off at the same pass (the last columns estimate that floor: |U'| times the lag of the time accumulated in single precision, plus 2^-24 sqrt(n) |U|); the verdict leaves those steps out there.\n"},
         verdict_case{false, "2",
                      "The midpoint rule is stable for this circuit up to h = 2.684e-04 s: the largest step with |R(h\u03bb)| <= 1, R(z) = 1 + z + z\u00b2/2, for its eigenvalues \u03bb = -7.451e+03 and -8.435e+02 1/s.\n"
                      "Before t1 the midpoint rule is second order (U: 2.41, 2.21, 2.11, 2.05).\n"
