@@ -128,9 +128,16 @@
   // Settles the problem of `program`: the address's values, or the edits
   // kept for it.
   async function settle(program, values, origin) {
-    const base = await ownOf(program);
     const kept = stored(program);
     conflict = null;
+    // The program's own data, with nothing kept: the file is read while
+    // the program runs.
+    if (!kept && values.length === 0) {
+      problem = { program, text: null, bytes: null, written: null, refusal: null, values: [] };
+      ownOf(program).catch(() => {});
+      return;
+    }
+    const base = await ownOf(program);
     // The kept edits where the address asks for their values (a reload),
     // or for none on a change of program; else the address's problem, and
     // the kept edits offered beside it.
@@ -161,7 +168,16 @@
     if (p.written) p.values = differencesOf(p.program, p.written);
     return true;
   }
-  const builtIn = () => problem && problem.written && (problem.values || []).length === 0;
+  const builtIn = () => problem && !problem.refusal && (problem.written || problem.text === null) &&
+    (problem.values || []).length === 0;
+  // The program's own file, where the problem is the program's own data
+  // and its file has not been read yet.
+  async function complete() {
+    if (problem.text !== null) return;
+    const p = problem;
+    const base = await ownOf(p.program);
+    if (p.text === null) Object.assign(p, { text: base.text, written: base.written });
+  }
   const currentValues = () => (problem && problem.values) || (problem && problem.refusal && stored(problem.program)
     ? stored(problem.program).values : []);
 
@@ -285,7 +301,7 @@
   // Keeps the problem's edits in the browser, unless other edits are kept
   // for the program that the reader has not chosen to replace.
   function remember() {
-    if (!problem || conflict) return;
+    if (!problem || conflict || problem.text === null) return;
     const base = own[problem.program];
     if (base && problem.text === base.text && !problem.bytes) keep(problem.program, null);
     else keep(problem.program, { text: problem.text, values: currentValues() });
@@ -362,6 +378,11 @@
       return q ? q.value : null;
     };
     const facts = { program, own: builtin, exactHeat: null, t1: null, start: 0, step: 0, every: rowsEvery[program] || 0 };
+    try {
+      await complete();
+    } catch (error) {
+      return;
+    }
     if (family(program) === 'heat') {
       const args = builtin ? [numberOf(program)] : ['--problem', problemName];
       try {
@@ -558,7 +579,8 @@
     box.hidden = false;
     ok.focus();
   }
-  const hasEdits = () => problem && own[problem.program] && (problem.text !== own[problem.program].text || problem.bytes);
+  const hasEdits = () => problem && problem.text !== null && own[problem.program] &&
+    (problem.text !== own[problem.program].text || problem.bytes);
   const editsList = () => valuesText(currentValues()) || t('no-differences');
 
   $('reset-problem').addEventListener('click', () => {
@@ -700,11 +722,17 @@
     const v = Number(state.list.split(',')[0]);
     return v > 0 && Number.isFinite(v) ? v : s.own;
   }
+  // The stability limit of each problem studied, so that the slider's
+  // scale stands still from one study of it to the next.
+  const limits = new Map();
+  const problemKey = () => `${state.program} ${valuesText(currentValues())}`;
   function renderSlider(limit) {
     if (!problem || !problem.written) {
       $('slider-box').hidden = true;
       return;
     }
+    if (limit) limits.set(problemKey(), limit);
+    else limit = limits.get(problemKey()) || null;
     slider = sliderRange(limit);
     const s = slider;
     const v = sliderValueOf(s);
@@ -1019,6 +1047,15 @@
       return;
     }
     if (mine !== showing) return;
+    if (state.view !== 'report') {
+      try {
+        await complete();
+      } catch (error) {
+        setStatus(`${toolOf(state.program)}: ${error.message}`);
+        return;
+      }
+      if (mine !== showing) return;
+    }
     state = { ...state, values: currentValues() };
     syncAddress(false);
     render();

@@ -110,15 +110,16 @@
     get cancellable() {
       return this.worker !== null;
     }
+    // Whether a run (not a module's loading) waits for its answer.
     get busy() {
-      return this.pending.size > 0;
+      return [...this.pending.values()].some((r) => r.message.args);
     }
 
     // Ends what runs: its requests fail as cancelled, and the spare (or a
-    // fresh worker) answers the next.
+    // fresh worker) answers the next. A module being loaded ahead of its
+    // use is left to load.
     cancel() {
-      if (!this.worker) return;
-      if (this.pending.size === 0) return;
+      if (!this.worker || !this.busy) return;
       this.worker.terminate();
       const waiting = [...this.pending.values()];
       this.pending.clear();
