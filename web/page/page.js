@@ -92,8 +92,9 @@
       return { refusal: { line: 0, column: 0, what: `${tool}: ${error.message}` } };
     }
     if (r.status === 0) {
-      const written = P.readWritten(decodeUtf8(r.stdout));
-      if (written) return { written };
+      const echo = decodeUtf8(r.stdout);
+      const written = P.readWritten(echo);
+      if (written) return { written, echo };
     }
     const lines = messages(r.stderr);
     if (!lines.length) lines.push(t('ended-with', { module: tool, status: r.status, errors: '' }).replace(/: $/, ''));
@@ -101,14 +102,16 @@
   }
 
   // The problem of the address's values: the program's own file with them,
-  // each value the tools refuse named with their reason and left out.
+  // each value the tools refuse named with their reason and left out, as
+  // the tool writes it back (--print-data --problem), the file that the
+  // same values give natively.
   async function fromValues(program, values) {
     const base = await ownOf(program);
     let kept = values.slice();
     for (;;) {
       const text = P.withValues(base.text, kept);
       const r = await reading(program, text);
-      if (r.written) return { text, written: r.written, values: kept };
+      if (r.written) return { text: r.echo, written: r.written, values: kept };
       const key = r.refusal.line ? P.keyOnLine(text, r.refusal.line) : null;
       const bad = kept.find((v) => v.key === key);
       if (!bad) {
@@ -316,6 +319,7 @@
     $('report-heading').textContent = t('report-heading', { which: which() });
     $('report-differs').textContent = differencesLine();
     $('report-picture').replaceChildren();
+    reportDrawn = null;
     if (problem.refusal) {
       $('console').textContent = refusedLine();
       $('console').classList.add('failed');
@@ -660,7 +664,7 @@
   // scale; the study runs at it and at its halvings (doublings), as many as
   // keep it within the page's budget of work, three at least. At the
   // program's own value it is the default study.
-  const budget = { transient: 12400, heat: 40000 };  // passes, subintervals
+  const budget = { transient: 10000, heat: 40000 };  // passes, subintervals
   const positions = 1000;
   let slider = null;  // {kind, low, high, own, span, limit}
   function sliderRange(limit) {
@@ -771,7 +775,7 @@
     $('slider-value').textContent = s.kind === 'transient'
       ? t('h-is', { step: recoutCharts.stepLabel(v) }) + (s.limit && v > s.limit ? ' > h*' : '') : `n = ${v}`;
   }
-  $('slider').addEventListener('input', () => {
+  const slid = () => {
     if (!slider) return;
     const { value, list } = sliderList(slider, Number($('slider').value));
     showSliderValue(value);
@@ -782,7 +786,9 @@
     $('slider').setAttribute('aria-valuetext', $('slider-value').textContent);
     syncAddress(false);
     runStudy('slider');
-  });
+  };
+  $('slider').addEventListener('input', slid);
+  $('slider').addEventListener('change', slid);
 
   let lastStudy = null;  // {program, tool, args, text, csv}
   let listFromAddress = Boolean(state.list);
@@ -1074,8 +1080,10 @@
       document.documentElement.dataset.problemShown = String(Date.now());
     }
   }
+  // A view the reader chooses: the address's notes have been read.
   function go(next) {
     state = next;
+    notes = [];
     history.pushState(null, '', address());
     show('view');
   }

@@ -472,7 +472,12 @@
       if (look.point && s.points !== false) {
         ctx.lineWidth = z.line;
         const r = (s.pointSize || 1) * z.tick * 0.28;
-        for (const p of points) if (p) shape(ctx, look.point, p[0], p[1], r);
+        // On a dense curve a mark every few points, about one for each
+        // eight pixels of the plot's width, as gnuplot's pointinterval.
+        const shownPoints = points.filter(Boolean).length;
+        const every = Math.max(1, Math.ceil(shownPoints / (plot.width / 8)));
+        let n = 0;
+        for (const p of points) if (p && n++ % every === 0) shape(ctx, look.point, p[0], p[1], r);
       }
     });
     for (const m of spec.marks || []) {
@@ -490,6 +495,7 @@
       if (!Number.isFinite(px)) continue;
       ctx.fillStyle = resolve(e.colour, t);
       shape(ctx, 'triangle', px, plot.top + z.tick * 0.55, z.tick * 0.45);
+      drawnPaths.push({ points: [[px, plot.top + z.tick * 0.1], [px, plot.top + z.tick * 1.1]], line: true });
     }
     ctx.restore();
 
@@ -497,19 +503,36 @@
     // top, each kept inside the plot and clear of the ones before it.
     ctx.font = font(z.tick, t);
     const taken = [];
-    // Whether a box lies on a curve: a point inside it, or a line through.
-    const crosses = (box) => drawnPaths.some(({ points, line }) => points.some((p, k) => {
-      if (!p) return false;
-      if (p[0] >= box.x && p[0] <= box.x + box.w && p[1] >= box.y && p[1] <= box.y + box.h) return true;
-      const q = points[k + 1];
-      if (!line || !q) return false;
-      for (let f = 0.1; f < 1; f += 0.1) {
-        const a = p[0] + f * (q[0] - p[0]);
-        const b = p[1] + f * (q[1] - p[1]);
-        if (a >= box.x && a <= box.x + box.w && b >= box.y && b <= box.y + box.h) return true;
+    // Where the curves pass, on a grid of cells a few pixels wide: a box
+    // lies on a curve where one of its cells is marked.
+    const cell = 4;
+    const columnsOf = Math.ceil(plot.width / cell) + 1;
+    const occupied = new Uint8Array(columnsOf * (Math.ceil(plot.height / cell) + 1));
+    const mark = (px, py) => {
+      const i = Math.floor((px - plot.left) / cell);
+      const j = Math.floor((py - plot.top) / cell);
+      if (i >= 0 && j >= 0 && i < columnsOf && j * columnsOf + i < occupied.length) occupied[j * columnsOf + i] = 1;
+    };
+    for (const { points, line } of drawnPaths) {
+      points.forEach((p, k) => {
+        if (!p) return;
+        mark(p[0], p[1]);
+        const q = points[k + 1];
+        if (!line || !q) return;
+        const steps = Math.min(400, Math.ceil(Math.hypot(q[0] - p[0], q[1] - p[1]) / (cell / 2)));
+        for (let f = 1; f < steps; ++f) mark(p[0] + f / steps * (q[0] - p[0]), p[1] + f / steps * (q[1] - p[1]));
+      });
+    }
+    const crosses = (box) => {
+      const i0 = Math.max(0, Math.floor((box.x - plot.left) / cell));
+      const i1 = Math.min(columnsOf - 1, Math.floor((box.x + box.w - plot.left) / cell));
+      const j0 = Math.max(0, Math.floor((box.y - plot.top) / cell));
+      const j1 = Math.floor((box.y + box.h - plot.top) / cell);
+      for (let j = j0; j <= j1; ++j) {
+        for (let i = i0; i <= i1; ++i) if (occupied[j * columnsOf + i]) return true;
       }
       return false;
-    }));
+    };
     // The first place of the candidates, from the top down (or up), that
     // keeps clear of curves and of the texts placed before; failing that,
     // the first that keeps clear of the texts.

@@ -218,6 +218,13 @@ try {
     check((await download(fresh, '#download-report', 'transient1.txt')).equals(fs.readFileSync(path.join(work, 'native.txt'))),
       'the report of an address\'s problem is not the native report of the same file');
     await shot(fresh, 'report-of-a-problem');
+    // Its file, saved, is the file the tool writes for the same values.
+    await forget(fresh, 'problemShown');
+    await fresh.click('#view-problem');
+    await shown(fresh, 'problemShown');
+    check((await download(fresh, '#save-problem', 'transient1.toml')).equals(
+      nativeRun('transient-study', ['--problem', 'lecture.toml', '--print-data']).stdout),
+      'the address\'s problem saved is not the file --print-data --problem writes for it');
     await fresh.browserContext().close();
   }
 
@@ -411,7 +418,7 @@ try {
   check(await tab.$eval('#problem-kept', (e) => !e.hidden), 'editing beside kept edits does not say they are not kept');
   await tab.reload();
   await shown(tab, 'problemShown');
-  check((await tab.$eval('#problem-text', (e) => e.value)).includes('\nc = 1e-5 ') && /r3 = 10/.test(await text(tab, '#notes')),
+  check((await tab.$eval('#problem-text', (e) => e.value)).includes('\nc = 0.00001 ') && /r3 = 10/.test(await text(tab, '#notes')),
     'a reload of unkept edits lost the address\'s problem or the kept edits');
   await forget(tab, 'problemRead');
   await type(tab, '#field-c', '2e-5');
