@@ -278,7 +278,7 @@
         series, verticals, legend,
       };
     });
-    return { state, errors, worst: worstCharts, title: t('transient-study-title', { program }) };
+    return { state, errors, worst: worstCharts };
   }
 
   // The stability limit's line: a reference, solid and wide, as recout-plot

@@ -606,7 +606,13 @@
   // A file opened (chosen or dropped): read by the tool of its family, the
   // program it names shown with it.
   async function openFile(file) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      setStatus(t('cannot-read-file', { file: file.name, what: error.message }));
+      return;
+    }
     const text = new TextDecoder().decode(bytes);
     const replace = async () => {
       let r = await reading(state.program, bytes);
@@ -641,7 +647,7 @@
   $('problem-file').addEventListener('change', () => {
     const file = $('problem-file').files[0];
     $('problem-file').value = '';
-    if (file) openFile(file);
+    if (file) openFile(file).catch((error) => setStatus(t('cannot-read-file', { file: file.name, what: error.message })));
   });
   const editor = $('problem-text');
   editor.addEventListener('dragover', (event) => {
@@ -653,7 +659,7 @@
     event.preventDefault();
     editor.classList.remove('dropping');
     const file = event.dataTransfer.files[0];
-    if (file) openFile(file);
+    if (file) openFile(file).catch((error) => setStatus(t('cannot-read-file', { file: file.name, what: error.message })));
   });
   $('study-problem').addEventListener('click', () => go({ ...state, view: 'study' }));
   $('report-problem').addEventListener('click', () => go({ ...state, view: 'report' }));

@@ -59,7 +59,6 @@
     'confirm-replace': 'Replace your edits of {program} ({list}) with the file {file}?',
     'replace': 'Replace them',
     'at-line': 'Line {line}, column {column}: {what}',
-    'file-of-other-tool': 'The file {file} is not a problem of {family} program: {what}',
     'cannot-read-file': 'The file {file} cannot be read: {what}',
     'kept-other': 'This browser keeps other edits of {program} than this address shows ({list}). They stay kept ' +
       'until you choose.',
@@ -95,7 +94,6 @@
     'study-shown': '{tool}: the study, in {ms} ms',
     'study-cancelled': 'The study was cancelled.',
     'study-refused': '{tool} refused the study.',
-    'problem-refused-status': 'The problem file was refused: see the message under it.',
     'running': 'Running {what}',
     'cancel': 'Cancel',
     'save-png': 'Download PNG ({width} × {height} px)',
@@ -122,8 +120,6 @@
     'default-list': 'The page studies the default list instead.',
     'family-heat': 'heat',
     'family-transient': 'transient',
-    'a-heat': 'a heat',
-    'a-transient': 'a transient',
 
     // The pictures, in recout-plot's words.
     'heat-study-title': 'heatquad-study, {program}: |error| of the integral against the count of subintervals',
@@ -138,9 +134,6 @@
     'order-4': 'fourth order',
     'zero-errors': '({count} errors of zero not drawn: logarithmic axes have no zero)',
     'zero-errors-1': '(1 error of zero not drawn: logarithmic axes have no zero)',
-    'transient-study-title': 'transient-study, {program}: the error against time at each step, and the worst error ' +
-      'against the step',
-    'state-title': 'transient-study, {program}: the state against time beside the exact response',
     'panel-state': 'transient-study, {program}: {quantity} against time beside the exact response',
     'panel-error': 'transient-study, {program}: {quantity} against time at each step',
     'panel-worst': 'transient-study, {program}: {quantity} against the step',
@@ -244,7 +237,6 @@
     'confirm-replace': 'Заменить ваши изменения {program} ({list}) файлом {file}?',
     'replace': 'Заменить',
     'at-line': 'Строка {line}, столбец {column}: {what}',
-    'file-of-other-tool': 'Файл {file} — не задача для {family} программы: {what}',
     'cannot-read-file': 'Файл {file} не читается: {what}',
     'kept-other': 'Этот браузер хранит другие изменения {program}, чем показывает этот адрес ({list}). Они хранятся, ' +
       'пока вы не решите.',
@@ -280,7 +272,6 @@
     'study-shown': '{tool}: исследование за {ms} мс',
     'study-cancelled': 'Исследование отменено.',
     'study-refused': '{tool} отвергла исследование.',
-    'problem-refused-status': 'Файл задачи отвергнут: см. сообщение под ним.',
     'running': 'Выполняется {what}',
     'cancel': 'Отменить',
     'save-png': 'Скачать PNG ({width} × {height} пикс.)',
@@ -306,8 +297,6 @@
     'default-list': 'Страница исследует список по умолчанию.',
     'family-heat': 'теплоты',
     'family-transient': 'переходного процесса',
-    'a-heat': 'программы теплоты',
-    'a-transient': 'программы переходного процесса',
 
     'heat-study-title': 'heatquad-study, {program}: |погрешность| интеграла в зависимости от числа подынтервалов',
     'subintervals-n': 'число подынтервалов n',
@@ -321,9 +310,6 @@
     'order-4': 'четвёртый порядок',
     'zero-errors': '({count} нулевых погрешностей не показано: на логарифмической оси нет нуля)',
     'zero-errors-1': '(1 нулевая погрешность не показана: на логарифмической оси нет нуля)',
-    'transient-study-title': 'transient-study, {program}: погрешность во времени на каждом шаге и наибольшая ' +
-      'погрешность в зависимости от шага',
-    'state-title': 'transient-study, {program}: состояние во времени рядом с точным решением',
     'panel-state': 'transient-study, {program}: {quantity} во времени рядом с точным решением',
     'panel-error': 'transient-study, {program}: {quantity} во времени на каждом шаге',
     'panel-worst': 'transient-study, {program}: {quantity} в зависимости от шага',
