@@ -294,6 +294,7 @@
         conflict = null;
         remember();
         showNotes();
+        $('problem-kept').hidden = true;
       });
       p.append(open, ' ', replace);
       box.appendChild(p);
