@@ -257,7 +257,8 @@
       const room = plotWidth / spec.x.categories.length - 6;
       categoryLines = Math.max(...spec.x.categories.map((c) => wrap(ctx, c, room).length));
     }
-    const plotHeight = spec.height || Math.round(Math.max(200, Math.min(440, width * 0.52)));
+    // About half as high as wide, higher on a phone's narrow width.
+    const plotHeight = spec.height || Math.round(Math.max(220, Math.min(440, width * (width < 600 ? 0.68 : 0.52))));
     const top = titleHeight + pad * 0.6;
     const bottomTexts = tickHeight * categoryLines + z.tick * 0.5 + xLabel.length * labelHeight;
     const height = Math.ceil(top + plotHeight + bottomTexts + pad * 0.6 + legendHeight + pad * 0.4);
@@ -388,19 +389,24 @@
         ctx.fillText(tick.text, at, below);
       }
     }
+    // A vertical axis's numbers that fit, the powers of ten first.
+    const vertical = (scale, x0) => {
+      const placed = [];
+      const rank = (k) => (k.major ? 0 : /^[25]/.test(k.text) ? 1 : 2);
+      const numbered = scale.ticks.filter((k) => k.text && scale.at(k.v) >= plot.top - 0.5 &&
+        scale.at(k.v) <= plot.top + plot.height + 0.5);
+      for (const tick of numbered.slice().sort((a, b) => rank(a) - rank(b))) {
+        const py = scale.at(tick.v);
+        if (placed.some((p) => Math.abs(p - py) < z.tick * 1.05)) continue;
+        placed.push(py);
+        ctx.fillText(tick.text, x0, py + z.tick * 0.35);
+      }
+    };
     ctx.textAlign = 'right';
-    for (const tick of y.ticks) {
-      const py = y.at(tick.v);
-      if (!tick.text || !(py >= plot.top - 0.5 && py <= plot.top + plot.height + 0.5)) continue;
-      ctx.fillText(tick.text, plot.left - z.tick * 0.4, py + z.tick * 0.35);
-    }
+    vertical(y, plot.left - z.tick * 0.4);
     if (y2) {
       ctx.textAlign = 'left';
-      for (const tick of y2.ticks) {
-        const py = y2.at(tick.v);
-        if (!tick.text || !(py >= plot.top - 0.5 && py <= plot.top + plot.height + 0.5)) continue;
-        ctx.fillText(tick.text, plot.left + plot.width + z.tick * 0.4, py + z.tick * 0.35);
-      }
+      vertical(y2, plot.left + plot.width + z.tick * 0.4);
     }
 
     // The axes' labels.
