@@ -187,9 +187,9 @@ for (const [tool, args] of [['transient-study', ['2', '--steps', '1e-4,5e-5']], 
 // A problem file of 64 KiB whose one key has 32,000 dotted levels: refused
 // in one line, as natively, not a crash of the parser's recursion.
 {
-  const deep = `program = "transient1"\n${Array(32000).fill('x').join('.')} = 1\n`.slice(0, 65536);
-  fs.writeFileSync(path.join(work, 'deep.toml'), deep);
-  for (const tool of ['transient-study', 'heatquad-study']) {
+  for (const [tool, program] of [['transient-study', 'transient1'], ['heatquad-study', 'heatquad1']]) {
+    const deep = `program = "${program}"\n${Array(32000).fill('x').join('.')} = 1\n`.slice(0, 65536);
+    fs.writeFileSync(path.join(work, 'deep.toml'), deep);
     const r = both(tool, ['--problem', 'deep.toml']);
     sameRun(`${tool} --problem deep.toml`, r);
     const lines = r.web.stderr.toString().split('\n').filter(Boolean);
