@@ -359,7 +359,8 @@ try {
   }
   // The report of every spelling of a count: the tool's reading, not the
   // text's.
-  for (const spelling of ['0x32', '5_0', '50.0', '5e1']) {
+  for (const [spelling, count] of [['0x64', 100], ['1_00', 100], ['100.0', 100], ['0x32', 50], ['5_0', 50], ['50.0', 50],
+    ['5e1', 50]]) {
     const fresh = await freshTab();
     await open(fresh, '?program=heatquad1&view=problem', 'problemShown');
     const file = nativeRun('heatquad-study', ['--print-data', '1']).stdout.toString().replace(/^n_steps = \S+/m, `"n_steps" = ${spelling}`);
@@ -374,9 +375,10 @@ try {
     await fresh.click('#report-problem');
     await shown(fresh, 'reportShown');
     check(await text(fresh, '#console') ===
-      fromCp866(nativeRun('heatquad-study', ['--problem', 'spelled.toml', '--report', '50', 'CON']).stdout).toString(),
-      `n_steps = ${spelling}: the report is not the native one at 50 subintervals`);
-    check(await search(fresh) === '?program=heatquad1&n_steps=50', `n_steps = ${spelling}: the address is ${await search(fresh)}`);
+      fromCp866(nativeRun('heatquad-study', ['--problem', 'spelled.toml', '--report', String(count), 'CON']).stdout).toString(),
+      `n_steps = ${spelling}: the report is not the native one at ${count} subintervals`);
+    const query = count === 100 ? '?program=heatquad1' : `?program=heatquad1&n_steps=${count}`;
+    check(await search(fresh) === query, `n_steps = ${spelling}: the address is ${await search(fresh)}`);
     await fresh.browserContext().close();
   }
 
