@@ -411,18 +411,18 @@
     const box = $('report-picture');
     box.replaceChildren();
     if (!reportDrawn || $('report').hidden) return;
-    const spec = recoutReportCharts.reportChart(reportDrawn.text, reportDrawn.facts);
-    if (!spec) return;
+    const picture = recoutReportCharts.reportChart(reportDrawn.text, reportDrawn.facts);
+    if (!picture) return;
     const heading = document.createElement('h3');
     heading.textContent = t('report-picture');
     box.appendChild(heading);
-    chart(box, spec, `${reportDrawn.facts.program}-report.png`);
+    chart(box, picture, `${reportDrawn.facts.program}-report.png`);
   }
 
   // A chart with its download.
   const charts = [];
-  function chart(parent, spec, fileName) {
-    const made = recoutPlot.chart(parent, spec, {
+  function chart(parent, picture, fileName) {
+    const made = recoutPlot.chart(parent, picture, {
       fileName,
       saveLabel: (width, height) => t('save-png', { width, height }),
       saved: (blob, name) => download(name, blob, 'image/png'),
@@ -1010,7 +1010,7 @@
       const grid = document.createElement('div');
       grid.className = 'panels one';
       pictures.appendChild(grid);
-      for (const spec of recoutCharts.heatCharts(rows)) chart(grid, spec, `heatquad-study-${s.program}.png`);
+      for (const picture of recoutCharts.heatCharts(rows)) chart(grid, picture, `heatquad-study-${s.program}.png`);
       return;
     }
     const made = recoutCharts.transientCharts(rows, boundOf(s.text));
@@ -1018,8 +1018,8 @@
     grid.className = 'panels';
     pictures.appendChild(grid);
     const names = ['state-i', 'state-u', 'error-i', 'worst-i', 'error-u', 'worst-u'];
-    [made.state[0], made.state[1], made.errors[0], made.worst[0], made.errors[1], made.worst[1]].forEach((spec, k) =>
-      chart(grid, spec, `transient-study-${s.program}-${names[k]}.png`));
+    [made.state[0], made.state[1], made.errors[0], made.worst[0], made.errors[1], made.worst[1]].forEach((picture, k) =>
+      chart(grid, picture, `transient-study-${s.program}-${names[k]}.png`));
   }
 
   // ---- the views

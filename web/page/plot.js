@@ -1,14 +1,16 @@
 // The page's pictures: a chart drawn on a canvas whole, its title, axes,
-// curves, marks and legend, from a description of it (a spec), so that the
+// curves, marks and legend, from a description of what it shows, so that the
 // same drawing shows on the page and downloads as a PNG at twice its shown
 // size. The look follows recout-plot's: one style per series (a colour, a
 // point shape and a dash of its own, told apart in grey print too), grey
 // references, the legend below the data, text in proportion to the picture.
 //
-//   spec = {
+//   picture = {
 //     title, x: {label, scale: 'linear'|'log'|'category', categories, min, max, ticks},
 //     y: {label, scale, min, max, format}, y2 (optional, linear),
-//     series: [{label, style (index) or colour/dash/point, width, data: [[x, y], ...], axis: 'y2', line, legend}],
+//     series: [{label, style (index) or colour/dash/point, width, data: [[x, y], ...], axis: 'y2', line, points,
+//               pointSize, legend, within (false: left out of the axes' ranges)}],
+//     legend: [{label, colour, dash, width, mark}],    entries beside the series'
 //     marks: [{x, y, shape, colour, size, axis}],     points apart from any series
 //     segments: [{x0, y0, x1, y1, colour, width}],     strokes in data units
 //     verticals: [{x, label, colour, dash}], horizontals: [{y, label, colour, dash, axis}],
@@ -183,20 +185,20 @@
     return c.getContext('2d');
   };
 
-  function layout(spec, width) {
+  function layout(picture, width) {
     const t = theme();
     const z = sizesFor(width);
     const ctx = measurer();
     const pad = z.pad;
     ctx.font = font(z.title, t);
-    const title = spec.title ? wrap(ctx, spec.title, width - 2 * pad) : [];
+    const title = picture.title ? wrap(ctx, picture.title, width - 2 * pad) : [];
     const titleHeight = title.length ? title.length * z.title * 1.3 + pad * 0.6 : 0;
 
     // The legend: entries in as many columns as the width takes, each
     // entry's text wrapped within its column; notes on lines of their own.
     ctx.font = font(z.legend, t);
     const swatch = z.legend * 2.6;
-    const entries = legendEntries(spec, t);
+    const entries = legendEntries(picture, t);
     const inner = width - 2 * pad;
     const widths = entries.map((e) => ctx.measureText(e.label).width);
     const gap = z.legend * 1.2;
@@ -227,7 +229,7 @@
       const laid = row.map((e, k) => ({ ...e, left: columnLeft[k], lines: wrap(ctx, e.label, inner - swatch - 6) }));
       return { entries: laid, height: Math.max(...laid.map((e) => e.lines.length)) * lineHeight };
     });
-    const notes = (spec.notes || []).flatMap((n) => wrap(ctx, n, inner));
+    const notes = (picture.notes || []).flatMap((n) => wrap(ctx, n, inner));
     const legendHeight = legendRows.reduce((h, r) => h + r.height, 0) + notes.length * lineHeight +
       (legendRows.length || notes.length ? pad * 0.8 : 0);
 
@@ -235,30 +237,30 @@
     ctx.font = font(z.tick, t);
     const tickHeight = z.tick * 1.25;
     const labelHeight = z.label * 1.3;
-    const ys = valuesOf(spec, 'y');
-    const yScale = makeScale(spec.y, ys, 0, 1);
+    const ys = valuesOf(picture, 'y');
+    const yScale = makeScale(picture.y, ys, 0, 1);
     const yTickWidth = Math.max(ctx.measureText('0').width, ...yScale.ticks.map((k) => ctx.measureText(k.text).width));
     let y2Scale = null;
     let y2TickWidth = 0;
-    if (spec.y2) {
-      y2Scale = makeScale(spec.y2, valuesOf(spec, 'y2'), 0, 1);
+    if (picture.y2) {
+      y2Scale = makeScale(picture.y2, valuesOf(picture, 'y2'), 0, 1);
       y2TickWidth = Math.max(...y2Scale.ticks.map((k) => ctx.measureText(k.text).width));
     }
-    const left = pad + (spec.y.label ? labelHeight : 0) + yTickWidth + z.tick * 0.6;
-    const right = spec.y2 ? pad + labelHeight + y2TickWidth + z.tick * 0.6 : pad + z.tick * 1.6;
+    const left = pad + (picture.y.label ? labelHeight : 0) + yTickWidth + z.tick * 0.6;
+    const right = picture.y2 ? pad + labelHeight + y2TickWidth + z.tick * 0.6 : pad + z.tick * 1.6;
     const plotWidth = Math.max(80, width - left - right);
     ctx.font = font(z.label, t);
-    const xLabel = spec.x.label ? wrap(ctx, spec.x.label, plotWidth) : [];
+    const xLabel = picture.x.label ? wrap(ctx, picture.x.label, plotWidth) : [];
     // Category names may be long (the heat rules' labels): they wrap under
     // their place.
     ctx.font = font(z.tick, t);
     let categoryLines = 1;
-    if (spec.x.scale === 'category') {
-      const room = plotWidth / spec.x.categories.length - 6;
-      categoryLines = Math.max(...spec.x.categories.map((c) => wrap(ctx, c, room).length));
+    if (picture.x.scale === 'category') {
+      const room = plotWidth / picture.x.categories.length - 6;
+      categoryLines = Math.max(...picture.x.categories.map((c) => wrap(ctx, c, room).length));
     }
     // About half as high as wide, higher on a phone's narrow width.
-    const plotHeight = spec.height || Math.round(Math.max(220, Math.min(440, width * (width < 600 ? 0.68 : 0.52))));
+    const plotHeight = picture.height || Math.round(Math.max(220, Math.min(440, width * (width < 600 ? 0.68 : 0.52))));
     const top = titleHeight + pad * 0.6;
     const bottomTexts = tickHeight * categoryLines + z.tick * 0.5 + xLabel.length * labelHeight;
     const height = Math.ceil(top + plotHeight + bottomTexts + pad * 0.6 + legendHeight + pad * 0.4);
@@ -267,31 +269,31 @@
       tickHeight, labelHeight, categoryLines };
   }
 
-  function valuesOf(spec, axis) {
+  function valuesOf(picture, axis) {
     const out = [];
     const want = (a) => (a || 'y') === axis;
     const k = axis === 'x' ? 0 : 1;
-    for (const s of spec.series || []) {
+    for (const s of picture.series || []) {
       if (s.within === false || (axis !== 'x' && !want(s.axis))) continue;
       for (const p of s.data) out.push(p[k]);
     }
-    for (const m of spec.marks || []) if (axis === 'x' || want(m.axis)) out.push(axis === 'x' ? m.x : m.y);
-    for (const s of spec.segments || []) if (axis !== 'y2') out.push(...(axis === 'x' ? [s.x0, s.x1] : [s.y0, s.y1]));
-    if (axis === 'x') for (const v of spec.verticals || []) if (v.within !== false) out.push(v.x);
-    if (axis !== 'x') for (const h of spec.horizontals || []) if (want(h.axis) && h.within !== false) out.push(h.y);
-    if (axis === 'x') for (const e of spec.edges || []) out.push(e.x);
+    for (const m of picture.marks || []) if (axis === 'x' || want(m.axis)) out.push(axis === 'x' ? m.x : m.y);
+    for (const s of picture.segments || []) if (axis !== 'y2') out.push(...(axis === 'x' ? [s.x0, s.x1] : [s.y0, s.y1]));
+    if (axis === 'x') for (const v of picture.verticals || []) if (v.within !== false) out.push(v.x);
+    if (axis !== 'x') for (const h of picture.horizontals || []) if (want(h.axis) && h.within !== false) out.push(h.y);
+    if (axis === 'x') for (const e of picture.edges || []) out.push(e.x);
     return out;
   }
 
   // The legend's entries: each series that has a label, then the
   // references and marks that name themselves.
-  function legendEntries(spec, t) {
+  function legendEntries(picture, t) {
     const entries = [];
-    (spec.series || []).forEach((s) => {
+    (picture.series || []).forEach((s) => {
       if (!s.label || s.legend === false) return;
       entries.push({ label: s.label, look: lookOf(s, t) });
     });
-    for (const e of spec.legend || []) entries.push({ label: e.label, look: { ...lookOf(e, t), line: e.line !== false && !e.mark } });
+    for (const e of picture.legend || []) entries.push({ label: e.label, look: { ...lookOf(e, t), line: e.line !== false && !e.mark } });
     return entries;
   }
   function lookOf(s, t) {
@@ -332,7 +334,7 @@
     else ctx.stroke();
   }
 
-  function draw(ctx, spec, L) {
+  function draw(ctx, picture, L) {
     const { t, z, plot } = L;
     ctx.save();
     ctx.fillStyle = t.paper;
@@ -345,9 +347,9 @@
     ctx.textAlign = 'center';
     L.title.forEach((line, k) => ctx.fillText(line, L.width / 2, L.pad * 0.4 + z.title * (1.05 + 1.3 * k)));
 
-    const x = makeScale(spec.x, valuesOf(spec, 'x'), plot.left, plot.left + plot.width);
-    const y = makeScale(spec.y, valuesOf(spec, 'y'), plot.top + plot.height, plot.top);
-    const y2 = spec.y2 ? makeScale(spec.y2, valuesOf(spec, 'y2'), plot.top + plot.height, plot.top) : null;
+    const x = makeScale(picture.x, valuesOf(picture, 'x'), plot.left, plot.left + plot.width);
+    const y = makeScale(picture.y, valuesOf(picture, 'y'), plot.top + plot.height, plot.top);
+    const y2 = picture.y2 ? makeScale(picture.y2, valuesOf(picture, 'y2'), plot.top + plot.height, plot.top) : null;
     const yOf = (axis) => (axis === 'y2' ? y2 : y);
 
     // The grid: every line of a logarithmic axis, the numbered ones darker.
@@ -372,7 +374,7 @@
     const below = plot.top + plot.height + z.tick * 1.15;
     if (x.kind === 'category') {
       for (const tick of x.ticks) {
-        const lines = wrap(ctx, tick.text, plot.width / spec.x.categories.length - 6);
+        const lines = wrap(ctx, tick.text, plot.width / picture.x.categories.length - 6);
         lines.forEach((l, k) => ctx.fillText(l, x.at(tick.v), below + k * z.tick * 1.2));
       }
     } else {
@@ -414,9 +416,9 @@
     ctx.textAlign = 'center';
     const labelTop = plot.top + plot.height + L.tickHeight * L.categoryLines + z.tick * 0.5;
     L.xLabel.forEach((l, k) => ctx.fillText(l, plot.left + plot.width / 2, labelTop + z.label * (1 + 1.3 * k)));
-    if (spec.y.label) rotated(ctx, spec.y.label, L.pad + z.label * 0.9, plot.top + plot.height / 2, -Math.PI / 2, plot.height);
-    if (y2 && spec.y2.label) {
-      rotated(ctx, spec.y2.label, L.width - L.pad - z.label * 0.3, plot.top + plot.height / 2, Math.PI / 2, plot.height);
+    if (picture.y.label) rotated(ctx, picture.y.label, L.pad + z.label * 0.9, plot.top + plot.height / 2, -Math.PI / 2, plot.height);
+    if (y2 && picture.y2.label) {
+      rotated(ctx, picture.y2.label, L.width - L.pad - z.label * 0.3, plot.top + plot.height / 2, Math.PI / 2, plot.height);
     }
 
     // The data, within the plot.
@@ -424,7 +426,7 @@
     ctx.beginPath();
     ctx.rect(plot.left, plot.top, plot.width, plot.height);
     ctx.clip();
-    for (const h of spec.horizontals || []) {
+    for (const h of picture.horizontals || []) {
       const s = yOf(h.axis);
       const py = s.at(h.y);
       if (!Number.isFinite(py)) continue;
@@ -434,7 +436,7 @@
       line(ctx, plot.left, py, plot.left + plot.width, py);
       ctx.setLineDash([]);
     }
-    for (const v of spec.verticals || []) {
+    for (const v of picture.verticals || []) {
       const px = x.at(v.x);
       if (!Number.isFinite(px)) continue;
       ctx.strokeStyle = resolve(v.colour, t);
@@ -443,13 +445,13 @@
       line(ctx, px, plot.top, px, plot.top + plot.height);
       ctx.setLineDash([]);
     }
-    for (const s of spec.segments || []) {
+    for (const s of picture.segments || []) {
       ctx.strokeStyle = resolve(s.colour, t);
       ctx.lineWidth = (s.width || 2) * z.line / 1.5;
       line(ctx, x.at(s.x0), y.at(s.y0), x.at(s.x1), y.at(s.y1));
     }
     const drawnPaths = [];
-    (spec.series || []).forEach((s) => {
+    (picture.series || []).forEach((s) => {
       const look = lookOf(s, t);
       const scale = yOf(s.axis);
       const points = s.data.map(([a, b]) => (b == null || !Number.isFinite(b) ? null : [x.at(a), scale.at(b)]))
@@ -486,7 +488,7 @@
         for (const p of points) if (p && n++ % every === 0) shape(ctx, look.point, p[0], p[1], r);
       }
     });
-    for (const m of spec.marks || []) {
+    for (const m of picture.marks || []) {
       const px = x.at(m.x);
       const py = yOf(m.axis).at(m.y);
       if (!Number.isFinite(px) || !Number.isFinite(py)) continue;
@@ -496,7 +498,7 @@
       shape(ctx, m.shape, px, py, (m.size || 1) * z.tick * 0.4);
     }
     // A value beyond what could be drawn: a wedge at the top edge.
-    for (const e of spec.edges || []) {
+    for (const e of picture.edges || []) {
       const px = x.at(e.x);
       if (!Number.isFinite(px)) continue;
       ctx.fillStyle = resolve(e.colour, t);
@@ -558,7 +560,7 @@
       if (box) taken.push(box);
       return box;
     };
-    for (const v of spec.verticals || []) {
+    for (const v of picture.verticals || []) {
       if (!v.label) continue;
       const px = x.at(v.x);
       if (!(px >= plot.left && px <= plot.left + plot.width)) continue;
@@ -573,7 +575,7 @@
       ctx.textAlign = 'left';
       ctx.fillText(v.label, box.x + z.tick * 0.3, box.y + z.tick * 1.05);
     }
-    for (const h of spec.horizontals || []) {
+    for (const h of picture.horizontals || []) {
       if (!h.label) continue;
       const py = yOf(h.axis).at(h.y);
       if (!(py >= plot.top && py <= plot.top + plot.height)) continue;
@@ -590,7 +592,7 @@
       ctx.fillText(h.label, box.x + z.tick * 0.3, box.y + z.tick * 1.05);
     }
     ctx.font = font(Math.round(z.tick * 0.92), t);
-    for (const l of spec.labels || []) {
+    for (const l of picture.labels || []) {
       const px = x.at(l.x);
       const py = yOf(l.axis).at(l.y);
       if (!Number.isFinite(px) || !Number.isFinite(py)) continue;
@@ -666,33 +668,33 @@
     ctx.restore();
   }
 
-  // A picture of the spec on a canvas `width` CSS pixels wide, at `scale`
+  // The picture drawn on a canvas `width` CSS pixels wide, at `scale`
   // canvas pixels per CSS pixel.
-  function render(canvas, spec, width, scale) {
-    const L = layout(spec, width);
+  function render(canvas, picture, width, scale) {
+    const L = layout(picture, width);
     canvas.width = Math.round(L.width * scale);
     canvas.height = Math.round(L.height * scale);
     const ctx = canvas.getContext('2d');
     ctx.setTransform(scale, 0, 0, scale, 0, 0);
-    draw(ctx, spec, L);
+    draw(ctx, picture, L);
     return L;
   }
 
   // The words a reader of the screen hears for a chart: its title, its axes
   // and its legend.
-  function describe(spec) {
-    const parts = [spec.title];
-    const axes = [spec.x.label, spec.y.label, spec.y2 && spec.y2.label].filter(Boolean);
+  function describe(picture) {
+    const parts = [picture.title];
+    const axes = [picture.x.label, picture.y.label, picture.y2 && picture.y2.label].filter(Boolean);
     if (axes.length) parts.push(axes.join('; '));
-    const named = [...(spec.series || []).filter((s) => s.label && s.legend !== false).map((s) => s.label),
-      ...(spec.legend || []).map((e) => e.label), ...(spec.notes || [])];
+    const named = [...(picture.series || []).filter((s) => s.label && s.legend !== false).map((s) => s.label),
+      ...(picture.legend || []).map((e) => e.label), ...(picture.notes || [])];
     if (named.length) parts.push(named.join('; '));
     return parts.filter(Boolean).join('. ');
   }
 
   // A chart in `parent`: a figure with its canvas and a button that saves
-  // it as a PNG twice its shown size. Gives {figure, canvas, spec, draw()}.
-  function chart(parent, spec, options) {
+  // it as a PNG twice its shown size. Gives {figure, canvas, picture, draw()}.
+  function chart(parent, picture, options) {
     const figure = document.createElement('figure');
     figure.className = 'chart';
     const canvas = document.createElement('canvas');
@@ -707,15 +709,15 @@
     bar.appendChild(save);
     figure.append(canvas, caption, bar);
     parent.appendChild(figure);
-    const made = { figure, canvas, spec, width: 0, height: 0 };
+    const made = { figure, canvas, picture, width: 0, height: 0 };
     made.draw = () => {
       const width = Math.max(260, Math.floor(figure.clientWidth || parent.clientWidth || 600));
-      const L = render(canvas, spec, width, Math.max(1, root.devicePixelRatio || 1));
+      const L = render(canvas, picture, width, Math.max(1, root.devicePixelRatio || 1));
       canvas.style.width = `${L.width}px`;
       canvas.style.height = `${L.height}px`;
       made.width = L.width;
       made.height = L.height;
-      const words = describe(spec);
+      const words = describe(picture);
       canvas.setAttribute('aria-label', words);
       caption.textContent = words;
       save.textContent = options.saveLabel(2 * L.width, 2 * L.height);
@@ -724,7 +726,7 @@
     };
     save.addEventListener('click', () => {
       const big = document.createElement('canvas');
-      render(big, spec, made.width, 2);
+      render(big, picture, made.width, 2);
       big.toBlob((blob) => options.saved(blob, options.fileName), 'image/png');
     });
     made.draw();

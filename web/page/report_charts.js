@@ -54,7 +54,7 @@
   // As printf's %.*e: 5.178513e-05.
   const scientific = (v, digits) => v.toExponential(digits).replace(/e([+-])(\d)$/, 'e$10$2');
 
-  // The picture's spec. `facts`: {program, own (the program's own data),
+  // What the report's picture draws. `facts`: {program, own (the program's own data),
   // exactHeat, t1, start, step, every}.
   function reportChart(text, facts) {
     const data = read(text);
@@ -83,7 +83,7 @@
       x: data.rules.indexOf(r), y: r.heat, colour: 'ink',
       lines: [`${scientific(r.heat, 6)} ${joule}`, ...(known ? [`${(100 * (r.heat - exact) / exact >= 0 ? '+' : '')}${(100 *
         (r.heat - exact) / exact).toFixed(3)} %`] : [])] }));
-    const spec = {
+    const picture = {
       title: t('heat-rules-title', { program: name }) + (known ? t('beside-exact') : ''),
       x: { scale: 'category', categories: data.rules.map((r) => r.label) },
       y: { label: t('heat-q'), scale: 'linear', min: low - 0.3 * span, max: high + 0.3 * span,
@@ -91,17 +91,17 @@
       series, labels, legend: [], notes: [],
     };
     if (known) {
-      spec.horizontals = [{ y: exact, colour: 'reference', dash: [8, 5] }];
-      spec.segments = data.rules.map((r, k) => ({ x0: k, y0: exact, x1: k, y1: r.heat, colour: 'reference', width: 3 }))
+      picture.horizontals = [{ y: exact, colour: 'reference', dash: [8, 5] }];
+      picture.segments = data.rules.map((r, k) => ({ x0: k, y0: exact, x1: k, y1: r.heat, colour: 'reference', width: 3 }))
         .filter((s) => Number.isFinite(s.y1));
-      spec.legend.push({ label: t('error-against-exact'), colour: 'reference', width: 3 });
-      spec.legend.push({ label: t('exact-heat', { value: scientific(exact, 6) }), colour: 'reference', dash: [8, 5] });
+      picture.legend.push({ label: t('error-against-exact'), colour: 'reference', width: 3 });
+      picture.legend.push({ label: t('exact-heat', { value: scientific(exact, 6) }), colour: 'reference', dash: [8, 5] });
     } else {
-      spec.notes.push(t('no-exact-heat'));
+      picture.notes.push(t('no-exact-heat'));
     }
     const beyond = data.rules.filter((r) => !Number.isFinite(r.heat)).length;
-    if (beyond) spec.notes.push(t('beyond-field', { count: beyond }));
-    return spec;
+    if (beyond) picture.notes.push(t('beyond-field', { count: beyond }));
+    return picture;
   }
 
   // The ranges of I and U, each holding zero and its values, widened so
@@ -151,7 +151,7 @@
     const verticals = t1 != null ? [{ x: t1, colour: 'reference', dash: [8, 5],
       label: t('t1-off', { value: Number(t1.toPrecision(6)) }) }] : [];
     const beyond = rows.filter((r) => !Number.isFinite(r[1]) || !Number.isFinite(r[2]));
-    const spec = {
+    const picture = {
       title: t('time-table-title', { program: name }),
       x: { label: facts.program === 'transient2' ? t('time-lags') : t('time-t'), scale: 'linear' },
       y: hasI ? { label: t('coil-current'), scale: 'linear', min: i.low, max: i.high }
@@ -162,7 +162,7 @@
       notes: beyond.length ? [t('beyond-field', { count: beyond.reduce((n, r) => n + (Number.isFinite(r[1]) ? 0 : 1) +
         (Number.isFinite(r[2]) ? 0 : 1), 0) })] : [],
     };
-    return spec;
+    return picture;
   }
 
   function voltageRows(data, name, facts) {
@@ -170,7 +170,7 @@
     const timed = facts.step > 0 && facts.every > 0;
     const x = (k) => (timed ? facts.start + (k + 1) * facts.every * facts.step : k + 1);
     const values = data.voltages;
-    const spec = {
+    const picture = {
       title: t('voltage-title', { program: name }),
       x: { label: timed ? t('time-t') : t('row-number'), scale: 'linear', min: timed ? Math.min(0, facts.start) : undefined },
       y: { label: t('capacitor-voltage'), scale: 'linear' },
@@ -181,8 +181,8 @@
       notes: [],
     };
     const beyond = values.filter((v) => !Number.isFinite(v)).length;
-    if (beyond) spec.notes.push(t('beyond-field', { count: beyond }));
-    return spec;
+    if (beyond) picture.notes.push(t('beyond-field', { count: beyond }));
+    return picture;
   }
 
   root.recoutReportCharts = { read, reportChart };
