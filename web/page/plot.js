@@ -564,8 +564,16 @@
       if (!v.label) continue;
       const px = x.at(v.x);
       if (!(px >= plot.left && px <= plot.left + plot.width)) continue;
-      const w = ctx.measureText(v.label).width + z.tick * 0.6;
-      const box = place(w, z.tick * 1.35, [px + z.tick * 0.3, px - w - z.tick * 0.3], plot.top + 3);
+      // A label too long for the room beside its line keeps what comes
+      // before its colon: "t1 = 0.01 s".
+      let label = v.label;
+      let w = ctx.measureText(label).width + z.tick * 0.6;
+      let box = place(w, z.tick * 1.35, [px + z.tick * 0.3, px - w - z.tick * 0.3], plot.top + 3);
+      if (!box && label.includes(':')) {
+        label = label.slice(0, label.indexOf(':'));
+        w = ctx.measureText(label).width + z.tick * 0.6;
+        box = place(w, z.tick * 1.35, [px + z.tick * 0.3, px - w - z.tick * 0.3], plot.top + 3);
+      }
       if (!box) continue;
       ctx.fillStyle = t.paper;
       ctx.globalAlpha = 0.85;
@@ -573,7 +581,7 @@
       ctx.globalAlpha = 1;
       ctx.fillStyle = resolve(v.colour, t);
       ctx.textAlign = 'left';
-      ctx.fillText(v.label, box.x + z.tick * 0.3, box.y + z.tick * 1.05);
+      ctx.fillText(label, box.x + z.tick * 0.3, box.y + z.tick * 1.05);
     }
     for (const h of picture.horizontals || []) {
       if (!h.label) continue;
