@@ -5,7 +5,8 @@
 #   find_package  a user's program built by find_package(recout) against the
 #                 dev component alone, and run
 #   pkg_config    the same program built by the flags of recout.pc alone,
-#                 and a shared library of one's own
+#                 on a compiler whose language is older than C++20 unless
+#                 the flags ask for it, and a shared library of one's own
 #   package       the Debian packages made by CPack: their control fields and
 #                 their files
 #   zip           the Windows zip, both components in one folder (installed
@@ -177,7 +178,19 @@ elseif(MODE STREQUAL "pkg_config")
   separate_arguments(cflags UNIX_COMMAND "${cflags}")
   separate_arguments(libs UNIX_COMMAND "${libs}")
   separate_arguments(user_flags UNIX_COMMAND "${USER_FLAGS}")
-  run(${CXX} -std=c++20 ${user_flags} ${cflags} -MD -MF ${WORK}/consumer.d ${SOURCE}/recout/tests/users/consumer.cpp
+  # The user's compiler as g++ 12 and clang++ 14 are, whose own language is
+  # older than C++20: `g++ app.cpp $(pkg-config --cflags --libs recout)`
+  # with nothing else must build. Without the language that recout.pc asks
+  # for, that compiler refuses the program: it is the flags that build it.
+  set(older -std=gnu++17)
+  set(other_cflags ${cflags})
+  list(FILTER other_cflags EXCLUDE REGEX "^-std=")
+  execute_process(COMMAND ${CXX} ${older} ${user_flags} ${other_cflags} -fsyntax-only
+      ${SOURCE}/recout/tests/users/consumer.cpp RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(status EQUAL 0 OR NOT "${out}${err}" MATCHES "recout needs C\\+\\+20")
+    message(FATAL_ERROR "${CXX} ${older} builds a user's program without the flags of recout.pc (${status}):\n${out}${err}")
+  endif()
+  run(${CXX} ${older} ${user_flags} ${cflags} -MD -MF ${WORK}/consumer.d ${SOURCE}/recout/tests/users/consumer.cpp
       -o ${WORK}/consumer ${libs})
   check_headers(${WORK}/prefix ${WORK}/consumer.d)
   execute_process(COMMAND ${WORK}/consumer out.txt WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status)
@@ -187,7 +200,7 @@ elseif(MODE STREQUAL "pkg_config")
   check_report(${WORK}/out.txt)
   # A shared library of the user's own that writes through the archive,
   # which must be position-independent code for it, used by a program.
-  run(${CXX} -std=c++20 ${user_flags} ${cflags} -shared -fPIC ${SOURCE}/recout/tests/shared_user.cpp
+  run(${CXX} ${older} ${user_flags} ${cflags} -shared -fPIC ${SOURCE}/recout/tests/shared_user.cpp
       -o ${WORK}/libshared_user.so ${libs})
   run(${CXX} -std=c++20 ${user_flags} ${SOURCE}/recout/tests/shared_user_probe.cpp -L${WORK} -lshared_user
       -Wl,-rpath,${WORK} -o ${WORK}/shared_user_probe)
