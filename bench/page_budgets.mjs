@@ -83,15 +83,15 @@ try {
     studies.push(`${p} ${Math.round(median(times))}`);
     worstStudy = Math.max(worstStudy, ...times);
     const moved = [];
-    for (const position of [0, 100, 200, 300, 400, 500, 600, 700, 800, 1000]) {
-      const changed = await tab.evaluate((v) => {
+    for (const place of [0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 1]) {
+      const changed = await tab.evaluate((f) => {
         delete document.documentElement.dataset.studyShown;
         const slider = document.getElementById('slider');
-        slider.value = String(v);
+        slider.value = String(Math.round(f * Number(slider.max)));
         const at = performance.timeOrigin + performance.now();
         slider.dispatchEvent(new Event('input', { bubbles: true }));
         return at;
-      }, position);
+      }, place);
       // A place whose list is the one shown already runs nothing.
       const ran = await tab.waitForFunction(() => document.documentElement.dataset.studyShown ||
         document.getElementById('busy').hidden, { timeout: 60000 }).then(() => tab.evaluate(() =>

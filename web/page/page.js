@@ -668,70 +668,89 @@
   // ---- the study
 
   // The slider: a step (transient) or a count (heat) on a logarithmic
-  // scale; the study runs at it and at its halvings (doublings), as many as
-  // keep it within the page's budget of work, three at least. At the
-  // program's own value it is the default study.
+  // scale, one value to each of its places: the study runs at it and at its
+  // halvings (doublings), as many as keep it within the page's budget of
+  // work, three at least. At the program's own value it is the default
+  // study.
   const budget = { transient: 10000, heat: 40000 };  // passes, subintervals
-  const positions = 1000;
-  let slider = null;  // {kind, low, high, own, span, limit}
-  function sliderRange(limit) {
-    const kind = family(state.program);
-    const q = (key) => problem.written.quantities.find((x) => x.key === key).value;
-    if (kind === 'transient') {
-      const h0 = q('h');
-      const span = q('t2') - q('start');
-      let high = Math.min(span, Math.max(4 * (limit || 2 * h0), 4 * h0));
-      let low = Math.max(span * 7 / budget.transient, high / 1e4);
-      low = Math.min(low, h0);
-      high = Math.max(high, h0);
-      return { kind, low, high, own: h0, span, limit };
-    }
-    const n0 = q('n_steps');
-    return { kind, low: Math.min(2, n0), high: Math.max(n0, Math.floor(budget.heat / 7)), own: n0, span: 0, limit: null };
-  }
-  const toPosition = (s, v) => Math.round((Math.log(v) - Math.log(s.low)) / (Math.log(s.high) - Math.log(s.low)) * positions);
-  const fromPosition = (s, p) => Math.exp(Math.log(s.low) + p / positions * (Math.log(s.high) - Math.log(s.low)));
-  // The list of a slider's value: '' at the program's own.
-  function sliderList(s, p) {
-    const v = fromPosition(s, p);
-    if (Math.abs(Math.log(v / s.own)) < 0.6 * (Math.log(s.high) - Math.log(s.low)) / positions + 1e-9) return { value: s.own, list: '' };
-    if (s.kind === 'transient') {
-      const h = Math.fround(snapped(v));
-      const steps = [h];
-      while (steps.length < 5 && s.span / h * (Math.pow(2, steps.length + 1) - 1) <= budget.transient) {
-        steps.push(Math.fround(steps[steps.length - 1] / 2));
-      }
-      while (steps.length < 3) steps.push(Math.fround(steps[steps.length - 1] / 2));
-      return { value: h, list: steps.map(P.shortest).join(',') };
-    }
-    let n = Number(v.toPrecision(2));
-    n = Math.max(2, 2 * Math.round(n / 2));
-    const counts = [n];
-    while (counts.length < 5 && counts.reduce((a, b) => a + b, 0) + 2 * counts[counts.length - 1] <= budget.heat) {
-      counts.push(2 * counts[counts.length - 1]);
-    }
-    while (counts.length < 3) counts.push(2 * counts[counts.length - 1]);
-    return { value: n, list: counts.join(',') };
-  }
-  // The slider's steps: two significant digits whose halvings down to a
+  // The slider's values: two significant digits whose halvings down to a
   // sixteenth need no more than three (1, 1.2, 1.4, 1.6, 2, 2.4, ...), so
-  // that a study's steps read as its default ones do.
+  // that a study's steps read as its default ones do; for a count, those
+  // made whole and even.
   const mantissas = [];
   for (let n = 10; n < 100; ++n) {
     const m = n / 10;
     const digits = (x) => [1, 2, 3].find((d) => Math.abs(Number(x.toPrecision(d)) - x) < 1e-12 * x) || 9;
     if ([2, 4, 8, 16].every((k) => digits(m / k) <= 3)) mantissas.push(m);
   }
-  function snapped(v) {
-    const e = Math.floor(Math.log10(v));
-    const m = v / Math.pow(10, e);
-    const near = [...mantissas, 10].reduce((a, b) => (Math.abs(Math.log(b / m)) < Math.abs(Math.log(a / m)) ? b : a));
-    return Number((near * Math.pow(10, e)).toPrecision(3));
+  function valuesBetween(low, high, kind, own) {
+    const out = new Set([own]);
+    for (let e = Math.floor(Math.log10(low)) - 1; e <= Math.ceil(Math.log10(high)); ++e) {
+      for (const m of mantissas) {
+        let v = Number((m * Math.pow(10, e)).toPrecision(3));
+        if (kind === 'heat') v = Math.max(2, 2 * Math.round(v / 2));
+        if (v >= low * (1 - 1e-9) && v <= high * (1 + 1e-9)) out.add(v);
+      }
+    }
+    return [...out].sort((a, b) => a - b);
   }
-  function sliderValueOf(s) {
-    if (!state.list) return s.own;
+  let slider = null;  // {kind, low, high, own, span, limit, values}
+  function sliderRange(limit, shown) {
+    const kind = family(state.program);
+    const q = (key) => problem.written.quantities.find((x) => x.key === key).value;
+    let range;
+    if (kind === 'transient') {
+      const h0 = q('h');
+      const span = q('t2') - q('start');
+      const high = Math.min(span, Math.max(4 * (limit || 2 * h0), 4 * h0));
+      const low = Math.max(span * 7 / budget.transient, high / 1e4);
+      range = { kind, low: Math.min(low, h0, shown), high: Math.max(high, h0, shown), own: h0, span, limit };
+    } else {
+      const n0 = q('n_steps');
+      range = { kind, low: Math.min(2, n0, shown), high: Math.max(n0, Math.floor(budget.heat / 7), shown), own: n0, span: 0,
+        limit: null };
+    }
+    range.values = valuesBetween(range.low, range.high, kind, range.own);
+    if (!range.values.includes(shown)) range.values = [...range.values, shown].sort((a, b) => a - b);
+    return range;
+  }
+  // The place of a value: the nearest, on the logarithmic scale.
+  const placeOf = (s, v) => s.values.reduce((best, x, k) =>
+    (Math.abs(Math.log(x / v)) < Math.abs(Math.log(s.values[best] / v)) ? k : best), 0);
+  // Where a value lies along the slider, 0 to 1, between its places.
+  function fraction(s, v) {
+    const n = s.values.length - 1;
+    if (n <= 0) return 0;
+    let k = 0;
+    while (k < n - 1 && s.values[k + 1] < v) ++k;
+    const [a, b] = [s.values[k], s.values[k + 1]];
+    return (k + Math.log(v / a) / Math.log(b / a)) / n;
+  }
+  // The list of a slider's value: '' at the program's own.
+  function sliderList(s, p) {
+    const v = s.values[Math.max(0, Math.min(s.values.length - 1, p))];
+    if (v === s.own) return { value: v, list: '' };
+    if (s.kind === 'transient') {
+      const h = Math.fround(v);
+      const steps = [h];
+      while (steps.length < 5 && s.span / h * (Math.pow(2, steps.length + 1) - 1) <= budget.transient) {
+        steps.push(Math.fround(steps[steps.length - 1] / 2));
+      }
+      while (steps.length < 3) steps.push(Math.fround(steps[steps.length - 1] / 2));
+      return { value: v, list: steps.map(P.shortest).join(',') };
+    }
+    const counts = [v];
+    while (counts.length < 5 && counts.reduce((a, b) => a + b, 0) + 2 * counts[counts.length - 1] <= budget.heat) {
+      counts.push(2 * counts[counts.length - 1]);
+    }
+    while (counts.length < 3) counts.push(2 * counts[counts.length - 1]);
+    return { value: v, list: counts.join(',') };
+  }
+  // The slider's value as the list's first item shows it, or the program's.
+  function sliderValueOf(own) {
+    if (!state.list) return own;
     const v = Number(state.list.split(',')[0]);
-    return v > 0 && Number.isFinite(v) ? v : s.own;
+    return v > 0 && Number.isFinite(v) ? v : own;
   }
   // The stability limit of each problem studied, so that the slider's
   // scale stands still from one study of it to the next.
@@ -744,34 +763,32 @@
     }
     if (limit) limits.set(problemKey(), limit);
     else limit = limits.get(problemKey()) || null;
-    slider = sliderRange(limit);
+    const own = problem.written.quantities.find((x) => x.key === sizeKey[family(state.program)]).value;
+    const v = sliderValueOf(own);
+    slider = sliderRange(limit, v);
     const s = slider;
-    const v = sliderValueOf(s);
-    s.low = Math.min(s.low, v);
-    s.high = Math.max(s.high, v);
     $('slider-box').hidden = false;
     $('slider-label').textContent = t(s.kind === 'transient' ? 'slider-step' : 'slider-count');
     $('slider-help').textContent = t(s.kind === 'transient' ? 'slider-help-step' : 'slider-help-count');
     const input = $('slider');
-    if (document.activeElement !== input || input.dataset.program !== state.program) input.value = String(toPosition(s, v));
+    input.max = String(s.values.length - 1);
+    if (document.activeElement !== input || input.dataset.program !== state.program) input.value = String(placeOf(s, v));
     input.dataset.program = state.program;
-    input.dataset.low = String(s.low);
-    input.dataset.high = String(s.high);
+    input.dataset.values = s.values.join(',');
     input.dataset.limit = s.limit ? String(s.limit) : '';
     showSliderValue(v);
     // The scale: its powers of ten, the program's own value and h*.
     const scale = $('slider-scale');
     scale.replaceChildren();
     const at = (value, text, kind) => {
-      const f = (Math.log(value) - Math.log(s.low)) / (Math.log(s.high) - Math.log(s.low));
-      if (!(f >= -1e-9 && f <= 1 + 1e-9)) return;
+      if (!(value >= s.values[0] * (1 - 1e-9) && value <= s.values[s.values.length - 1] * (1 + 1e-9))) return;
       const mark = document.createElement('span');
       mark.className = `mark ${kind}`;
-      mark.style.left = `calc(0.6rem + ${f.toFixed(4)} * (100% - 1.2rem))`;
+      mark.style.left = `calc(0.6rem + ${fraction(s, value).toFixed(4)} * (100% - 1.2rem))`;
       mark.textContent = text;
       scale.appendChild(mark);
     };
-    const ticks = recoutPlot.logTicks(s.low, s.high).filter((k) => k.major);
+    const ticks = recoutPlot.logTicks(s.values[0], s.values[s.values.length - 1]).filter((k) => k.major);
     for (const k of ticks) at(k.v, s.kind === 'transient' ? recoutCharts.stepLabel(k.v) : String(k.v), 'tick');
     at(s.own, s.kind === 'transient' ? `h: ${t('slider-own')}` : `n: ${t('slider-own')}`, 'own');
     if (s.limit) at(s.limit, `h* = ${recoutCharts.short(s.limit)}`, 'limit');

@@ -483,21 +483,24 @@ try {
   await open(tab, '?program=transient1&view=study', 'studyShown');
   const scale = await text(tab, '#slider-scale');
   check(/h\* = 0\.0002684/.test(scale), `the slider's scale does not mark h*: "${scale}"`);
+  // Moves the slider to the place of a value, as the places stand now.
   const slide = async (value) => {
     await forget(tab, 'studyShown');
     await tab.$eval('#slider', (e, v) => {
-      e.value = String(v);
+      const values = e.dataset.values.split(',').map(Number);
+      e.value = String(values.reduce((best, x, k) => (Math.abs(Math.log(x / v)) < Math.abs(Math.log(values[best] / v)) ? k : best), 0));
       e.dispatchEvent(new Event('input', { bubbles: true }));
     }, value);
     await shown(tab, 'studyShown');
   };
   // Beyond h*: the unstable step's state, its departure and the bound.
-  const position = await tab.$eval('#slider', (e) => {
-    const [low, high, limit] = [Number(e.dataset.low), Number(e.dataset.high), Number(e.dataset.limit)];
-    return Math.ceil(1000 * Math.log(limit / low) / Math.log(high / low));
-  });
-  check(position > 0 && position < 960, `h* lies at ${position} of the slider's 1000`);
-  await slide(Math.min(1000, position + 40));
+  // The slider's places, each a value of its own: the first beyond h*.
+  const places = await tab.$eval('#slider', (e) => ({ values: e.dataset.values.split(',').map(Number),
+    limit: Number(e.dataset.limit), max: Number(e.max) }));
+  const position = places.values.findIndex((v) => v > places.limit);
+  check(position > 0 && position < places.max && places.values.length === places.max + 1,
+    `h* lies at ${position} of the slider's ${places.max}`);
+  await slide(places.values[Math.min(places.max, position + 2)]);
   const csv = (await tab.evaluate(() => location.search)).match(/steps=([^&]+)/);
   check(csv && Number(csv[1].split(',')[0]) > 2.684e-4, `beyond h* the address is ${await search(tab)}`);
   const state = await tab.$eval('.chart canvas', (e) => e.getAttribute('aria-label'));
@@ -509,16 +512,23 @@ try {
   check(/stability limit h\*/.test(worst) && /unstable step/.test(worst), 'the worst error\'s picture does not mark h*');
   await shot(tab, 'study-slider-beyond-limit');
   // Back below: stable, and the study is the native one of the slider's list.
-  await slide(Math.max(0, position - 60));
+  await slide(places.values[Math.max(0, position - 4)]);
   const list = decodeURIComponent((await search(tab)).match(/steps=([^&]+)/)[1]);
   check(await text(tab, '.study-text') === nativeRun('transient-study', ['1', '--steps', list]).stdout.toString(),
     `the slider's study (${list}) is not the native one`);
+  // Each place of the slider is a study of its own: a key moves it on.
+  const was = await search(tab);
+  await forget(tab, 'studyShown');
+  await tab.focus('#slider');
+  await tab.keyboard.press('ArrowRight');
+  await shown(tab, 'studyShown');
+  check(await search(tab) !== was, `the slider's next place studied the same steps: ${was}`);
   // A change while a study runs ends it.
   await tab.$eval('#list', (e) => { e.value = '2.5e-9,5e-9'; });
   await tab.click('#run-study');
   await tab.waitForFunction(() => Number(document.getElementById('progress').value) >= 1, { timeout: 60000 });
   const before = Date.now();
-  await slide(Math.max(0, position - 100));
+  await slide(places.values[Math.max(0, position - 7)]);
   check(Date.now() - before < 5000, `the slider's study waited ${Date.now() - before} ms for the one it replaced`);
   check(await tab.$eval('#busy', (e) => e.hidden), 'the replaced study still shows as running');
 
