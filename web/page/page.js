@@ -687,8 +687,9 @@
     const out = new Set([own]);
     for (let e = Math.floor(Math.log10(low)) - 1; e <= Math.ceil(Math.log10(high)); ++e) {
       for (const m of mantissas) {
+        // A step as the float it is stored as, a count whole and even.
         let v = Number((m * Math.pow(10, e)).toPrecision(3));
-        if (kind === 'heat') v = Math.max(2, 2 * Math.round(v / 2));
+        v = kind === 'heat' ? Math.max(2, 2 * Math.round(v / 2)) : Math.fround(v);
         if (v >= low * (1 - 1e-9) && v <= high * (1 + 1e-9)) out.add(v);
       }
     }
@@ -750,7 +751,8 @@
   function sliderValueOf(own) {
     if (!state.list) return own;
     const v = Number(state.list.split(',')[0]);
-    return v > 0 && Number.isFinite(v) ? v : own;
+    if (!(v > 0 && Number.isFinite(v))) return own;
+    return family(state.program) === 'transient' ? Math.fround(v) : v;
   }
   // The stability limit of each problem studied, so that the slider's
   // scale stands still from one study of it to the next.
