@@ -65,6 +65,9 @@ endif()
 configure_file(${RECOUT_PACKAGING_DIR}/recout.pc.in ${PROJECT_BINARY_DIR}/recout.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/recout.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
+# The library's example program: its report, its program and its test.
+set(RECOUT_EXAMPLE_FILES doc/example/CMakeLists.txt doc/example/cooling.hpp doc/example/cooling.cpp
+  doc/example/main.cpp doc/example/cooling_test.cpp)
 if(WIN32)
   # The zip's own read-me, plain text with CR LF line ends: what is in it
   # and how to use it on Windows. The page's part says whether the zip
@@ -118,7 +121,7 @@ not in this zip: it is built from the source tree, whose README.md says how
   # the zip does not hold.)
   file(GLOB pictures ${PROJECT_SOURCE_DIR}/doc/*.png)
   install(FILES doc/studies.md doc/library.md ${pictures} DESTINATION doc COMPONENT tools)
-  install(FILES doc/example/CMakeLists.txt doc/example/cooling.cpp DESTINATION examples COMPONENT dev)
+  install(FILES ${RECOUT_EXAMPLE_FILES} DESTINATION examples COMPONENT dev)
 else()
   # Each Debian package's copyright and changelog (compressed, reproducibly).
   file(STRINGS ${RECOUT_PACKAGING_DIR}/changelog first_line LIMIT_COUNT 1)
@@ -153,7 +156,7 @@ else()
   file(GLOB pictures ${PROJECT_SOURCE_DIR}/doc/*.png)
   install(FILES doc/studies.md doc/performance.md ${pictures} DESTINATION ${tools_doc}/doc COMPONENT tools)
   install(FILES doc/library.md doc/performance.md DESTINATION ${dev_doc}/doc COMPONENT dev)
-  install(FILES doc/example/CMakeLists.txt doc/example/cooling.cpp DESTINATION ${dev_doc}/examples COMPONENT dev)
+  install(FILES ${RECOUT_EXAMPLE_FILES} DESTINATION ${dev_doc}/examples COMPONENT dev)
   # The bash completion, once for each command, where bash-completion looks.
   if(RECOUT_PROGRAMS)
     foreach(command ${programs})

@@ -4,10 +4,13 @@
 // evaluated in the extended type and rounded once when it is assigned).
 // It writes a title, a heading over the columns, then a row of the step,
 // time, temperature and rate every ten steps.
+#include "cooling.hpp"
+
+#include <cstdint>
+
 #include <recout/recout.hpp>
 
-int main(int argc, char** argv) {
-  recout::start(argc, argv);  // the first argument names the destination
+void write_cooling_report() {
   const recout::real k = 0.05F;     // 1/s
   const recout::real room = 20.0F;  // °C
   const recout::real h = 0.5F;      // s

@@ -159,6 +159,12 @@ elseif(MODE STREQUAL "find_package")
   if(NOT status EQUAL 0 OR size EQUAL 0)
     message(FATAL_ERROR "the installed example ended with ${status} and a report of ${size} bytes")
   endif()
+  # And its test, which runs the report in memory, with the GoogleTest that
+  # this build's own tests found.
+  if(NOT EXISTS ${WORK}/example/cooling_test)
+    message(FATAL_ERROR "the installed example built no test: its CMakeLists.txt found no GoogleTest")
+  endif()
+  run(${CMAKE_CTEST_COMMAND} --test-dir ${WORK}/example --output-on-failure --no-tests=error)
 
 elseif(MODE STREQUAL "pkg_config")
   if(NOT PKG_CONFIG)

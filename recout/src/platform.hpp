@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -42,6 +43,10 @@ opened open_for_writing(const std::string& path, bool create);
 // number. A write that takes no byte is reported as ENOSPC: the destination
 // accepts nothing more.
 int write_all(handle file, std::string_view bytes);
+
+// How many bytes the writes to `file` have written since it was opened:
+// its position, or -1 where it has none (a pipe, a terminal).
+std::int64_t position(handle file);
 
 // Makes what was written durable; returns 0 or the error number. Where the
 // destination cannot be synchronised (a pipe, a terminal, a device that is
@@ -85,7 +90,7 @@ std::string_view executable_suffix();
 // false where it does not. It turns false before a second thread starts.
 bool single_threaded();
 
-// Waiting for the channel's lock, whose word is its owner's id: wait_while
+// Waiting for the channel's lock (word_lock.hpp), whose word is its owner's id: wait_while
 // blocks while `word` holds `seen`, and may also return when it still does;
 // wake_waiters wakes every thread waiting on `word`. The look at the word and
 // the blocking are one step for wake_waiters, so a wake that comes between

@@ -66,6 +66,11 @@ opened open_for_writing(const std::string& path, bool create) {
 
 int write_all(handle file, std::string_view bytes) { return support::write_all(file, bytes); }
 
+std::int64_t position(handle file) {
+  const __int64 at = _lseeki64(file, 0, SEEK_CUR);
+  return at < 0 ? -1 : static_cast<std::int64_t>(at);
+}
+
 int sync(handle file, bool regular) {
   // Devices, pipes and the console cannot be committed.
   if (!regular) return 0;

@@ -1,6 +1,8 @@
 // The header's worked examples are what the library writes, and the manual
 // page shows the same examples: a change to the record rules that leaves
-// either document behind fails here.
+// either document behind fails here. The page's sections on naming the
+// destination, reports in memory, arithmetic faults, threads, exit,
+// terminate, fork and signal handlers are the headers' own words.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -142,6 +144,145 @@ TEST(Manual, ThePageShowsTheHeadersExamples) {
   const std::string page = read_text(RECOUT_MAN_PAGE);
   EXPECT_EQ(examples_in(page, ".SH EXAMPLES", ".fi", ""), expected_lines());
   EXPECT_EQ(examples_in(page, ".SH SYNOPSIS", ".SH DESCRIPTION", ""), expected_lines(0, first_examples));
+}
+
+// `text` with its runs of blanks made one blank, and none at its ends.
+std::string one_blank_apart(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The paragraphs of the headers' comments, each one line.
+std::vector<std::string> header_paragraphs(const std::string& text) {
+  std::vector<std::string> paragraphs;
+  std::string current;
+  auto end_paragraph = [&] {
+    if (!current.empty()) paragraphs.push_back(one_blank_apart(current));
+    current.clear();
+  };
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::string shown = trimmed(line);
+    if (shown.rfind("//", 0) != 0 || trimmed(shown.substr(2)).empty()) {
+      end_paragraph();
+      continue;
+    }
+    current += " " + shown.substr(2);
+  }
+  end_paragraph();
+  return paragraphs;
+}
+
+// The paragraph of the headers that begins with `label`, which must be the
+// only one.
+std::string header_paragraph(const std::vector<std::string>& paragraphs, const std::string& label) {
+  std::string found;
+  int count = 0;
+  for (const std::string& p : paragraphs) {
+    if (p.rfind(label + " ", 0) == 0) {
+      found = p;
+      ++count;
+    }
+  }
+  EXPECT_EQ(count, 1) << "the headers' paragraphs that begin with " << label;
+  return found;
+}
+
+// A line of roff as the reader sees it: its escapes undone, and the
+// arguments of a font request (.B, .I, .BR, ...) run together as the
+// request sets them.
+std::string roff_text(const std::string& line) {
+  std::string text = line;
+  if (!text.empty() && text.front() == '.') {
+    const std::size_t blank = text.find(' ');
+    const std::string request = text.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
+    std::vector<std::string> arguments;
+    std::istringstream words(blank == std::string::npos ? "" : text.substr(blank + 1));
+    for (std::string word; words >> std::ws && words.peek() != EOF;) {
+      if (words.peek() == '"') {
+        words.get();
+        std::getline(words, word, '"');
+      } else {
+        words >> word;
+      }
+      arguments.push_back(word);
+    }
+    const bool alternating = request == "BR" || request == "BI" || request == "IB" || request == "IR" ||
+                             request == "RB" || request == "RI";
+    text.clear();
+    for (const std::string& argument : arguments) {
+      if (!text.empty() && !alternating) text += ' ';
+      text += argument;
+    }
+  }
+  for (const auto& [escape, shown] : {std::pair<std::string, std::string>{"\\-", "-"}, {"\\(aq", "'"},
+                                      {"\\&", ""}, {"\\e", "\\"}}) {
+    for (std::size_t at; (at = text.find(escape)) != std::string::npos;) text.replace(at, escape.size(), shown);
+  }
+  return text;
+}
+
+// The paragraphs of the page's section or subsection `title`, each one
+// line, without its examples (.nf to .fi), which the tests above compare.
+std::vector<std::string> page_paragraphs(const std::string& page, const std::string& title) {
+  std::vector<std::string> paragraphs;
+  std::string current;
+  auto end_paragraph = [&] {
+    if (!one_blank_apart(current).empty()) paragraphs.push_back(one_blank_apart(current));
+    current.clear();
+  };
+  std::istringstream in(page);
+  bool inside = false;
+  bool example = false;
+  for (std::string line; std::getline(in, line);) {
+    const bool heading = line.rfind(".SH ", 0) == 0 || line.rfind(".SS ", 0) == 0;
+    if (heading) {
+      if (inside) break;
+      inside = roff_text(line) == title;
+      continue;
+    }
+    if (!inside) continue;
+    if (line == ".nf" || line == ".fi") {
+      example = line == ".nf";
+      continue;
+    }
+    if (example) continue;
+    if (line == ".PP" || line == ".P" || line == ".LP") {
+      end_paragraph();
+      continue;
+    }
+    current += " " + roff_text(line);
+  }
+  end_paragraph();
+  return paragraphs;
+}
+
+TEST(Manual, ThePageSaysWhatTheHeadersSayOfRunsAndThreads) {
+  const auto header =
+      header_paragraphs(read_text(RECOUT_HEADER) + "\n" + read_text(RECOUT_ARITHMETIC_HEADER));
+  const std::string page = read_text(RECOUT_MAN_PAGE);
+  const struct {
+    std::string title;
+    std::vector<std::string> labels;
+  } sections[] = {
+      {"Naming the destination", {"start(program, destination):"}},
+      {"Reports in memory", {"report_in_memory(report):"}},
+      {"Arithmetic faults", {"set_fault_handler(handler):"}},
+      {"THREADS, EXIT AND FORK", {"Threads:", "exit:", "terminate:", "fork:", "Signal handlers:"}},
+  };
+  for (const auto& section : sections) {
+    std::vector<std::string> expected;
+    for (const std::string& label : section.labels) expected.push_back(header_paragraph(header, label));
+    EXPECT_EQ(page_paragraphs(page, section.title), expected) << section.title;
+  }
 }
 
 }  // namespace

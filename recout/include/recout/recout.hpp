@@ -70,6 +70,7 @@
 
 #include "recout/cxx20.hpp"
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -98,20 +99,43 @@ namespace recout {
 // (two or more where a free-form call wraps) are written together, and the
 // calls of several threads in the order they took the channel.
 //
-// A thread that ends the run finishes the report as follows. An uncaught
-// exception or exit on a thread that is inside a record of its own (exit
-// from a signal handler) finishes it at once. Another thread's record in
-// flight is waited for, at most 2 seconds: exit then ends the run with a
-// message and status 1 where it did not end, terminate goes on to abort.
-// Once terminate has finished the report, other threads' records wait for
-// the end of the run; they never fail as records after the close. A thread
-// that waits for the destination's name on the console is not waited for:
-// the run ends at once with the status the program gave.
+// exit: returning from main or calling exit finishes the report, and a disk
+// file then holds every whole record written before, never a part of one.
+// On a thread that is inside a record of its own (exit from a signal
+// handler) the report is finished at once, up to the last whole record: a
+// record of which the file holds a part already is written whole, the rest
+// of an unfinished call is left out. Another thread's record in flight is
+// waited for, at most 2 seconds; where it does not end, the run ends with a
+// message and status 1. A thread that waits for the destination's name on
+// the console is not waited for: the run ends at once with the status the
+// program gave. Once the report is finished, the thread that called exit
+// keeps the channel until the process ends: other threads' records and
+// closes wait for the end of the run and never fail as records after the
+// close, and a record on the exiting thread itself (from an atexit handler
+// registered before start or the first record, which runs after the
+// library's) ends the run with the message and status 1 of any record after
+// the close.
+//
+// terminate: an uncaught exception finishes the report as exit does before
+// the run goes on to abort, except that where another thread's record does
+// not end within the 2 seconds, the run aborts without finishing it. Once
+// the report is finished the channel is kept, as after exit.
 //
 // fork: a child made after the channel opened gets a closed copy of it. Its
 // exit writes nothing (the records buffered so far are the parent's to
 // write), and a record in the child ends it with status 1; a child that
-// writes a report of its own must exec a program that does.
+// writes a report of its own must exec a program that does. A child made
+// before the first record has an unconnected channel of its own. fork waits
+// for another thread's call in flight to end, a wait for the destination's
+// name on the console among them.
+//
+// Signal handlers: a handler may end the run with exit, as above, or with
+// std::_Exit, which finishes nothing (a disk file keeps what its writes so
+// far put there, which may end inside a record), and call nothing else of
+// the library's. A record, a close or a fork from a handler that
+// interrupted a record of its own thread cannot wait for that record to
+// end: it ends the run with a message naming it and status 1, at once, the
+// C streams left as they are.
 
 // Called first in main: keeps the command line for the channel's
 // destination and clears the floating-point exception flags. Without it the
@@ -120,10 +144,10 @@ namespace recout {
 // calls exit, and before an uncaught exception ends it.
 void start(int argc, char** argv);
 
-// The same for a program that names its report's destination itself (a
-// tool that writes a program's report among other work): `destination`, in
-// UTF-8, is taken as the first argument would be, and `program` names the
-// program in the messages.
+// start(program, destination): as start(argc, argv), for a program that
+// names its report's destination itself (a tool that writes a program's
+// report among other work): the destination, in UTF-8, is taken as the
+// first argument would be, and program names the program in the messages.
 void start(std::string_view program, std::string_view destination);
 
 // A number that is neither a float nor a real: an expression of reals,
@@ -441,6 +465,45 @@ void write_laid_out(const layout& fields, std::span<const float> values);
 // also after a close before any record, ends the run with a message and
 // exit status 1.
 void close_report();
+
+namespace detail {
+
+// The channel connected to memory for as long as it lives.
+class memory_report {
+ public:
+  memory_report();
+  ~memory_report();
+  memory_report(const memory_report&) = delete;
+  memory_report& operator=(const memory_report&) = delete;
+
+  std::string take();
+
+ private:
+  bool taken_ = false;
+};
+
+}  // namespace detail
+
+// report_in_memory(report): runs report, a function that writes records
+// (and may call close_report), with the channel connected to memory instead
+// of a destination, and returns the bytes that a disk file would hold: the
+// same records, each with its control column and CR LF. It is for testing a
+// report program without files. The channel must be unconnected or closed,
+// and is put back as it was, so that a test may run one report after
+// another; where another report is being written, std::logic_error is
+// thrown. The command line is not looked at and nothing is asked. The rest
+// is as in a run: a record after close_report or an arithmetic fault ends
+// the run, and records from every thread go to the report while it runs.
+// An exception out of report goes on to the caller, the channel put back.
+//
+//   const std::string bytes = recout::report_in_memory([] { write_table(); });
+template <class Report>
+  requires std::invocable<Report&>
+std::string report_in_memory(Report&& report) {
+  detail::memory_report memory;
+  report();
+  return memory.take();
+}
 
 // The text of a free-form real before it is right-justified in its field:
 // seven significant digits, fixed form for 1 <= magnitude < 10^7, exponent
