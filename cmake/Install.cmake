@@ -109,7 +109,8 @@ if(WIN32)
 set(staging [==[${PROJECT_BINARY_DIR}/zip-page]==])
 set(needed ${needed})" COMPONENT tools)
     install(CODE [==[
-      set(how "build the page first (cmake --preset web && cmake --build --preset web), or name its build with -DRECOUT_WEB_BUILD=DIR")
+      string(CONCAT how "build the page first (cmake --preset web && cmake --build --preset web), "
+        "or name its build with -DRECOUT_WEB_BUILD=DIR")
       if(NOT EXISTS "${web_build}/cmake_install.cmake")
         message(FATAL_ERROR "The Windows zip carries the page in web/, and ${web_build} is no web build: ${how}")
       endif()

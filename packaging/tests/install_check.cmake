@@ -269,7 +269,8 @@ elseif(MODE STREQUAL "package")
 elseif(MODE STREQUAL "zip")
   # The page as the web build WEB installs it, which the zip holds in web/
   # but for run.mjs.
-  set(how "build the web preset (cmake --preset web && cmake --build --preset web), or name its build with -DRECOUT_WEB_BUILD=DIR")
+  string(CONCAT how "build the web preset (cmake --preset web && cmake --build --preset web), "
+    "or name its build with -DRECOUT_WEB_BUILD=DIR")
   set(status 1)
   if(EXISTS "${WEB}/cmake_install.cmake")
     execute_process(COMMAND ${CMAKE_COMMAND} --install ${WEB} --prefix ${WORK}/page
