@@ -25,6 +25,7 @@
 # left out. A check that cannot run here prints "SKIPPED:" and the reason.
 
 cmake_minimum_required(VERSION 3.25)
+cmake_path(ABSOLUTE_PATH WORK)  # the commands run here are given it from other folders
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 string(TOLOWER "${CONFIG}" config)
