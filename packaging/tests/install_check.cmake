@@ -12,8 +12,8 @@
 #   zip           the Windows zip, both components in one folder (installed
 #                 here, or the unpacked zip ZIP): its files, the page of the
 #                 web build WEB among them, its read-me plain ASCII text with
-#                 CR LF line ends, and every path and link that its
-#                 documents name there, and every file its page loads
+#                 CR LF line ends, every path and link that its documents
+#                 name, and every file that its page loads
 #
 #   cmake -DMODE=... -DBUILD=... -DSOURCE=... -DWORK=... -DCONFIG=...
 #         -DLIBDIR=... -DCXX=... [-DUSER_FLAGS=...] [-DPKG_CONFIG=...]
