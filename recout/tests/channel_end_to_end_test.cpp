@@ -572,7 +572,14 @@ INSTANTIATE_TEST_SUITE_P(
                     signal_exit_case{"LongestRecordsBeforeTheThirdWrite", "longest", 3, false},
                     // The only write, in close_report.
                     signal_exit_case{"CloseBeforeItsWrite", "closing", 1, false},
-                    signal_exit_case{"CloseAsItsWriteReturns", "closing", 1, true}),
+                    signal_exit_case{"CloseAsItsWriteReturns", "closing", 1, true},
+                    // The last write, which the library's own exit handler
+                    // makes after main returns: the handler's exit runs no
+                    // exit handler a second time, so the signal waits for
+                    // the report to be finished.
+                    signal_exit_case{"FreeFormBeforeTheWriteAtExit", "free-form", 55, false},
+                    signal_exit_case{"LongRecordsBeforeTheWriteAtExit", "long", 30, false},
+                    signal_exit_case{"LongestRecordsBeforeTheWriteAtExit", "longest", 21, false}),
     [](const testing::TestParamInfo<signal_exit_case>& info) { return std::string(info.param.what); });
 
 // A signal handler that interrupts a record of its own thread and writes a
