@@ -98,6 +98,9 @@ class report_channel {
   // without bound: where it does not end, the report cannot be finished,
   // and the run says so.
   void close_at_exit() {
+    // A signal whose handler calls exit would find this handler begun, and
+    // end the run with the report unfinished: it waits for the report.
+    const platform::held_signals held;
     if (lock_.held_here()) {
       lock_.assume_held();
       end_held();

@@ -123,6 +123,10 @@ void wait_while(const lock_word& word, std::thread::id seen) {
 
 void wake_waiters(lock_word& word) { WakeByAddressAll(&word); }
 
+// The C run-time's signals have no mask to hold them off with.
+held_signals::held_signals() { (void)before_; }
+held_signals::~held_signals() = default;
+
 void at_fork(void (*)(), void (*)(), void (*)()) {}
 
 const char* const printer_path = "PRN";

@@ -135,7 +135,9 @@ namespace recout {
 // the library's. A record, a close or a fork from a handler that
 // interrupted a record of its own thread cannot wait for that record to
 // end: it ends the run with a message naming it and status 1, at once, the
-// C streams left as they are.
+// C streams left as they are. While exit finishes the report, signals wait
+// until it is finished (all but SIGPIPE, SIGABRT and those of faults), so
+// that a handler's exit cannot end the run in the middle of it.
 
 // Called first in main: keeps the command line for the channel's
 // destination and clears the floating-point exception flags. Without it the
