@@ -263,7 +263,9 @@ class item {
   bool is_real_;
 };
 
-// Writes one free-form record; {} writes a blank record.
+// Writes one free-form record; {} writes a blank record. A real that is
+// not finite is an arithmetic fault (stop_on_fault) before anything of the
+// call is written.
 void write_free_form(std::initializer_list<item> items);
 
 // The longest run of blanks, the widest field and the most decimals a
