@@ -123,6 +123,18 @@ TEST(FaultInARecord, TheHandlerMayWriteARecordAndThrow) {
       testing::ExitedWithCode(0), "");
 }
 
+// A report in memory inside another is refused also once the outer one has
+// closed itself: the outer one keeps its bytes.
+TEST(ReportInMemory, RefusesAnotherInsideAClosedOne) {
+  const std::string outer = report_in_memory([] {
+    write_free_form({"outer"});
+    close_report();
+    EXPECT_THROW(report_in_memory([] { write_free_form({"inner"}); }), std::logic_error);
+  });
+  EXPECT_EQ(outer, " outer\r\n");
+  EXPECT_EQ(report_in_memory([] { write_free_form({"next"}); }), " next\r\n");
+}
+
 // What ends a run ends it in memory too.
 TEST(ReportInMemory, ARecordAfterTheCloseEndsTheRun) {
   EXPECT_EXIT(report_in_memory([] {
