@@ -70,7 +70,9 @@ class report_channel {
   // memory until end_in_memory puts it back as it was.
   void begin_in_memory() RECOUT_EXCLUDES(lock_) {
     hold();
-    if (state_ == state::connected) {
+    // A report in memory that has closed itself is still being written: its
+    // bytes are taken when its function returns.
+    if (state_ == state::connected || in_memory_) {
       release();
       throw std::logic_error("a report in memory needs the channel to itself: another report is being written");
     }
@@ -78,6 +80,7 @@ class report_channel {
     state_before_memory_ = state_;
     stream_.open_in_memory();
     state_ = state::connected;
+    in_memory_ = true;
     release();
   }
   std::string end_in_memory() RECOUT_EXCLUDES(lock_) {
@@ -85,6 +88,7 @@ class report_channel {
     if (state_ == state::connected) stream_.close();
     std::string bytes = stream_.take_memory();
     state_ = state_before_memory_;
+    in_memory_ = false;
     release();
     return bytes;
   }
@@ -175,6 +179,7 @@ class report_channel {
   word_lock lock_;
   state state_ RECOUT_GUARDED_BY(lock_) = state::unconnected;
   state state_before_memory_ RECOUT_GUARDED_BY(lock_) = state::unconnected;
+  bool in_memory_ RECOUT_GUARDED_BY(lock_) = false;  // from begin_in_memory to end_in_memory
   bool ended_ RECOUT_GUARDED_BY(lock_) = false;  // the run's end holds the channel
   bool fork_took_lock_ RECOUT_GUARDED_BY(lock_) = false;
   std::atomic<bool> asking_{false};  // a thread waits for the destination's name
