@@ -472,11 +472,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ending_case>& info) { return std::string(info.param.what); });
 
 #if !defined(_WIN32)
-// The end of the run after the report's close: exit keeps the channel, so
-// that another thread's records wait for the end instead of failing, and a
-// record or a fork on the exiting thread (an atexit handler that runs after
-// the library's) neither waits for itself nor fails otherwise than a record
-// after the close does.
+// The end of the run after the report's close: another thread's records
+// wait for the end instead of failing, for as long as the end does not wait
+// for them, and a record or a fork on the exiting thread (an atexit handler
+// that runs after the library's) neither waits for itself nor fails
+// otherwise than a record after the close does.
 INSTANTIATE_TEST_SUITE_P(
     AfterTheClose, RunEnding,
     testing::Values(ending_case{"AWorkerWritesWhileMainExits",
@@ -487,6 +487,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   return s;
                                 }(),
                                 "", "worker"},
+                    // A worker that the end of the run waits for (a static
+                    // thread pool, joined at exit) cannot wait for that end:
+                    // its record after the close ends the run after 2 s.
+                    ending_case{"AnAtexitHandlerWaitsForAWriter",
+                                "timeout 10 \"$0\" report.txt exit-joins-writer; echo $?", "1\n",
+                                "thread_probe: unit 1: a record was written after the report was closed\n", "worker"},
                     ending_case{"AnAtexitHandlerWritesARecord", "timeout 10 \"$0\" report.txt exit-then-record; echo $?",
                                 "1\n", "thread_probe: unit 1: a record was written after the report was closed\n"},
                     ending_case{"AnAtexitHandlerForks", "timeout 10 \"$0\" report.txt exit-then-fork; echo $?", "1\n",
