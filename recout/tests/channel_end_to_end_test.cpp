@@ -440,8 +440,8 @@ const std::string twenty_aborts = [] {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunEnding,
     testing::Values(
-        // Terminate finishes the report and holds the channel: main's next
-        // record waits for the abort instead of failing after the close.
+        // Terminate finishes the report: main's next record waits for the
+        // abort instead of failing after the close.
         ending_case{"AWorkerThrowsWhileMainWrites",
                     "for k in $(seq 20); do timeout 10 \"$0\" report.txt worker-throws; echo $?; done",
                     twenty_aborts, ""},

@@ -108,18 +108,20 @@ namespace recout {
 // waited for, at most 2 seconds; where it does not end, the run ends with a
 // message and status 1. A thread that waits for the destination's name on
 // the console is not waited for: the run ends at once with the status the
-// program gave. Once the report is finished, the thread that called exit
-// keeps the channel until the process ends: other threads' records and
-// closes wait for the end of the run and never fail as records after the
-// close, and a record on the exiting thread itself (from an atexit handler
-// registered before start or the first record, which runs after the
-// library's) ends the run with the message and status 1 of any record after
-// the close.
+// program gave. Once the report is finished, another thread's record waits
+// for the end of the run, which leaves it unwritten, and does not fail as a
+// record after the close; but where the run has not ended within 2 seconds
+// (an atexit handler or a static destructor that waits for that thread, as
+// a thread pool's does), it ends the run with the message and status 1 of a
+// record after the close. A close after the end does nothing. A record on
+// the exiting thread itself (from an atexit handler registered before start
+// or the first record, which runs after the library's) ends the run with
+// that message and status at once.
 //
 // terminate: an uncaught exception finishes the report as exit does before
 // the run goes on to abort, except that where another thread's record does
 // not end within the 2 seconds, the run aborts without finishing it. Once
-// the report is finished the channel is kept, as after exit.
+// the report is finished, records and closes are as after exit.
 //
 // fork: a child made after the channel opened gets a closed copy of it. Its
 // exit writes nothing (the records buffered so far are the parent's to
