@@ -825,6 +825,32 @@ TEST(ChannelFailure, ReportsAFullDisk) {
   EXPECT_EQ(result.err, "report_probe: unit 1 \"/dev/full\": write failed: No space left on device\n");
 }
 
+// A write of the file that fails, its disk full: the file is cut back to
+// the end of its last whole record, never left inside one, and the run
+// fails. The probe's report is 1,921 bytes in two writes, the first of
+// which ends inside the 57th record of 18 bytes.
+TEST(ChannelFailure, AFailedWriteLeavesTheFileWithWholeRecords) {
+  TESTKIT_NEEDS_POSIX();
+  scratch_directory dir;
+  const auto complete = run(probe, {"complete.txt", "many"}, "", dir.path());
+  ASSERT_EQ(complete.status, 0) << complete.err;
+  const std::string report = read_file(dir / "complete.txt");
+  const struct {
+    std::vector<std::string> plan;
+    std::size_t kept;
+  } cases[] = {{{"FAULT_CALL=write", "FAULT_ERRNO=28"}, 0},
+               {{"FAULT_CALL=write", "FAULT_ERRNO=28", "FAULT_AFTER=1"}, 56 * 18},
+               {{"FAULT_CALL=write", "FAULT_ERRNO=0", "FAULT_AFTER=1"}, 56 * 18}};
+  for (const auto& c : cases) {
+    const auto result = run_with_environment(probe, {"r.txt", "many"}, with_fault(c.plan), "", dir.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "report_probe: unit 1 \"r.txt\": write failed: No space left on device\n");
+    const std::string held = read_file(dir / "r.txt");
+    EXPECT_EQ(held.size(), c.kept) << c.plan.back();
+    EXPECT_TRUE(held == report.substr(0, c.kept)) << c.plan.back();
+  }
+}
+
 TEST(ChannelFailure, ReportsAFullConsole) {
   TESTKIT_NEEDS_POSIX();
   // The console itself is a full device.
