@@ -53,6 +53,10 @@ std::int64_t position(handle file);
 // not a regular file) there is nothing to make durable and 0 is returned.
 int sync(handle file, bool regular);
 
+// Cuts the regular file `file` to its first `size` bytes; returns 0 or the
+// error number.
+int truncate(handle file, std::uint64_t size);
+
 // Closes `file`; returns 0 or the error number.
 int close(handle file);
 

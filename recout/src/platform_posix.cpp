@@ -82,6 +82,13 @@ int sync(handle file, bool regular) {
   return 0;
 }
 
+int truncate(handle file, std::uint64_t size) {
+  while (::ftruncate(file, static_cast<off_t>(size)) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
 int close(handle file) {
   // On Linux the descriptor is closed even when close is interrupted.
   if (::close(file) != 0 && errno != EINTR) return errno;

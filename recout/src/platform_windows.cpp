@@ -77,6 +77,8 @@ int sync(handle file, bool regular) {
   return _commit(file) == 0 ? 0 : errno;
 }
 
+int truncate(handle file, std::uint64_t size) { return _chsize_s(file, static_cast<__int64>(size)); }
+
 int close(handle file) { return _close(file) == 0 ? 0 : errno; }
 
 int read_byte(handle file, char& byte) {

@@ -54,10 +54,11 @@
 // last component of the name selects a device; any other name is a disk
 // file, created or cut to zero length. NUL discards the report.
 //
-// A disk file receives every record whole, followed by CR LF. A device (the
-// console, standard error, the printer, a serial line) shows a record
-// without its control column and takes from that column what goes before
-// the record:
+// A disk file receives every record whole, followed by CR LF; where a write
+// fails (a full disk), the run ends with the file cut back to the end of its
+// last whole record. A device (the console, standard error, the printer, a
+// serial line) shows a record without its control column and takes from
+// that column what goes before the record:
 //
 //   ' ' (and any other byte)  CR LF, but nothing before the first record
 //   '0'                       CR LF CR LF, a blank line (CR LF alone first)
