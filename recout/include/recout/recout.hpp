@@ -1,7 +1,7 @@
 // recout: the report channel and its records.
 //
 // A program writes one report as records: lines of texts and numbers in
-// free form (write_free_form, at most 80 columns) or in a layout of fields
+// free form (write_free_form, at most 79 columns) or in a layout of fields
 // (write_laid_out, up to 2112 columns). The first column of every record
 // is its control column: a disk file keeps it, but a device (the console,
 // a printer) does not show it and takes from it what goes before the line:
@@ -225,14 +225,14 @@ concept character_pointer = std::is_same_v<Pointer, const char*> || std::is_same
 // is checked as one, and any other, which cannot be checked while
 // compiling, is refused there; give it as std::string_view(name).
 //
-// A free-form record is its control blank and at most 79 columns more.
+// A free-form record is its control blank and at most 78 columns more.
 // Texts are written as they are, with no blank before or after them: a
 // text that follows a text or a real is joined to it. A real is rendered
 // by render_free_form (seven significant digits) and right-justified in a
 // field of 15 columns, 16 when a real comes before it, so that two reals
 // always have a blank between them; its blanks go before its digits and a
 // record never ends in blanks of its own. An item that does not fit the
-// 79 columns starts a new record: a real whole, with its blanks (the first
+// 78 columns starts a new record: a real whole, with its blanks (the first
 // of them in the control column), so that a record holds four reals at
 // most, and four after a text only of up to 15 bytes; a text is cut where
 // the record is full and goes on in the next record after its control
