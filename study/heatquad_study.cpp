@@ -67,7 +67,7 @@ std::string shown(const rule_result& x, long double value) {
 }
 
 void print_text(const program& p, const std::vector<std::vector<study_row>>& studies, const std::vector<int>& counts,
-                const exact_answer& exact) {
+                const exact_answer& exact, const std::vector<std::vector<std::string>>& verdicts) {
   const bool both = studies.size() == 2;
   const arithmetic first = studies[0].empty() ? arithmetic::program : studies[0][0][0].how_computed;
   const char* in = both ? "in the program's arithmetic and in the rule's own"
@@ -125,8 +125,9 @@ void print_text(const program& p, const std::vector<std::vector<study_row>>& stu
                           rows[0][0].how_computed == arithmetic::program ? "In the program's arithmetic:"
                                                                          : "In the rule's own arithmetic:");
     }
-    for (const std::string& line : verdict_lines(p, rows, counts, exact))
+    for (const std::string& line : verdicts[static_cast<std::size_t>(&rows - studies.data())]) {
       support::print_text(stdout, "%s\n", line.c_str());
+    }
   }
 }
 
@@ -153,8 +154,8 @@ int main(int argc, char** argv) {
     study::csv_output csv_file(line);
     const exact_answer exact = exact_answer_of(p);
     std::int64_t work = 0;
-    for (const int n : counts) work += n;
-    if (line.arithmetic == study::arithmetic_choice::both) work *= 2;
+    if (line.arithmetic != study::arithmetic_choice::ideal) work += work_of(p, counts, arithmetic::program);
+    if (line.arithmetic != study::arithmetic_choice::program) work += work_of(p, counts, arithmetic::ideal);
     study::progress meter = line.progress ? study::progress(work, stderr) : study::progress();
     std::vector<std::vector<study_row>> studies;
     if (line.arithmetic != study::arithmetic_choice::ideal) {
@@ -163,10 +164,17 @@ int main(int argc, char** argv) {
     if (line.arithmetic != study::arithmetic_choice::program) {
       studies.push_back(study_rules(p, counts, exact, arithmetic::ideal, &meter));
     }
+    // The verdicts are work too (where every count is at the floor they
+    // compute fewer): the study is done, and 100% told, once they are.
+    std::vector<std::vector<std::string>> verdicts;
+    if (!line.csv) {
+      for (const auto& rows : studies) verdicts.push_back(verdict_lines(p, rows, counts, exact));
+    }
+    meter.finish();
     if (line.csv) {
       print_csv(stdout, p, studies);
     } else {
-      print_text(p, studies, counts, exact);
+      print_text(p, studies, counts, exact, verdicts);
     }
     if (csv_file.get() != nullptr) print_csv(csv_file.get(), p, studies);
     csv_file.finish();

@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
         return;
       }
     }
+    meter.finish();
     if (line.csv) {
       print_csv(stdout, p, studies);
     } else {
