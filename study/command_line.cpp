@@ -324,10 +324,10 @@ bool is_standard_stream(int fd, const std::filesystem::path& path) {
 
 }  // namespace
 
-csv_output::csv_output(const command_line& line) : name_(line.csv_file) {
-  if (name_.empty()) return;
-  const std::string shown = recout::printable(name_);
-  const std::filesystem::path path = support::path_of(name_);
+void csv_output::check(const command_line& line) {
+  if (line.csv_file.empty()) return;
+  const std::string shown = recout::printable(line.csv_file);
+  const std::filesystem::path path = support::path_of(line.csv_file);
   // Names that differ but reach one file: links, "./", the file given on
   // standard input.
   std::error_code error;
@@ -343,10 +343,12 @@ csv_output::csv_output(const command_line& line) : name_(line.csv_file) {
   }
 }
 
-void csv_output::open() {
-  if (name_.empty() || file_ != nullptr) return;
+csv_output::csv_output(const command_line& line) : name_(line.csv_file) {
+  if (name_.empty()) return;
+  check(line);
   const std::string shown = recout::printable(name_);
   const std::filesystem::path path = support::path_of(name_);
+  path_ = path;
   errno = 0;
 #if defined(_WIN32)
   file_ = _wfopen(path.c_str(), L"wb");
@@ -357,10 +359,21 @@ void csv_output::open() {
     const int reason = errno;
     throw unwritable(shown + ": cannot write: " + (reason != 0 ? std::strerror(reason) : "cannot open"));
   }
+  std::error_code ignored;
+  regular_ = std::filesystem::is_regular_file(path_, ignored);
 }
 
 csv_output::~csv_output() {
-  if (file_ != nullptr) std::fclose(file_);
+  // Not finished: the study stopped without a result.
+  if (file_ != nullptr) {
+    std::fclose(std::exchange(file_, nullptr));
+    discard();
+  }
+}
+
+void csv_output::discard() {
+  std::error_code ignored;
+  if (regular_) std::filesystem::remove(path_, ignored);
 }
 
 void csv_output::finish() {
@@ -373,6 +386,7 @@ void csv_output::finish() {
   const bool closed = std::fclose(file) == 0;
   if (written && closed) return;
   if (written) reason = errno;
+  discard();
   throw unwritable(recout::printable(name_) + ": write failed: " +
                    (reason != 0 ? std::strerror(reason) : "an earlier write failed"));
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -88,29 +89,37 @@ int run_tool(int argc, char** argv, const tool_options& tool,
 // failed and the last ones succeeded.
 int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors);
 
-// The file of --csv-file, taken once the study is known to run (its list
+// The file of --csv-file, opened once the study is known to run (its list
 // and its problem taken), so that a refused command leaves no file behind.
-// The constructor throws refused for a file that is the problem file or
-// standard output itself (the study would overwrite what it reads or
-// interleave its two forms); open() opens it, once there is a result to
-// write (a study that stops without one leaves the file as it was), and
-// throws unwritable for one that cannot be opened.
+// Throws refused for a file that is the problem file or standard output
+// itself (the study would overwrite what it reads or interleave its two
+// forms), unwritable for one that cannot be opened or written. A study
+// that stops without a result, or a file that cannot be written out,
+// leaves no part of a CSV behind: a regular file is removed then (a device
+// is left as it is).
 class csv_output {
  public:
   explicit csv_output(const command_line& line);
+  // The refusals alone, for a study that opens the file once it has a
+  // result: one that stops without a result then leaves a file of that
+  // name as it was.
+  static void check(const command_line& line);
   ~csv_output();
   csv_output(const csv_output&) = delete;
   csv_output& operator=(const csv_output&) = delete;
 
-  void open();
   std::FILE* get() const { return file_; }
   // Writes out and closes the file; throws unwritable where that fails,
   // also after an earlier write failed.
   void finish();
 
  private:
+  void discard();
+
   std::string name_;
+  std::filesystem::path path_;
   std::FILE* file_ = nullptr;
+  bool regular_ = false;  // a regular file, which a failed study removes
 };
 
 // A whole number written in decimal digits (leading zeros allowed), or

@@ -152,7 +152,6 @@ int main(int argc, char** argv) {
     }
     const std::vector<int> counts = study::subinterval_counts(line, p);
     study::csv_output csv_file(line);
-    csv_file.open();
     const exact_answer exact = exact_answer_of(p);
     std::int64_t work = 0;
     if (line.arithmetic != study::arithmetic_choice::ideal) work += work_of(p, counts, arithmetic::program);

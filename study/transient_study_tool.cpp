@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
       return;
     }
     const std::vector<float> steps = study::study_steps(line, p);
-    study::csv_output csv_file(line);
+    study::csv_output::check(line);
     std::vector<arithmetic> arithmetics;
     if (line.arithmetic != study::arithmetic_choice::ideal) arithmetics.push_back(arithmetic::program);
     if (line.arithmetic != study::arithmetic_choice::program) arithmetics.push_back(arithmetic::ideal);
@@ -202,7 +202,9 @@ int main(int argc, char** argv) {
       }
     }
     meter.finish();
-    csv_file.open();
+    // Opened once there is a result: a study without one leaves a file of
+    // that name as it was.
+    study::csv_output csv_file(line);
     if (line.csv) {
       print_csv(stdout, p, studies);
     } else {
