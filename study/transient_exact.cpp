@@ -1,5 +1,8 @@
 #include "transient_exact.hpp"
 
+#include <boost/math/constants/constants.hpp>
+#include <boost/multiprecision/cpp_bin_float.hpp>
+
 #include <cmath>
 
 namespace transient::study {
@@ -7,7 +10,24 @@ namespace {
 
 using complex = std::complex<long double>;
 
+// Enough digits to hold the product of a float and an extended time
+// exactly (at most 24 + 113 bits) and, for any phase up to FLT_MAX times
+// FLT_MAX (about 10^77), its remainder by 2 pi to far more digits than the
+// extended type keeps.
+using wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<130>>;
+
 }  // namespace
+
+long double source_phase(long double omega, long double t, long double psi) {
+  if (omega == 0 || t == 0) return psi;
+  // omega t + psi formed exactly, then less the whole turns nearest it: in
+  // the extended type alone the product would carry an error of |omega t|
+  // times its last place, all of the phase once omega t is large.
+  static const wide turn = 2 * boost::math::constants::pi<wide>();
+  const wide phase = wide(omega) * wide(t) + wide(psi);
+  const wide turns = round(phase / turn);
+  return static_cast<long double>(phase - turns * turn);
+}
 
 exact_response::exact_response(const matrix& m, long double omega, long double psi, long double start, long double t1)
     : m_(m), omega_(omega), psi_(psi), start_(start), t1_(t1) {
@@ -25,7 +45,7 @@ exact_response::exact_response(const matrix& m, long double omega, long double p
 }
 
 exact_response::value exact_response::particular(long double t) const {
-  const long double phase = omega_ * t + psi_;
+  const long double phase = source_phase(omega_, t, psi_);
   const complex turn(std::cos(phase), std::sin(phase));
   return {(z_[0] * turn).imag(), (z_[1] * turn).imag()};
 }
@@ -88,7 +108,7 @@ exact_response::value exact_response::at(long double t) const {
 }
 
 exact_response::value exact_response::forced_slope(long double t) const {
-  const long double phase = omega_ * t + psi_;
+  const long double phase = source_phase(omega_, t, psi_);
   const complex turn(-omega_ * std::sin(phase), omega_ * std::cos(phase));
   return {(z_[0] * turn).imag(), (z_[1] * turn).imag()};
 }
