@@ -19,10 +19,14 @@ using wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<
 }  // namespace
 
 long double source_phase(long double omega, long double t, long double psi) {
-  if (omega == 0 || t == 0) return psi;
-  // omega t + psi formed exactly, then less the whole turns nearest it: in
-  // the extended type alone the product would carry an error of |omega t|
-  // times its last place, all of the phase once omega t is large.
+  // In the extended type the phase carries an error of |omega t| units of
+  // its last place: within 16 radians, as in every program's own interval,
+  // that is a few units, below what any printed digit shows.
+  const long double product = omega * t;
+  if (std::fabs(product) < 16) return product + psi;
+  // Beyond, omega t + psi formed exactly, then less the whole turns nearest
+  // it: the extended product alone would lose all of the phase once omega t
+  // is large.
   static const wide turn = 2 * boost::math::constants::pi<wide>();
   const wide phase = wide(omega) * wide(t) + wide(psi);
   const wide turns = round(phase / turn);

@@ -8,9 +8,10 @@
 
 namespace transient::study {
 
-// The source's phase omega t + psi at time t, as an angle within a half
-// turn of zero whose digits are those of the exact phase, however large
-// omega t is.
+// The source's phase omega t + psi at time t, with the digits of the exact
+// phase however large omega t is: within 16 radians as the extended type
+// forms it, beyond that reduced by whole turns to within a half turn of
+// zero.
 long double source_phase(long double omega, long double t, long double psi);
 
 // The circuit's exact response to the program's source (its stored omega
