@@ -409,6 +409,7 @@
   }
   function drawReport() {
     const box = $('report-picture');
+    dropCharts(box);
     box.replaceChildren();
     if (!reportDrawn || $('report').hidden) return;
     const picture = recoutReportCharts.reportChart(reportDrawn.text, reportDrawn.facts);
@@ -419,16 +420,35 @@
     chart(box, picture, `${reportDrawn.facts.program}-report.png`);
   }
 
-  // A chart with its download.
+  // A chart with its download. The charts of a part of the page that is
+  // drawn again are let go, or kept aside while it is drawn, for the
+  // pictures of the same names to be drawn on their canvases again.
   const charts = [];
+  let spare = [];
   function chart(parent, picture, fileName) {
-    const made = recoutPlot.chart(parent, picture, {
-      fileName,
-      saveLabel: (width, height) => t('save-png', { width, height }),
-      saved: (blob, name) => download(name, blob, 'image/png'),
-    });
+    const options = { fileName, saveLabel: (width, height) => t('save-png', { width, height }),
+      saved: (blob, name) => download(name, blob, 'image/png') };
+    const k = spare.findIndex((c) => c.options.fileName === fileName);
+    let made;
+    if (k >= 0) {
+      made = spare.splice(k, 1)[0];
+      parent.appendChild(made.figure);
+      made.show(picture, options);
+    } else {
+      made = recoutFigure.chart(parent, picture, options);
+    }
     charts.push(made);
     return made;
+  }
+  function takeCharts(within) {
+    const taken = [];
+    for (let k = charts.length - 1; k >= 0; --k) {
+      if ((within && within.contains(charts[k].figure)) || !charts[k].figure.isConnected) taken.push(charts.splice(k, 1)[0]);
+    }
+    return taken;
+  }
+  function dropCharts(within) {
+    for (const c of takeCharts(within)) c.destroy();
   }
 
   // ---- the problem
@@ -790,7 +810,7 @@
       mark.textContent = text;
       scale.appendChild(mark);
     };
-    const ticks = recoutPlot.logTicks(s.values[0], s.values[s.values.length - 1]).filter((k) => k.major);
+    const ticks = recoutFigure.logTicks(s.values[0], s.values[s.values.length - 1]).filter((k) => k.major);
     for (const k of ticks) at(k.v, s.kind === 'transient' ? recoutCharts.stepLabel(k.v) : String(k.v), 'tick');
     at(s.own, s.kind === 'transient' ? `h: ${t('slider-own')}` : `n: ${t('slider-own')}`, 'own');
     if (s.limit) at(s.limit, `h* = ${recoutCharts.short(s.limit)}`, 'limit');
@@ -957,8 +977,8 @@
   function showStudy() {
     const s = lastStudy;
     const out = $('study-output');
+    spare = takeCharts(out);
     out.replaceChildren();
-    charts.length = 0;
     const command = document.createElement('p');
     command.className = 'command';
     command.innerHTML = '<code></code>';
@@ -974,6 +994,7 @@
     heading.textContent = t('pictures');
     out.append(heading, pictures);
     drawStudyCharts(pictures, rows);
+    for (const c of spare.splice(0)) c.destroy();
 
     const tableHeading = document.createElement('h3');
     tableHeading.textContent = t('table');
@@ -1067,7 +1088,7 @@
     main.cancel();
     busy = 0;
     $('busy').hidden = true;
-    charts.length = 0;
+    dropCharts(document.body);
     try {
       if (origin !== 'view' || !problem || problem.program !== state.program) {
         await settle(state.program, origin === 'switch' ? [] : state.values, origin);

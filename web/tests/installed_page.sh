@@ -12,7 +12,8 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 web=$prefix/share/recout/web
-for f in index.html page.css page.js texts.js address.js problem.js runner.js plot.js charts.js report_charts.js \
+for f in index.html page.css page.js texts.js address.js problem.js runner.js figure.js charts.js report_charts.js \
+  vendor/chart.umd.js vendor/chart.js-LICENSE.md \
   worker.js engine.js run.mjs \
   modules/heatquad1.js modules/transient4.js modules/heatquad-study.js \
   modules/transient-study.js; do
