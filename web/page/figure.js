@@ -166,10 +166,11 @@
       const d = Math.abs(lo) * 0.1 || 1;
       [lo, hi] = [lo - d, hi + d];
     }
-    if (axis.pad !== false && axis.min == null && axis.max == null) {
+    // A side whose end is not given keeps the curves off the frame.
+    if (axis.pad !== false) {
       const d = (hi - lo) * 0.04;
-      lo -= d;
-      hi += d;
+      if (axis.min == null) lo -= d;
+      if (axis.max == null) hi += d;
     }
     let ticks = axis.ticks || linearTicks(lo, hi, axis.tickCount || 6);
     if (axis.format) ticks = ticks.map((k) => ({ ...k, text: axis.format(k.v) }));
@@ -640,6 +641,11 @@
       if (lx + w > plot.left + plot.width - 3) lx = px - z.tick * 0.9 - w;
       const ly = Math.max(plot.top + lh, Math.min(py - lh * (l.lines.length - 1) / 2 + lh * 0.35,
         plot.top + plot.height - lh * (l.lines.length - 1) - 4));
+      // On the paper, so that a reference line under it does not cross it.
+      ctx.fillStyle = t.paper;
+      ctx.globalAlpha = 0.85;
+      ctx.fillRect(lx - 2, ly - lh * 0.85, w + 4, lh * l.lines.length + 2);
+      ctx.globalAlpha = 1;
       ctx.fillStyle = resolve(l.colour, t);
       ctx.textAlign = 'left';
       l.lines.forEach((s, k) => ctx.fillText(s, lx, ly + k * lh));
