@@ -21,7 +21,8 @@
 //     legend: [{label, colour, dash, width, mark}],    entries beside the series'
 //     marks: [{x, y, shape, colour, size, axis}],     points apart from any series
 //     segments: [{x0, y0, x1, y1, colour, width}],     strokes in data units
-//     verticals: [{x, label, colour, dash}], horizontals: [{y, label, colour, dash, axis}],
+//     verticals: [{x, label, colour, dash, optional (the label left out rather than laid on another line)}],
+//     horizontals: [{y, label, colour, dash, axis}],
 //     labels: [{x, y, lines, colour}],                text beside a point
 //     edges: [{x, colour}],                            a value beyond the top of the plot
 //     notes: [text], height: CSS pixels of the plot area (optional)
@@ -75,6 +76,8 @@
     return { tick, label: Math.round(tick * 1.08), title: Math.round(tick * 1.15), legend: Math.round(tick * 0.95),
       line: Math.max(1.5, tick / 8), pad: Math.round(tick * 0.8) };
   };
+  // Between the legend's entries, and between its rows.
+  const legendPadding = (z) => Math.round(z.legend * 0.65);
   const font = (size, t, weight = 'normal') => ({ family: t.font, size, weight, lineHeight: 1.25 });
   const fontText = (size, t) => `${size}px ${t.font}`;
 
@@ -358,7 +361,7 @@
     // What the room around the plot depends on: the lines of the title, of
     // the notes and of the category names, the axes' labels, and the rows
     // of the legend, as Chart.js fills them.
-    const padding = Math.round(z.legend * 0.9);
+    const padding = legendPadding(z);
     const rows = [0];
     entries.forEach((e, k) => {
       const w = swatch + z.legend / 2 + ctx.measureText(e.text).width;
@@ -382,7 +385,7 @@
             padding: { top: 0, bottom: Math.round(z.pad * 0.6) } },
           legend: { display: entries.length > 0, position: 'bottom', align: 'start',
             labels: { color: t.ink, font: font(z.legend, t), boxWidth: swatch, boxHeight: z.legend,
-              padding: Math.round(z.legend * 0.9), generateLabels: () => entries.map((e, index) => ({ text: e.text, index,
+              padding: legendPadding(z), generateLabels: () => entries.map((e, index) => ({ text: e.text, index,
                 fillStyle: 'transparent', strokeStyle: 'transparent', lineWidth: 0, hidden: false, fontColor: t.ink })) } },
           subtitle: { display: notes.length > 0, position: 'bottom', align: 'start', text: notes, color: t.ink,
             font: font(z.legend, t), padding: { top: 0, bottom: Math.round(z.pad * 0.3) } },
@@ -551,18 +554,27 @@
       const j = Math.floor((py - plot.top) / cell);
       if (i >= 0 && j >= 0 && i < columns && j * columns + i < occupied.length) occupied[j * columns + i] = 1;
     };
+    const stroke = (p, q) => {
+      const steps = Math.min(400, Math.ceil(Math.hypot(q[0] - p[0], q[1] - p[1]) / (cell / 2)));
+      for (let f = 1; f < steps; ++f) mark(p[0] + f / steps * (q[0] - p[0]), p[1] + f / steps * (q[1] - p[1]));
+    };
     chart.data.datasets.forEach((d, n) => {
       const meta = chart.getDatasetMeta(n);
       const points = meta.data.map((p) => (p.skip || !Number.isFinite(p.x) || !Number.isFinite(p.y) ? null : [p.x, p.y]));
+      // A point as wide as it is drawn.
+      const r = typeof d.pointRadius === 'number' ? d.pointRadius : 0;
       points.forEach((p, k) => {
         if (!p) return;
+        for (let dx = -r; dx <= r; dx += cell / 2) for (let dy = -r; dy <= r; dy += cell / 2) mark(p[0] + dx, p[1] + dy);
         mark(p[0], p[1]);
         const q = points[k + 1];
-        if (!d.showLine || !q) return;
-        const steps = Math.min(400, Math.ceil(Math.hypot(q[0] - p[0], q[1] - p[1]) / (cell / 2)));
-        for (let f = 1; f < steps; ++f) mark(p[0] + f / steps * (q[0] - p[0]), p[1] + f / steps * (q[1] - p[1]));
+        if (d.showLine && q) stroke(p, q);
       });
     });
+    for (const g of picture.segments || []) {
+      const y = chart.scales.y;
+      stroke([x.getPixelForValue(g.x0), y.getPixelForValue(g.y0)], [x.getPixelForValue(g.x1), y.getPixelForValue(g.y1)]);
+    }
     for (const e of picture.edges || []) {
       const px = x.getPixelForValue(e.x);
       for (let py = plot.top; py < plot.top + z.tick * 1.1; py += cell) mark(px, py);
@@ -577,10 +589,19 @@
       }
       return false;
     };
+    // The reference lines, where a label had better not lie either: each
+    // {x} or {y} in pixels, `line` its description.
+    const references = [
+      ...(picture.verticals || []).map((v) => ({ line: v, x: x.getPixelForValue(v.x) })),
+      ...(picture.horizontals || []).map((h) => ({ line: h, y: yOf(chart, h.axis).getPixelForValue(h.y) })),
+    ].filter((r) => Number.isFinite(r.x ?? r.y));
+    const onReference = (box, own) => references.some((r) => r.line !== own &&
+      (r.x !== undefined ? r.x > box.x && r.x < box.x + box.w : r.y > box.y && r.y < box.y + box.h));
     // The first place of the candidates, from the top down (or up), that
-    // keeps clear of curves and of the texts placed before; failing that,
-    // the first that keeps clear of the texts.
-    const place = (w, h, xs, y0, direction = 1) => {
+    // keeps clear of curves, of the other reference lines and of the texts
+    // placed before; failing that, the first that keeps clear of the curves
+    // and the texts; failing that, of the texts.
+    const place = (w, h, xs, y0, own, direction = 1) => {
       const candidates = [];
       for (let k = 0; k < 12; ++k) {
         for (const x0 of xs) {
@@ -592,7 +613,9 @@
           }
         }
       }
-      const box = candidates.find((b) => !crosses(b)) || candidates[0] || null;
+      const clear = candidates.filter((b) => !onReference(b, own));
+      const box = clear.find((b) => !crosses(b)) || (own && own.optional ? clear[0] : candidates.find((b) => !crosses(b)) ||
+        candidates[0]) || null;
       if (box) taken.push(box);
       return box;
     };
@@ -613,11 +636,11 @@
       // before its colon: "t1 = 0.01 s".
       let label = v.label;
       let w = ctx.measureText(label).width + z.tick * 0.6;
-      let box = place(w, z.tick * 1.35, [px + z.tick * 0.3, px - w - z.tick * 0.3], plot.top + 3);
+      let box = place(w, z.tick * 1.35, [px + z.tick * 0.3, px - w - z.tick * 0.3], plot.top + 3, v);
       if (!box && label.includes(':')) {
         label = label.slice(0, label.indexOf(':'));
         w = ctx.measureText(label).width + z.tick * 0.6;
-        box = place(w, z.tick * 1.35, [px + z.tick * 0.3, px - w - z.tick * 0.3], plot.top + 3);
+        box = place(w, z.tick * 1.35, [px + z.tick * 0.3, px - w - z.tick * 0.3], plot.top + 3, v);
       }
       if (box) write(box, label, resolve(v.colour, t));
     }
@@ -627,28 +650,40 @@
       if (!(py >= plot.top && py <= plot.top + plot.height)) continue;
       const w = ctx.measureText(h.label).width + z.tick * 0.6;
       const box = place(w, z.tick * 1.35, [plot.left + plot.width - w - 4, plot.left + 4],
-        py - z.tick * 1.4 < plot.top ? py + 2 : py - z.tick * 1.4);
+        py - z.tick * 1.4 < plot.top ? py + 2 : py - z.tick * 1.4, h);
       if (box) write(box, h.label, resolve(h.colour, t));
     }
+    // The texts beside points: right of the point, else left of it, above
+    // it or below it, wherever the box keeps clear of the curves, the
+    // strokes, the points and the texts before; failing that, beside it
+    // within the plot. On the paper, so that a reference line under a text
+    // does not cross it.
     ctx.font = fontText(Math.round(z.tick * 0.92), t);
     for (const l of picture.labels || []) {
       const px = x.getPixelForValue(l.x);
       const py = yOf(chart, l.axis).getPixelForValue(l.y);
       if (!Number.isFinite(px) || !Number.isFinite(py)) continue;
-      const w = Math.max(...l.lines.map((s) => ctx.measureText(s).width));
       const lh = z.tick * 1.15;
-      let lx = px + z.tick * 0.9;
-      if (lx + w > plot.left + plot.width - 3) lx = px - z.tick * 0.9 - w;
-      const ly = Math.max(plot.top + lh, Math.min(py - lh * (l.lines.length - 1) / 2 + lh * 0.35,
-        plot.top + plot.height - lh * (l.lines.length - 1) - 4));
-      // On the paper, so that a reference line under it does not cross it.
+      const w = Math.max(...l.lines.map((s) => ctx.measureText(s).width)) + 4;
+      const h = lh * l.lines.length + 2;
+      const gap = z.tick * 0.9;
+      const within = (b) => b.x >= plot.left + 2 && b.x + b.w <= plot.left + plot.width - 2 && b.y >= plot.top + 1 &&
+        b.y + b.h <= plot.top + plot.height - 1;
+      const inside = (b) => ({ ...b, y: Math.max(plot.top + 1, Math.min(b.y, plot.top + plot.height - 1 - b.h)) });
+      const candidates = [
+        { x: px + gap - 2, y: py - h / 2, w, h }, { x: px - gap - w + 2, y: py - h / 2, w, h },
+        { x: px - w / 2, y: py - gap - h, w, h }, { x: px - w / 2, y: py + gap, w, h },
+      ].map(inside).filter(within);
+      const free = (b) => !crosses(b) && !taken.some((o) => o.x < b.x + b.w && b.x < o.x + o.w && o.y < b.y + b.h && b.y < o.y + o.h);
+      const box = candidates.find(free) || candidates[0] || inside({ x: Math.min(px + gap, plot.left + plot.width - w - 2), y: py - h / 2, w, h });
+      taken.push(box);
       ctx.fillStyle = t.paper;
       ctx.globalAlpha = 0.85;
-      ctx.fillRect(lx - 2, ly - lh * 0.85, w + 4, lh * l.lines.length + 2);
+      ctx.fillRect(box.x, box.y, box.w, box.h);
       ctx.globalAlpha = 1;
       ctx.fillStyle = resolve(l.colour, t);
       ctx.textAlign = 'left';
-      l.lines.forEach((s, k) => ctx.fillText(s, lx, ly + k * lh));
+      l.lines.forEach((s, k) => ctx.fillText(s, box.x + 2, box.y + lh * (k + 0.82)));
     }
     ctx.restore();
   }
