@@ -23,7 +23,7 @@
 //     segments: [{x0, y0, x1, y1, colour, width}],     strokes in data units
 //     verticals: [{x, label, colour, dash, optional (the label left out rather than laid on another line)}],
 //     horizontals: [{y, label, colour, dash, axis}],
-//     labels: [{x, y, lines, colour}],                text beside a point
+//     labels: [{x, y, lines, short, colour}],         text beside a point (short: where the lines have no room)
 //     edges: [{x, colour}],                            a value beyond the top of the plot
 //     notes: [text], height: CSS pixels of the plot area (optional)
 //   }
@@ -202,11 +202,22 @@
     let ctx = null;
     return () => ctx || (ctx = document.createElement('canvas').getContext('2d'));
   })();
+  // The words of a text, what stands between two bars (|I - I exact|) one
+  // word.
+  function words(paragraph) {
+    const out = [];
+    for (const word of paragraph.split(' ')) {
+      const open = out.length && (out[out.length - 1].match(/\|/g) || []).length % 2 === 1;
+      if (open) out[out.length - 1] += ' ' + word;
+      else out.push(word);
+    }
+    return out;
+  }
   function wrap(ctx, text, width) {
     const lines = [];
     for (const paragraph of String(text).split('\n')) {
       let line = '';
-      for (const word of paragraph.split(' ')) {
+      for (const word of words(paragraph)) {
         const tried = line ? line + ' ' + word : word;
         if (line && ctx.measureText(tried).width > width) {
           lines.push(line);
@@ -274,8 +285,15 @@
     const ranges = { x: rangeOf(picture.x, valuesOf(picture, 'x')), y: rangeOf(picture.y, valuesOf(picture, 'y')) };
     if (picture.y2) ranges.y2 = rangeOf(picture.y2, valuesOf(picture, 'y2'));
     const scale = (v) => v * z.line / 1.5;
-    // About the plot's width, before Chart.js lays it out.
-    const plotWidth = Math.max(80, width - 2 * z.pad - 6 * z.tick);
+    // About the plot's width, before Chart.js lays it out: the width less
+    // the vertical axes' numbers and labels.
+    const axisWidth = (axis, r) => {
+      if (!axis) return 0;
+      ctx.font = fontText(z.tick, t);
+      const numbers = Math.max(0, ...r.ticks.filter((k) => k.text).map((k) => ctx.measureText(k.text).width));
+      return numbers + z.tick * 0.4 + (axis.label ? z.label * 1.25 + z.tick * 0.3 : 0);
+    };
+    const plotWidth = Math.max(80, width - 2 * z.pad - axisWidth(picture.y, ranges.y) - axisWidth(picture.y2, ranges.y2));
 
     // Each series a dataset; on a dense curve its points are a dataset of
     // their own, a point every few, about one for each eight pixels of the
@@ -323,22 +341,30 @@
       return fitted(ctx, label, room);
     };
     let categoryLines = 1;
+    let turned = false;
     const axis = (id, options) => {
       const r = ranges[id];
       const own = id === 'x' ? picture.x : id === 'y' ? picture.y : picture.y2;
       ctx.font = fontText(z.tick, t);
-      const room = r.kind === 'category' ? width / (own.categories.length + 1) - 6 : Infinity;
       // Chart.js is given the numbered lines alone; the plugin draws every
-      // line of the grid.
+      // line of the grid. A category's name wraps within its place, or,
+      // where a word of it is wider, the names are turned as far as they
+      // need.
       const numbered = r.ticks.filter((k) => k.text);
-      const texts = numbered.map((k) => (r.kind === 'category' ? wrap(ctx, k.text, room) : k.text));
-      if (r.kind === 'category') categoryLines = Math.max(categoryLines, ...texts.map((lines) => lines.length));
+      let texts = numbered.map((k) => k.text);
+      if (r.kind === 'category') {
+        const room = plotWidth / own.categories.length - 6;
+        turned = texts.some((c) => c.split(' ').some((word) => ctx.measureText(word).width > room));
+        if (!turned) texts = texts.map((c) => wrap(ctx, c, room));
+        categoryLines = turned ? 0 : Math.max(1, ...texts.map((lines) => lines.length));
+      }
       return {
         type: r.kind === 'log' ? 'logarithmic' : 'linear', min: r.min, max: r.max, bounds: 'data', offset: false, ...options,
         afterBuildTicks: (s) => {
           s.ticks = numbered.map((k, n) => ({ value: k.v, major: k.major, place: n }));
         },
-        ticks: { autoSkip: false, maxRotation: 0, minRotation: 0, padding: Math.round(z.tick * 0.4), color: t.ink,
+        ticks: { autoSkip: false, maxRotation: turned && id === 'x' ? 90 : 0, minRotation: 0, padding: Math.round(z.tick * 0.4),
+          color: t.ink,
           font: font(z.tick, t), callback: (value, n) => texts[n] ?? '' },
         grid: { display: false },
         border: { display: false },
@@ -427,7 +453,7 @@
           for (const k of s.ticks.filter((k) => k.label).sort((a, b) => rank(a) - rank(b) || a.place - b.place)) {
             const at = s.getPixelForValue(k.value);
             const size = horizontal ? ctx.measureText(k.label).width : z.tick;
-            if (placed.some((p) => Math.abs(p.at - at) < (p.size + size) / 2 + z.tick * (horizontal ? 0.6 : 0.05))) k.label = '';
+            if (placed.some((p) => Math.abs(p.at - at) < (p.size + size) / 2 + z.tick * (horizontal ? 0.6 : 0.25))) k.label = '';
             else placed.push({ at, size });
           }
         }
@@ -659,32 +685,59 @@
     // within the plot. On the paper, so that a reference line under a text
     // does not cross it.
     ctx.font = fontText(Math.round(z.tick * 0.92), t);
-    for (const l of picture.labels || []) {
-      const px = x.getPixelForValue(l.x);
-      const py = yOf(chart, l.axis).getPixelForValue(l.y);
-      if (!Number.isFinite(px) || !Number.isFinite(py)) continue;
-      const lh = z.tick * 1.15;
-      const w = Math.max(...l.lines.map((s) => ctx.measureText(s).width)) + 4;
-      const h = lh * l.lines.length + 2;
-      const gap = z.tick * 0.9;
-      const within = (b) => b.x >= plot.left + 2 && b.x + b.w <= plot.left + plot.width - 2 && b.y >= plot.top + 1 &&
-        b.y + b.h <= plot.top + plot.height - 1;
-      const inside = (b) => ({ ...b, y: Math.max(plot.top + 1, Math.min(b.y, plot.top + plot.height - 1 - b.h)) });
-      const candidates = [
-        { x: px + gap - 2, y: py - h / 2, w, h }, { x: px - gap - w + 2, y: py - h / 2, w, h },
-        { x: px - w / 2, y: py - gap - h, w, h }, { x: px - w / 2, y: py + gap, w, h },
-      ].map(inside).filter(within);
-      const free = (b) => !crosses(b) && !taken.some((o) => o.x < b.x + b.w && b.x < o.x + o.w && o.y < b.y + b.h && b.y < o.y + o.h);
-      const box = candidates.find(free) || candidates[0] || inside({ x: Math.min(px + gap, plot.left + plot.width - w - 2), y: py - h / 2, w, h });
-      taken.push(box);
+    const lh = z.tick * 1.15;
+    const gap = z.tick * 0.9;
+    const within = (b) => b.x >= plot.left + 2 && b.x + b.w <= plot.left + plot.width - 2 && b.y >= plot.top + 1 &&
+      b.y + b.h <= plot.top + plot.height - 1;
+    const inside = (b, across) => ({ ...b, y: Math.max(plot.top + 1, Math.min(b.y, plot.top + plot.height - 1 - b.h)),
+      x: across ? Math.max(plot.left + 2, Math.min(b.x, plot.left + plot.width - 2 - b.w)) : b.x });
+    const free = (b) => !crosses(b) && !taken.some((o) => o.x < b.x + b.w && b.x < o.x + o.w && o.y < b.y + b.h && b.y < o.y + o.h);
+    // The places of a text of `lines` at a point: right, left, above, below.
+    const boxes = (px, py, lines) => {
+      const w = Math.max(...lines.map((s) => ctx.measureText(s).width)) + 4;
+      const h = lh * lines.length + 2;
+      return [inside({ x: px + gap - 2, y: py - h / 2, w, h, lines }), inside({ x: px - gap - w + 2, y: py - h / 2, w, h, lines }),
+        inside({ x: px - w / 2, y: py - gap - h, w, h, lines }, true), inside({ x: px - w / 2, y: py + gap, w, h, lines }, true)]
+        .filter(within);
+    };
+    const points = (picture.labels || []).map((l) => ({ l, px: x.getPixelForValue(l.x), py: yOf(chart, l.axis).getPixelForValue(l.y) }))
+      .filter((p) => Number.isFinite(p.px) && Number.isFinite(p.py));
+    // Each text whole, where every one of them keeps clear; else each the
+    // short text (l.short), where it can.
+    const placeAll = (which) => {
+      const placed = [];
+      for (const { l, px, py } of points) {
+        const lines = which(l);
+        const box = boxes(px, py, lines).find(free);
+        if (!box) return null;
+        placed.push(box);
+        taken.push(box);
+      }
+      return placed;
+    };
+    const before = taken.length;
+    let placed = placeAll((l) => l.lines);
+    if (!placed) {
+      taken.length = before;
+      placed = [];
+      for (const { l, px, py } of points) {
+        const lines = l.short || l.lines;
+        const all = boxes(px, py, lines);
+        const box = all.find(free) || all[0] || inside({ x: px + gap, y: py - lh / 2, w: 0, h: lh, lines: [] });
+        placed.push(box);
+        taken.push(box);
+      }
+    }
+    points.forEach(({ l }, k) => {
+      const box = placed[k];
       ctx.fillStyle = t.paper;
       ctx.globalAlpha = 0.85;
       ctx.fillRect(box.x, box.y, box.w, box.h);
       ctx.globalAlpha = 1;
       ctx.fillStyle = resolve(l.colour, t);
       ctx.textAlign = 'left';
-      l.lines.forEach((s, k) => ctx.fillText(s, box.x + 2, box.y + lh * (k + 0.82)));
-    }
+      box.lines.forEach((s, j) => ctx.fillText(s, box.x + 2, box.y + lh * (j + 0.82)));
+    });
     ctx.restore();
   }
 
