@@ -89,6 +89,18 @@
     if (v >= 1 && v < 1e6 && Math.abs(v - Math.round(v)) < 1e-9 * v) return String(Math.round(v));
     return v.toExponential(0).replace(/e([+-])(\d)$/, 'e$10$2');
   }
+  // The values of finer lines, written alike with as many digits as the
+  // one that needs most, as the powers are written: 1.5, 2.0; 1.5e-03.
+  function fineTexts(values) {
+    const digits = (v) => {
+      let d = 0;
+      while (d < 6 && Math.abs(Number(v.toExponential(d)) - v) > 1e-9 * v) ++d;
+      return d;
+    };
+    const d = Math.max(...values.map(digits));
+    return values.map((v) => (v >= 1 && v < 1e6 ? v.toFixed(Math.max(0, d - decade(v)))
+      : v.toExponential(d).replace(/e([+-])(\d)$/, 'e$10$2')));
+  }
   // The lines of a logarithmic axis: 1 to 9 times each power of ten in
   // its range; the numbered ones at the powers, with 2 and 5 on an axis of
   // few decades and every line on one of less than a decade, so that at
@@ -99,6 +111,23 @@
       for (let m = 1; m <= 9; ++m) {
         const v = Number((m * Math.pow(10, e)).toPrecision(12));
         if (v >= min * (1 - 1e-9) && v <= max * (1 + 1e-9)) all.push({ v, m });
+      }
+    }
+    // A range between two of those lines (1.62 to 2.59): lines at finer
+    // steps, as many as give two, every one numbered.
+    if (all.length < 2) {
+      for (const step of [0.5, 0.2, 0.1, 0.05, 0.02, 0.01, 0.005, 0.002, 0.001]) {
+        const fine = [];
+        for (let e = decade(min); e <= decade(max) + 1; ++e) {
+          for (let n = Math.round(1 / step); n < Math.round(10 / step); ++n) {
+            const v = Number((n * step * Math.pow(10, e)).toPrecision(12));
+            if (v >= min * (1 - 1e-9) && v <= max * (1 + 1e-9)) fine.push(v);
+          }
+        }
+        if (fine.length >= 2) {
+          const texts = fineTexts(fine);
+          return fine.map((v, k) => ({ v, major: false, text: texts[k] }));
+        }
       }
     }
     const decades = Math.log10(max / min);
