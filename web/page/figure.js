@@ -773,6 +773,13 @@
   // The picture drawn on `canvas`, `width` CSS pixels wide, at `ratio`
   // canvas pixels to each: the canvas as high as the plot's height and
   // everything around it take. Gives the chart, and the size in CSS pixels.
+  // The plot about half as high as it is wide, higher on a phone's narrow
+  // width (0.68 of it up to 400 px, 0.52 from 600 px on, between the two
+  // in between).
+  const plotHeightFor = (width) => {
+    const ratio = 0.68 - 0.16 * Math.max(0, Math.min(1, (width - 400) / 200));
+    return Math.round(Math.max(220, Math.min(440, width * ratio)));
+  };
   // The height of a canvas, for each shape of layout (see configure) met
   // before, so that a chart of a shape known is laid out once.
   const heights = new Map();
@@ -782,7 +789,7 @@
   function render(canvas, picture, width, ratio, chart = null) {
     const t = theme();
     const z = sizesFor(width);
-    const plotHeight = picture.height || Math.round(Math.max(220, Math.min(440, width * (width < 600 ? 0.68 : 0.52))));
+    const plotHeight = picture.height || plotHeightFor(width);
     const state = { sizing: false, plotHeight };
     Chart.defaults.font.family = t.font;
     const config = configure(picture, width, ratio, t, z, state);
