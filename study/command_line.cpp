@@ -328,6 +328,7 @@ csv_output::csv_output(const command_line& line) : name_(line.csv_file) {
   if (name_.empty()) return;
   const std::string shown = recout::printable(name_);
   const std::filesystem::path path = support::path_of(name_);
+  path_ = path;
   // Names that differ but reach one file: links, "./", the file given on
   // standard input.
   std::error_code error;
@@ -351,10 +352,21 @@ csv_output::csv_output(const command_line& line) : name_(line.csv_file) {
     const int reason = errno;
     throw unwritable(shown + ": cannot write: " + (reason != 0 ? std::strerror(reason) : "cannot open"));
   }
+  std::error_code ignored;
+  regular_ = std::filesystem::is_regular_file(path_, ignored);
 }
 
 csv_output::~csv_output() {
-  if (file_ != nullptr) std::fclose(file_);
+  // Not finished: the study stopped without a result.
+  if (file_ != nullptr) {
+    std::fclose(std::exchange(file_, nullptr));
+    discard();
+  }
+}
+
+void csv_output::discard() {
+  std::error_code ignored;
+  if (regular_) std::filesystem::remove(path_, ignored);
 }
 
 void csv_output::finish() {
@@ -367,6 +379,7 @@ void csv_output::finish() {
   const bool closed = std::fclose(file) == 0;
   if (written && closed) return;
   if (written) reason = errno;
+  discard();
   throw unwritable(recout::printable(name_) + ": write failed: " +
                    (reason != 0 ? std::strerror(reason) : "an earlier write failed"));
 }

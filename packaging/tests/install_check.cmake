@@ -10,13 +10,14 @@
 #   package       the Debian packages made by CPack: their control fields and
 #                 their files
 #   zip           the Windows zip, both components in one folder (installed
-#                 here, or the unpacked zip ZIP): its files, its read-me plain
-#                 ASCII text with CR LF line ends, and every path and link
-#                 that its documents name there
+#                 here, or the unpacked zip ZIP): its files, the page of the
+#                 web build WEB among them, its read-me plain ASCII text with
+#                 CR LF line ends, every path and link that its documents
+#                 name, and every file that its page loads
 #
 #   cmake -DMODE=... -DBUILD=... -DSOURCE=... -DWORK=... -DCONFIG=...
 #         -DLIBDIR=... -DCXX=... [-DUSER_FLAGS=...] [-DPKG_CONFIG=...]
-#         [-DDPKG_DEB=... -DDPKG_SHLIBDEPS=...] [-DZIP=...] -P install_check.cmake
+#         [-DDPKG_DEB=... -DDPKG_SHLIBDEPS=...] [-DZIP=...] [-DWEB=...] -P install_check.cmake
 #
 # USER_FLAGS are the compiler flags a user adds. The programs built here
 # see only the install: their recout headers are checked to come from it,
@@ -24,6 +25,7 @@
 # left out. A check that cannot run here prints "SKIPPED:" and the reason.
 
 cmake_minimum_required(VERSION 3.25)
+cmake_path(ABSOLUTE_PATH WORK)  # the commands run here are given it from other folders
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 string(TOLOWER "${CONFIG}" config)
@@ -266,6 +268,26 @@ elseif(MODE STREQUAL "package")
   endforeach()
 
 elseif(MODE STREQUAL "zip")
+  # The page as the web build WEB installs it, which the zip holds in web/
+  # but for run.mjs.
+  string(CONCAT how "build the web preset (cmake --preset web && cmake --build --preset web), "
+    "or name its build with -DRECOUT_WEB_BUILD=DIR")
+  set(status 1)
+  if(EXISTS "${WEB}/cmake_install.cmake")
+    execute_process(COMMAND ${CMAKE_COMMAND} --install ${WEB} --prefix ${WORK}/page
+      RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  endif()
+  if(NOT status EQUAL 0)
+    if(NOT ZIP)
+      message("SKIPPED: the zip carries the page, and '${WEB}' holds no page built: ${how}")
+      return()
+    endif()
+    message(FATAL_ERROR "the zip's page cannot be checked: '${WEB}' holds no page built")
+  endif()
+  file(GLOB_RECURSE page RELATIVE ${WORK}/page/share/recout/web LIST_DIRECTORIES false ${WORK}/page/share/recout/web/*)
+  list(REMOVE_ITEM page run.mjs)
+  list(TRANSFORM page PREPEND web/)
+
   set(zip ${ZIP})
   if(NOT zip)
     set(zip ${WORK}/zip)
@@ -275,6 +297,8 @@ elseif(MODE STREQUAL "zip")
   file(GLOB_RECURSE got RELATIVE ${zip} LIST_DIRECTORIES false ${zip}/*)
   list(SORT got)
   listed(zip lib expected)
+  list(REMOVE_ITEM expected web/PAGE)
+  list(APPEND expected ${page})
   same_files("the Windows zip" "${got}" "${expected}")
 
   # The read-me opens as it is in Notepad and types as it is on a console
@@ -341,6 +365,25 @@ elseif(MODE STREQUAL "zip")
       endif()
       if(NOT EXISTS "${folder}/${target}")
         message(FATAL_ERROR "${name} links ${target}, which the zip does not hold")
+      endif()
+      math(EXPR named "${named} + 1")
+    endforeach()
+  endforeach()
+  # And every file that a page of the zip loads by its name (its scripts,
+  # its style sheet).
+  file(GLOB_RECURSE pages ${zip}/*.html)
+  foreach(html ${pages})
+    file(READ ${html} content)
+    file(RELATIVE_PATH name ${zip} ${html})
+    get_filename_component(folder ${html} DIRECTORY)
+    string(REGEX MATCHALL "(src|href)=\"[^\"#?]+" links "${content}")
+    string(REGEX REPLACE "(src|href)=\"" "" links "${links}")
+    foreach(target ${links})
+      if(target MATCHES "^[a-z]+:")
+        continue()
+      endif()
+      if(NOT EXISTS "${folder}/${target}")
+        message(FATAL_ERROR "${name} loads ${target}, which the zip does not hold")
       endif()
       math(EXPR named "${named} + 1")
     endforeach()

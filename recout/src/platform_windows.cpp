@@ -77,6 +77,8 @@ int sync(handle file, bool regular) {
   return _commit(file) == 0 ? 0 : errno;
 }
 
+int truncate(handle file, std::uint64_t size) { return _chsize_s(file, static_cast<__int64>(size)); }
+
 int close(handle file) { return _close(file) == 0 ? 0 : errno; }
 
 int read_byte(handle file, char& byte) {
@@ -122,6 +124,10 @@ void wait_while(const lock_word& word, std::thread::id seen) {
 }
 
 void wake_waiters(lock_word& word) { WakeByAddressAll(&word); }
+
+// The C run-time's signals have no mask to hold them off with.
+held_signals::held_signals() { (void)before_; }
+held_signals::~held_signals() = default;
 
 void at_fork(void (*)(), void (*)(), void (*)()) {}
 

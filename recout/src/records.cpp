@@ -253,6 +253,14 @@ std::string laid_out_record(const layout& fields, std::span<const float> values)
 }  // namespace detail
 
 void write_free_form(std::initializer_list<item> items) {
+  // A value that is not finite is a fault before the call takes the
+  // channel, as a laid-out record's is: the thread's fault handler, the
+  // user's code, never runs inside a step (where a record of its own would
+  // find the channel held by its own thread), and nothing of the call is
+  // written.
+  for (const item& it : items) {
+    if (it.is_real()) (void)checked(it.value());
+  }
   detail::to_channel sink;
   detail::free_form_records(std::span<const item>(items.begin(), items.size()), sink);
 }

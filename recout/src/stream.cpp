@@ -49,6 +49,7 @@ void report_stream::open(const destination& where) {
   base_.store(0, relaxed);
   end_.store(0, relaxed);
   whole_.store(0, relaxed);
+  written_whole_.store(0, relaxed);
   flight_size_.store(0, relaxed);
   // A record to a device is framed here: no record allocates once open.
   if (kind_ != destination_kind::disk_file) device_record_.reserve(max_record_length + longest_prefix);
@@ -149,6 +150,8 @@ void report_stream::flush() {
   const std::uint64_t base = base_.load(relaxed);
   const std::uint64_t end = end_.load(relaxed);
   write_or_fail(std::string_view(buffer_.data(), static_cast<std::size_t>(end - base)));
+  // Every record stored so far ends within what the file now holds.
+  written_whole_.store(whole_.load(relaxed), relaxed);
   base_.store(end, relaxed);
 }
 
@@ -186,6 +189,7 @@ void report_stream::write_out() {
     write_or_fail(std::string_view("\r\n").substr(from > record_size ? from - record_size : 0));
   }
   whole_.store(until, relaxed);
+  written_whole_.store(until, relaxed);
   end_.store(until, relaxed);
   base_.store(until, relaxed);
 }
@@ -219,7 +223,13 @@ std::string report_stream::take_memory() {
 }
 
 void report_stream::write_or_fail(std::string_view bytes) {
-  if (const int error = platform::write_all(file_, bytes); error != 0) fail_on(name_, "write failed", error, file_);
+  if (const int error = platform::write_all(file_, bytes); error != 0) {
+    // What the file holds of a record, by the buffer before this write or
+    // by this write in part, is cut off: it keeps whole records only. Should
+    // the cut fail too, the write's failure is the one to report.
+    if (kind_ == destination_kind::disk_file && regular_) (void)platform::truncate(file_, written_whole_.load(relaxed));
+    fail_on(name_, "write failed", error, file_);
+  }
 }
 
 void report_stream::to_device(std::string_view bytes) {

@@ -29,6 +29,8 @@ void device_bytes(std::string& out, std::string_view record, bool line_open);
 // collected in a buffer of 1024 bytes, which is written when it is full and
 // at the close, and emptied only once its write has succeeded; a record
 // that does not fit what is left fills the buffer and goes on in the next.
+// A write that fails (a full disk) leaves the file cut back to the end of
+// the last whole record it holds.
 // The stream knows at every instruction where the last whole record ends
 // and which record is being stored in pieces, so that a close that comes
 // in the middle of a record, from a signal handler's exit on the thread
@@ -90,6 +92,7 @@ class report_stream {
   std::atomic<std::uint64_t> base_{0};
   std::atomic<std::uint64_t> end_{0};
   std::atomic<std::uint64_t> whole_{0};
+  std::atomic<std::uint64_t> written_whole_{0};  // the last whole record's end that the file holds
   const char* flight_ = nullptr;
   std::uint64_t flight_start_ = 0;
   std::atomic<std::size_t> flight_size_{0};

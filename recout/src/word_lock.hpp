@@ -23,10 +23,10 @@
 //   every hold takes the atomic path.
 // - One hold per thread. lock() on the thread that holds the lock already
 //   takes nothing and returns false, and its caller decides what that means.
-//   Two can get there: a signal handler that interrupted its thread inside a
-//   step of the channel (the channel ends the run with a message), and the
-//   thread that ended the run, which keeps the lock until the process ends
-//   (its record is one after the close).
+//   The one that gets there is a signal handler that interrupted its thread
+//   inside a step of the channel (the channel ends the run with a message);
+//   one whose exit ends the run gives back the lock that the interrupted
+//   step never will.
 // - Signal handlers. A handler may end the process (exit, whose handlers
 //   finish the channel and find the lock held here or not). It must not
 //   wait for the lock on the thread that holds it, which is why lock() says

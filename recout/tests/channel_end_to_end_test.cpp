@@ -440,8 +440,8 @@ const std::string twenty_aborts = [] {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunEnding,
     testing::Values(
-        // Terminate finishes the report and holds the channel: main's next
-        // record waits for the abort instead of failing after the close.
+        // Terminate finishes the report: main's next record waits for the
+        // abort instead of failing after the close.
         ending_case{"AWorkerThrowsWhileMainWrites",
                     "for k in $(seq 20); do timeout 10 \"$0\" report.txt worker-throws; echo $?; done",
                     twenty_aborts, ""},
@@ -472,11 +472,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ending_case>& info) { return std::string(info.param.what); });
 
 #if !defined(_WIN32)
-// The end of the run after the report's close: exit keeps the channel, so
-// that another thread's records wait for the end instead of failing, and a
-// record or a fork on the exiting thread (an atexit handler that runs after
-// the library's) neither waits for itself nor fails otherwise than a record
-// after the close does.
+// The end of the run after the report's close: another thread's records
+// wait for the end instead of failing, for as long as the end does not wait
+// for them, and a record or a fork on the exiting thread (an atexit handler
+// that runs after the library's) neither waits for itself nor fails
+// otherwise than a record after the close does.
 INSTANTIATE_TEST_SUITE_P(
     AfterTheClose, RunEnding,
     testing::Values(ending_case{"AWorkerWritesWhileMainExits",
@@ -487,6 +487,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   return s;
                                 }(),
                                 "", "worker"},
+                    // A worker that the end of the run waits for (a static
+                    // thread pool, joined at exit) cannot wait for that end:
+                    // its record after the close ends the run after 2 s.
+                    ending_case{"AnAtexitHandlerWaitsForAWriter",
+                                "timeout 10 \"$0\" report.txt exit-joins-writer; echo $?", "1\n",
+                                "thread_probe: unit 1: a record was written after the report was closed\n", "worker"},
                     ending_case{"AnAtexitHandlerWritesARecord", "timeout 10 \"$0\" report.txt exit-then-record; echo $?",
                                 "1\n", "thread_probe: unit 1: a record was written after the report was closed\n"},
                     ending_case{"AnAtexitHandlerForks", "timeout 10 \"$0\" report.txt exit-then-fork; echo $?", "1\n",
@@ -572,7 +578,14 @@ INSTANTIATE_TEST_SUITE_P(
                     signal_exit_case{"LongestRecordsBeforeTheThirdWrite", "longest", 3, false},
                     // The only write, in close_report.
                     signal_exit_case{"CloseBeforeItsWrite", "closing", 1, false},
-                    signal_exit_case{"CloseAsItsWriteReturns", "closing", 1, true}),
+                    signal_exit_case{"CloseAsItsWriteReturns", "closing", 1, true},
+                    // The last write, which the library's own exit handler
+                    // makes after main returns: the handler's exit runs no
+                    // exit handler a second time, so the signal waits for
+                    // the report to be finished.
+                    signal_exit_case{"FreeFormBeforeTheWriteAtExit", "free-form", 55, false},
+                    signal_exit_case{"LongRecordsBeforeTheWriteAtExit", "long", 30, false},
+                    signal_exit_case{"LongestRecordsBeforeTheWriteAtExit", "longest", 21, false}),
     [](const testing::TestParamInfo<signal_exit_case>& info) { return std::string(info.param.what); });
 
 // A signal handler that interrupts a record of its own thread and writes a
@@ -810,6 +823,32 @@ TEST(ChannelFailure, ReportsAFullDisk) {
   const auto result = run(probe, {"/dev/full"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "report_probe: unit 1 \"/dev/full\": write failed: No space left on device\n");
+}
+
+// A write of the file that fails, its disk full: the file is cut back to
+// the end of its last whole record, never left inside one, and the run
+// fails. The probe's report is 1,921 bytes in two writes, the first of
+// which ends inside the 57th record of 18 bytes.
+TEST(ChannelFailure, AFailedWriteLeavesTheFileWithWholeRecords) {
+  TESTKIT_NEEDS_POSIX();
+  scratch_directory dir;
+  const auto complete = run(probe, {"complete.txt", "many"}, "", dir.path());
+  ASSERT_EQ(complete.status, 0) << complete.err;
+  const std::string report = read_file(dir / "complete.txt");
+  const struct {
+    std::vector<std::string> plan;
+    std::size_t kept;
+  } cases[] = {{{"FAULT_CALL=write", "FAULT_ERRNO=28"}, 0},
+               {{"FAULT_CALL=write", "FAULT_ERRNO=28", "FAULT_AFTER=1"}, 56 * 18},
+               {{"FAULT_CALL=write", "FAULT_ERRNO=0", "FAULT_AFTER=1"}, 56 * 18}};
+  for (const auto& c : cases) {
+    const auto result = run_with_environment(probe, {"r.txt", "many"}, with_fault(c.plan), "", dir.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "report_probe: unit 1 \"r.txt\": write failed: No space left on device\n");
+    const std::string held = read_file(dir / "r.txt");
+    EXPECT_EQ(held.size(), c.kept) << c.plan.back();
+    EXPECT_TRUE(held == report.substr(0, c.kept)) << c.plan.back();
+  }
 }
 
 TEST(ChannelFailure, ReportsAFullConsole) {

@@ -3,7 +3,9 @@
 // and the channel put back as it was whatever the report does.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -90,6 +92,47 @@ TEST(ReportInMemory, PutsTheChannelBackAfterAnException) {
     write_free_form({"outer again"});
   });
   EXPECT_EQ(outer, " outer\r\n outer again\r\n");
+}
+
+// A value that is not finite is a fault before its record takes the
+// channel, in free form as in a layout, and nothing of the call is written:
+// a fault handler that writes the fault into the report and then throws
+// writes a record like any other, and the report goes on after it.
+TEST(FaultInARecord, TheHandlerMayWriteARecordAndThrow) {
+  EXPECT_EXIT(
+      {
+        set_fault_handler([](fault) {
+          write_free_form({"fault"});
+          throw std::domain_error("not finite");
+        });
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const std::string bytes = report_in_memory([nan] {
+          write_free_form({"before"});
+          try {
+            write_free_form({"wrapped", 1.0F, 2.0F, 3.0F, 4.0F, 5.0F, nan});
+          } catch (const std::domain_error&) {
+          }
+          try {
+            write_laid_out(layout{blanks(1), fixed(8, 2)}, {nan});
+          } catch (const std::domain_error&) {
+          }
+          write_free_form({"after"});
+        });
+        std::_Exit(bytes == " before\r\n fault\r\n fault\r\n after\r\n" ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// A report in memory inside another is refused also once the outer one has
+// closed itself: the outer one keeps its bytes.
+TEST(ReportInMemory, RefusesAnotherInsideAClosedOne) {
+  const std::string outer = report_in_memory([] {
+    write_free_form({"outer"});
+    close_report();
+    EXPECT_THROW(report_in_memory([] { write_free_form({"inner"}); }), std::logic_error);
+  });
+  EXPECT_EQ(outer, " outer\r\n");
+  EXPECT_EQ(report_in_memory([] { write_free_form({"next"}); }), " next\r\n");
 }
 
 // What ends a run ends it in memory too.

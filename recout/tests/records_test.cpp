@@ -100,6 +100,18 @@ TEST(FreeFormRecord, AWrappedRealWithNoOwedBlanksKeepsTheControlBlank) {
   EXPECT_EQ(cut[2], " f");
 }
 
+// The 78 columns after the control blank, at the bound and one past it.
+TEST(FreeFormRecord, ATextFillsTheSeventyEightColumnsAfterTheControlBlank) {
+  const std::string fills(78, 'a');
+  EXPECT_EQ(free_form_records({std::string_view(fills)}), std::vector<std::string>{" " + fills});
+  const std::string one_more(79, 'a');
+  EXPECT_EQ(free_form_records({std::string_view(one_more)}), (std::vector<std::string>{" " + fills, " a"}));
+  // Sixty-three columns of text and a real's fifteen fill them too.
+  const std::string label(63, 't');
+  EXPECT_EQ(free_form_records({std::string_view(label), 1.0F}).size(), 1U);
+  EXPECT_EQ(free_form_records({std::string_view(label + "t"), 1.0F}).size(), 2U);
+}
+
 TEST(FreeFormRecord, ATextThatDoesNotFitIsCutAndContinued) {
   const std::string long_text(100, 'a');
   const auto records = free_form_records({long_text.c_str()});

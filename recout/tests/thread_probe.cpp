@@ -22,6 +22,9 @@
 //   exit-while-writing  a worker writes records " worker K" while main
 //                   calls exit(0); an atexit handler registered before start
 //                   gives the worker time after the report's close
+//   exit-joins-writer   the same, but the atexit handler waits for the
+//                   worker to end, as a static thread pool's destructor
+//                   does, and the worker writes without end
 //   exit-then-record    an atexit handler registered before start writes a
 //                   record after the report's close
 //   exit-then-fork  an atexit handler registered before start forks after
@@ -111,6 +114,8 @@ int main(int argc, char** argv) {
   if (way == "exit-while-writing") {
     std::atexit([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
   }
+  static std::thread joined_writer;
+  if (way == "exit-joins-writer") std::atexit([] { joined_writer.join(); });
   if (way == "exit-then-record") std::atexit([] { recout::write_free_form({"too late"}); });
 #if !defined(_WIN32)
   if (way == "exit-then-fork") {
@@ -178,6 +183,17 @@ int main(int argc, char** argv) {
         written = k;
       }
     }).detach();
+    while (written < 100) std::this_thread::yield();
+    std::exit(0);
+  }
+  if (way == "exit-joins-writer") {
+    static std::atomic<long> written{0};
+    joined_writer = std::thread([] {
+      for (long k = 1;; ++k) {
+        recout::write_free_form({"worker", static_cast<float>(k)});
+        written = k;
+      }
+    });
     while (written < 100) std::this_thread::yield();
     std::exit(0);
   }

@@ -1,4 +1,4 @@
-// node page_test.mjs PAGE NATIVE SHOTS: the page in headless Chromium, from
+// node page_test.mjs PAGE NATIVE SHOTS [COPY]: the page in headless Chromium, from
 // a static server on 127.0.0.1 and from a file, used as a reader uses it.
 // What it shows and downloads is compared with the native programs and
 // tools: every program's report (its file, its UTF-8, its console view), a
@@ -10,7 +10,10 @@
 // the pictures show the unstable step; a picture downloads at twice its
 // size; the page speaks Russian; a study is one run; a long one shows the
 // tool's progress and is cancelled. A screenshot of each view goes to
-// SHOTS.
+// SHOTS. With COPY, a copy of PAGE's page elsewhere (such as the Windows
+// zip's web folder), the page is that copy opened from a file, and the
+// test ends after the problem of an address: the three views, every
+// report, the studies and an address's problem.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
@@ -21,7 +24,7 @@ import { pathToFileURL } from 'node:url';
 import { compareCsv } from './compare.mjs';
 import { serve } from './static_server.mjs';
 
-const [page, native, shots] = process.argv.slice(2);
+const [page, native, shots, copy] = process.argv.slice(2);
 const skipped = 77;
 const chromium = process.env.RECOUT_CHROMIUM || '/usr/bin/chromium';
 if (!fs.existsSync(chromium)) {
@@ -60,7 +63,7 @@ function edited(program, values) {
 }
 
 const server = await serve(page);
-const { origin } = server;
+const origin = copy ? pathToFileURL(copy).href + '/' : server.origin;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'recout-page-'));
 const downloads = path.join(work, 'downloads');
 fs.mkdirSync(downloads);
@@ -132,7 +135,7 @@ async function type(tab, selector, value) {
   await tab.type(selector, value);
 }
 
-try {
+checks: try {
   const tab = await freshTab();
 
   // ---- the reports
@@ -252,6 +255,7 @@ try {
       'the address\'s problem saved is not the file --print-data --problem writes for it');
     await fresh.browserContext().close();
   }
+  if (copy) break checks;
 
   // Each value of an address that cannot be used is named, with the
   // tools' own reason where they judge it, and the page shows what it did.

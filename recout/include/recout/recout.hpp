@@ -1,7 +1,7 @@
 // recout: the report channel and its records.
 //
 // A program writes one report as records: lines of texts and numbers in
-// free form (write_free_form, at most 80 columns) or in a layout of fields
+// free form (write_free_form, at most 79 columns) or in a layout of fields
 // (write_laid_out, up to 2112 columns). The first column of every record
 // is its control column: a disk file keeps it, but a device (the console,
 // a printer) does not show it and takes from it what goes before the line:
@@ -54,10 +54,11 @@
 // last component of the name selects a device; any other name is a disk
 // file, created or cut to zero length. NUL discards the report.
 //
-// A disk file receives every record whole, followed by CR LF. A device (the
-// console, standard error, the printer, a serial line) shows a record
-// without its control column and takes from that column what goes before
-// the record:
+// A disk file receives every record whole, followed by CR LF; where a write
+// fails (a full disk), the run ends with the file cut back to the end of its
+// last whole record. A device (the console, standard error, the printer, a
+// serial line) shows a record without its control column and takes from
+// that column what goes before the record:
 //
 //   ' ' (and any other byte)  CR LF, but nothing before the first record
 //   '0'                       CR LF CR LF, a blank line (CR LF alone first)
@@ -108,18 +109,20 @@ namespace recout {
 // waited for, at most 2 seconds; where it does not end, the run ends with a
 // message and status 1. A thread that waits for the destination's name on
 // the console is not waited for: the run ends at once with the status the
-// program gave. Once the report is finished, the thread that called exit
-// keeps the channel until the process ends: other threads' records and
-// closes wait for the end of the run and never fail as records after the
-// close, and a record on the exiting thread itself (from an atexit handler
-// registered before start or the first record, which runs after the
-// library's) ends the run with the message and status 1 of any record after
-// the close.
+// program gave. Once the report is finished, another thread's record waits
+// for the end of the run, which leaves it unwritten, and does not fail as a
+// record after the close; but where the run has not ended within 2 seconds
+// (an atexit handler or a static destructor that waits for that thread, as
+// a thread pool's does), it ends the run with the message and status 1 of a
+// record after the close. A close after the end does nothing. A record on
+// the exiting thread itself (from an atexit handler registered before start
+// or the first record, which runs after the library's) ends the run with
+// that message and status at once.
 //
 // terminate: an uncaught exception finishes the report as exit does before
 // the run goes on to abort, except that where another thread's record does
 // not end within the 2 seconds, the run aborts without finishing it. Once
-// the report is finished the channel is kept, as after exit.
+// the report is finished, records and closes are as after exit.
 //
 // fork: a child made after the channel opened gets a closed copy of it. Its
 // exit writes nothing (the records buffered so far are the parent's to
@@ -135,7 +138,9 @@ namespace recout {
 // the library's. A record, a close or a fork from a handler that
 // interrupted a record of its own thread cannot wait for that record to
 // end: it ends the run with a message naming it and status 1, at once, the
-// C streams left as they are.
+// C streams left as they are. While exit finishes the report, signals wait
+// until it is finished (all but SIGPIPE, SIGABRT and those of faults), so
+// that a handler's exit cannot end the run in the middle of it.
 
 // Called first in main: keeps the command line for the channel's
 // destination and clears the floating-point exception flags. Without it the
@@ -220,14 +225,14 @@ concept character_pointer = std::is_same_v<Pointer, const char*> || std::is_same
 // is checked as one, and any other, which cannot be checked while
 // compiling, is refused there; give it as std::string_view(name).
 //
-// A free-form record is its control blank and at most 79 columns more.
+// A free-form record is its control blank and at most 78 columns more.
 // Texts are written as they are, with no blank before or after them: a
 // text that follows a text or a real is joined to it. A real is rendered
 // by render_free_form (seven significant digits) and right-justified in a
 // field of 15 columns, 16 when a real comes before it, so that two reals
 // always have a blank between them; its blanks go before its digits and a
 // record never ends in blanks of its own. An item that does not fit the
-// 79 columns starts a new record: a real whole, with its blanks (the first
+// 78 columns starts a new record: a real whole, with its blanks (the first
 // of them in the control column), so that a record holds four reals at
 // most, and four after a text only of up to 15 bytes; a text is cut where
 // the record is full and goes on in the next record after its control
@@ -261,7 +266,9 @@ class item {
   bool is_real_;
 };
 
-// Writes one free-form record; {} writes a blank record.
+// Writes one free-form record; {} writes a blank record. A real that is
+// not finite is an arithmetic fault (stop_on_fault) before anything of the
+// call is written.
 void write_free_form(std::initializer_list<item> items);
 
 // The longest run of blanks, the widest field and the most decimals a
