@@ -363,11 +363,15 @@
         pointHitRadius: 0, pointHoverRadius: 0 });
     }
 
-    // The axes: the ranges and numbered lines chosen here; a label too long
-    // for its side of the plot cut short.
-    const axisTitle = (label, room) => {
+    // The axes: the ranges and numbered lines chosen here; the label under
+    // the plot wrapped to its width, one beside it cut short to its height.
+    let labelLines = 0;
+    const axisTitle = (label, id) => {
       ctx.font = fontText(z.label, t);
-      return fitted(ctx, label, room);
+      if (id !== 'x') return fitted(ctx, label, state.plotHeight);
+      const lines = wrap(ctx, label, plotWidth);
+      labelLines = lines.length;
+      return lines.length > 1 ? lines : lines[0];
     };
     let categoryLines = 1;
     let turned = false;
@@ -397,7 +401,7 @@
           font: font(z.tick, t), callback: (value, n) => texts[n] ?? '' },
         grid: { display: false },
         border: { display: false },
-        title: { display: Boolean(own.label), text: own.label ? axisTitle(own.label, id === 'x' ? plotWidth : state.plotHeight) : '',
+        title: { display: Boolean(own.label), text: own.label ? axisTitle(own.label, id) : '',
           color: t.ink, font: font(z.label, t), padding: { top: Math.round(z.tick * 0.3), bottom: 0 } },
       };
     };
@@ -423,7 +427,7 @@
       if (k > 0 && rows[rows.length - 1] + w + 2 * padding > width - 2 * z.pad) rows.push(0);
       rows[rows.length - 1] += w + padding;
     });
-    state.shape = [width, title.length, notes.length, entries.length ? rows.length : 0, categoryLines, Boolean(picture.x.label),
+    state.shape = [width, title.length, notes.length, entries.length ? rows.length : 0, categoryLines, labelLines,
       Boolean(picture.y2)].join(' ');
 
     return {
