@@ -859,9 +859,10 @@
   }
 
   // A chart in `parent`: a figure with its canvas and a button that saves
-  // it as a PNG twice its shown size. Gives {figure, canvas, picture,
-  // draw() (again, at the figure's width now), show(picture, options) (another
-  // picture in the same figure), destroy()}.
+  // it as a PNG twice its shown size, drawn at once unless options.drawn is
+  // false. Gives {figure, canvas, picture, draw(width) (again, at the
+  // figure's width now or the width given), show(picture, options, drawn)
+  // (another picture in the same figure), destroy()}.
   function chart(parent, picture, options) {
     const figure = document.createElement('figure');
     figure.className = 'chart';
@@ -882,8 +883,8 @@
       if (made.drawn) made.drawn.destroy();
       made.drawn = null;
     };
-    made.draw = () => {
-      const width = Math.max(260, Math.floor(figure.clientWidth || parent.clientWidth || 600));
+    made.draw = (shownWidth = figure.clientWidth || parent.clientWidth) => {
+      const width = Math.max(260, Math.floor(shownWidth || 600));
       const drawn = render(canvas, made.picture, width, Math.max(1, root.devicePixelRatio || 1), made.drawn);
       made.drawn = drawn.chart;
       canvas.style.width = `${drawn.width}px`;
@@ -897,10 +898,10 @@
       canvas.dataset.pngWidth = String(2 * drawn.width);
       canvas.dataset.pngHeight = String(2 * drawn.height);
     };
-    made.show = (next, nextOptions = made.options) => {
+    made.show = (next, nextOptions = made.options, drawn = true) => {
       made.picture = next;
       made.options = nextOptions;
-      made.draw();
+      if (drawn) made.draw();
     };
     save.addEventListener('click', () => {
       // Drawn again at twice the pixels for each CSS pixel of the shown
@@ -913,7 +914,7 @@
         saved(blob, fileName);
       }, 'image/png');
     });
-    made.draw();
+    if (options.drawn !== false) made.draw();
     return made;
   }
 

@@ -252,18 +252,20 @@
 
   const charts = [];
   let spare = [];
+  let batch = null;  // the charts to draw once the part of the page is laid out
   function chart(parent, picture, fileName) {
     const options = { fileName, saveLabel: (width, height) => t('save-png', { width, height }),
-      saved: (blob, name) => download(name, blob, 'image/png') };
+      saved: (blob, name) => download(name, blob, 'image/png'), drawn: !batch };
     const k = spare.findIndex((c) => c.options.fileName === fileName);
     let made;
     if (k >= 0) {
       made = spare.splice(k, 1)[0];
       parent.appendChild(made.figure);
-      made.show(picture, options);
+      made.show(picture, options, !batch);
     } else {
       made = recoutFigure.chart(parent, picture, options);
     }
+    if (batch) batch.push(made);
     charts.push(made);
     return made;
   }
@@ -278,12 +280,19 @@
     for (const c of takeCharts(within)) c.destroy();
   }
   // The charts of `within` drawn again by `draw`, on their own canvases
-  // where their pictures have the same names.
+  // where their pictures have the same names, once the part is laid out:
+  // the widths of all of them read at one layout of the page.
   function redrawCharts(within, draw) {
     spare = takeCharts(within);
+    batch = [];
     try {
       draw();
+      const laid = batch;
+      batch = null;
+      const widths = laid.map((c) => c.figure.clientWidth);
+      laid.forEach((c, k) => c.draw(widths[k]));
     } finally {
+      batch = null;
       for (const c of spare.splice(0)) c.destroy();
     }
   }
