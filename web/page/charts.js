@@ -265,9 +265,11 @@
         series.push({ label: orderText(order), colour: 'reference', dash, width: 1.5, points: false, within: false,
           data: below.map((s) => [s, e0 * Math.pow(s / largest.step, order)]) });
       }
-      // Each unstable step's line, named beside it where there is room (the
-      // legend names it too).
-      const verticals = unstable.map((b) => ({ x: b.step, label: t('unstable'), optional: true, colour: 'ink', dash: [2, 4] }));
+      // Each unstable step's line; the one nearest h* named beside it where
+      // there is room (the legend names them all).
+      const nearest = Math.min(...unstable.map((b) => b.step));
+      const verticals = unstable.map((b) => ({ x: b.step, label: b.step === nearest ? t('unstable') : '', optional: true,
+        colour: 'ink', dash: [2, 4] }));
       const legend = [];
       if (unstable.length) legend.push({ label: t('an-unstable-step'), colour: 'ink', dash: [2, 4] });
       if (limit !== null) {
