@@ -21,6 +21,7 @@ const puppeteer = require('puppeteer-core');
 // The files the page loads (what cmake --install puts under share/recout/web,
 // less the runner for node).
 const files = [...fs.readdirSync(page).filter((f) => /\.(html|css|js)$/.test(f)),
+  ...fs.readdirSync(path.join(page, 'vendor')).filter((f) => f.endsWith('.js')).map((f) => `vendor/${f}`),
   ...fs.readdirSync(path.join(page, 'modules')).map((f) => `modules/${f}`)];
 let raw = 0;
 let gzip = 0;

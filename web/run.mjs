@@ -5,7 +5,8 @@
 // raw bytes), a missing name is asked for on the console, and the exit
 // status is the program's. Files are the host's own, at the same paths,
 // and so are its devices: /dev/full, /dev/null, /dev/shm, /dev/tty and
-// /dev/fd/N, /proc/self/fd/N behave as they do for the native program.
+// /dev/fd/N, /proc/self/fd/N behave as they do for the native program, and
+// so do its standard streams, closed ones too.
 //
 //   node build/web/run.mjs transient3 report.txt
 //   node build/web/run.mjs heatquad1 CON
@@ -35,28 +36,47 @@ function flush() {
   if (pending.length > 0) fs.writeSync(1, Uint8Array.from(pending));
   pending = [];
 }
-let line = Buffer.alloc(0);
-let at = 0;
-function typed() {
-  if (at === line.length) {
-    flush();
-    const buffer = Buffer.alloc(4096);
-    let n = 0;
-    for (;;) {
-      try {
-        n = fs.readSync(0, buffer, 0, buffer.length, null);
-        break;
-      } catch (error) {
-        if (error.code === 'EAGAIN') continue;
-        if (error.code === 'EOF') break;
-        throw error;
-      }
-    }
-    if (n === 0) return null;
-    line = buffer.subarray(0, n);
-    at = 0;
+
+// The standard streams are the host's. A descriptor 0, 1 or 2 that was
+// closed is closed for the module too, so that it meets it as the native
+// program does (the recout library opens /dev/null in its place; a study
+// tool's read or write fails with "Bad file descriptor"): node opens
+// /dev/null for reading and writing on each of them that it finds closed,
+// which no shell does for a redirection, and that is how it is told.
+function closedByNode(fd) {
+  try {
+    const flags = /^flags:\s*(\d+)$/m.exec(fs.readFileSync(`/proc/self/fdinfo/${fd}`, 'utf8'));
+    return fs.readlinkSync(`/proc/self/fd/${fd}`) === '/dev/null' && flags !== null &&
+      (parseInt(flags[1], 8) & 3) === fs.constants.O_RDWR;
+  } catch (error) {
+    return false;
   }
-  return line[at++];
+}
+// Standard input open, each read takes what one read of the host's
+// descriptor 0 gives (standard output written out first, so that a
+// question shows before its answer is read), its end is the host's, and a
+// failure is the host's, with its reason (a directory, a descriptor open
+// for writing alone).
+function hostStandardStreams(FS, failed) {
+  for (const fd of [0, 1, 2]) if (closedByNode(fd)) FS.close(FS.getStream(fd));
+  const stream = FS.getStream(0);
+  if (!stream) return;
+  stream.stream_ops = {
+    ...stream.stream_ops,
+    read: (s, buffer, offset, length) => {
+      if (length === 0) return 0;
+      flush();
+      for (;;) {
+        try {
+          return fs.readSync(0, Buffer.from(buffer.buffer, buffer.byteOffset), offset, length, null);
+        } catch (error) {
+          if (error.code === 'EAGAIN') continue;
+          if (error.code === 'EOF') return 0;
+          throw failed(error);
+        }
+      }
+    },
+  };
 }
 
 // The host's directories at their own paths: its files through emscripten's
@@ -65,6 +85,7 @@ function typed() {
 function mountHost(FS) {
   const NODEFS = FS.filesystems.NODEFS;
   const devices = hostDevices(FS, NODEFS);
+  hostStandardStreams(FS, devices.failed);
   for (const entry of fs.readdirSync('/')) {
     const host = '/' + entry;
     try {
@@ -105,6 +126,7 @@ function hostDevices(FS, NODEFS) {
   const modeOf = (stat) => (stat.isFile() || stat.isDirectory() ? stat.mode : (stat.mode & 0o7777) | characterDevice);
   const regular = (node) => FS.isFile(node.mode);
   const devices = {
+    failed,
     mount: (mount) => devices.createNode(null, '/', modeOf(host(() => fs.statSync(mount.opts.root)))),
     createNode: (parent, name, mode) => {
       const node = FS.createNode(parent, name, mode);
@@ -157,7 +179,7 @@ function hostDevices(FS, NODEFS) {
 }
 
 const result = await engine.run(factory, program, args, {
-  stdin: typed,
+  stdin: () => null,
   prepare: mountHost,
   onStdout: (byte) => {
     pending.push(byte);

@@ -193,10 +193,12 @@
         const look = above.includes(b) ? { dash: [2, 3], width: 3 } : {};
         series.push({ label: label(b), style: k, data, pointSize: 0.8, ...look });
       }
-      const drawBound = unstable.length > 0 || above.length > 0;
+      // The bound, where a step went beyond h*: drawn, and named in the
+      // legend; where none did, it lies far above the curves, and neither.
+      const drawBound = bound > 0 && (unstable.length > 0 || above.length > 0);
       const boundLook = { colour: 'ink', dash: [12, 4, 3, 4] };
-      const horizontals = bound > 0 ? [{ y: bound, ...boundLook, within: drawBound }] : [];
-      const legend = bound > 0 ? [{ label: t('bound', { value: `${short(bound)} ${units[q]}` }), ...boundLook, width: 1.5 }] : [];
+      const horizontals = drawBound ? [{ y: bound, ...boundLook }] : [];
+      const legend = drawBound ? [{ label: t('bound', { value: `${short(bound)} ${units[q]}` }), ...boundLook, width: 1.5 }] : [];
       if (marks.length) legend.push({ label: t('left-bound'), mark: 'star', colour: 'ink' });
       return {
         title: t('panel-state', { program, quantity: t(axis).replace(/, [^,]*$/, '') }),
@@ -263,7 +265,11 @@
         series.push({ label: orderText(order), colour: 'reference', dash, width: 1.5, points: false, within: false,
           data: below.map((s) => [s, e0 * Math.pow(s / largest.step, order)]) });
       }
-      const verticals = unstable.map((b) => ({ x: b.step, label: t('unstable'), colour: 'ink', dash: [2, 4] }));
+      // Each unstable step's line; the one nearest h* named beside it where
+      // there is room (the legend names them all).
+      const nearest = Math.min(...unstable.map((b) => b.step));
+      const verticals = unstable.map((b) => ({ x: b.step, label: b.step === nearest ? t('unstable') : '', optional: true,
+        colour: 'ink', dash: [2, 4] }));
       const legend = [];
       if (unstable.length) legend.push({ label: t('an-unstable-step'), colour: 'ink', dash: [2, 4] });
       if (limit !== null) {

@@ -79,10 +79,14 @@
     const joule = t('joule');
     const series = data.rules.map((r, k) => ({ style: k, points: true, line: false, pointSize: 1.7,
       data: [[k, Number.isFinite(r.heat) ? r.heat : null]] }));
-    const labels = data.rules.filter((r) => Number.isFinite(r.heat)).map((r) => ({
-      x: data.rules.indexOf(r), y: r.heat, colour: 'ink',
-      lines: [`${scientific(r.heat, 6)} ${joule}`, ...(known ? [`${(100 * (r.heat - exact) / exact >= 0 ? '+' : '')}${(100 *
-        (r.heat - exact) / exact).toFixed(3)} %`] : [])] }));
+    // Each heat beside its point, and its error in per cent; where there is
+    // no room for both (a phone's width), the error alone, the heat being
+    // in the report above.
+    const labels = data.rules.filter((r) => Number.isFinite(r.heat)).map((r) => {
+      const heat = `${scientific(r.heat, 6)} ${joule}`;
+      const error = known ? `${(100 * (r.heat - exact) / exact >= 0 ? '+' : '')}${(100 * (r.heat - exact) / exact).toFixed(3)} %` : null;
+      return { x: data.rules.indexOf(r), y: r.heat, colour: 'ink', lines: error ? [heat, error] : [heat], short: error ? [error] : [heat] };
+    });
     const picture = {
       title: t('heat-rules-title', { program: name }) + (known ? t('beside-exact') : ''),
       x: { scale: 'category', categories: data.rules.map((r) => r.label) },

@@ -12,8 +12,9 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 web=$prefix/share/recout/web
-for f in index.html page.css page.js texts.js address.js problem.js runner.js plot.js charts.js report_charts.js \
-  worker.js engine.js run.mjs \
+for f in index.html page.css texts.js engine.js problem.js address.js runner.js figure.js charts.js report_charts.js \
+  session.js kept.js report_view.js problem_view.js slider.js study_view.js page.js worker.js run.mjs \
+  vendor/chart.umd.js vendor/chart.js-LICENSE.md \
   modules/heatquad1.js modules/transient4.js modules/heatquad-study.js \
   modules/transient-study.js; do
   test -f "$web/$f" || { echo "not installed: share/recout/web/$f"; exit 1; }

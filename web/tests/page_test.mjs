@@ -104,6 +104,31 @@ async function download(tab, selector, name) {
 const shot = (tab, name) => tab.screenshot({ path: path.join(shots, `${name}.png`), fullPage: true });
 const text = (tab, selector) => tab.$eval(selector, (e) => e.textContent);
 const search = (tab) => tab.evaluate(() => location.search);
+// How much of a PNG is not its background: in all, in the band above the
+// plot (the title) and in the band at its foot (the legend).
+const inked = (tab, png) => tab.evaluate(async (base64) => {
+  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  const c = new OffscreenCanvas(image.width, image.height);
+  const g = c.getContext('2d');
+  g.drawImage(image, 0, 0);
+  const d = g.getImageData(0, 0, image.width, image.height).data;
+  const colours = new Set();
+  const rows = { all: 0, top: 0, foot: 0 };
+  for (let k = 0; k < d.length; k += 4) {
+    const row = Math.floor(k / 4 / image.width);
+    const ink = d[k] !== d[0] || d[k + 1] !== d[1] || d[k + 2] !== d[2];
+    if (ink) {
+      ++rows.all;
+      if (row < image.height * 0.05) ++rows.top;
+      if (row > image.height * 0.93) ++rows.foot;
+    }
+    if (k % 64 === 0) colours.add((d[k] << 16) | (d[k + 1] << 8) | d[k + 2]);
+  }
+  const pixels = d.length / 4;
+  return { ink: rows.all / pixels, top: rows.top / pixels, foot: rows.foot / pixels, colours: colours.size };
+}, png.toString('base64'));
+const inkOf = (i) => i.ink > 0.03 && i.colours > 5 && i.top > 0.0005 && i.foot > 0.0001;
 // Types into a field of the page as a reader does.
 async function type(tab, selector, value) {
   await tab.$eval(selector, (e) => e.select());
@@ -545,22 +570,33 @@ checks: try {
   check(size.width === stated.width && size.height === stated.height && size.width === 2 * Math.round(stated.shown[0]) &&
     size.height === 2 * Math.round(stated.shown[1]) && stated.said.includes(`${size.width} × ${size.height}`),
     `the PNG is ${size.width} × ${size.height}, stated ${JSON.stringify(stated)}`);
-  const inked = await tab.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-    const c = new OffscreenCanvas(image.width, image.height);
-    const g = c.getContext('2d');
-    g.drawImage(image, 0, 0);
-    const d = g.getImageData(0, 0, image.width, image.height).data;
-    const colours = new Set();
-    let ink = 0;
-    for (let k = 0; k < d.length; k += 4) {
-      if (d[k] !== d[0] || d[k + 1] !== d[1] || d[k + 2] !== d[2]) ++ink;
-      if (k % 64 === 0) colours.add((d[k] << 16) | (d[k + 1] << 8) | d[k + 2]);
+  check(inkOf(await inked(tab, png)), `the PNG is blank, or has no title or legend: ${JSON.stringify(await inked(tab, png))}`);
+
+  // On a screen of 1.5 pixels to the CSS pixel, each kind of picture is
+  // drawn at the screen's pixels, and its PNG at exactly twice its shown
+  // size all the same.
+  {
+    const dense = await freshTab();
+    await dense.setViewport({ width: 1280, height: 900, deviceScaleFactor: 1.5 });
+    for (const [query, what, name] of [['?program=heatquad2', 'reportShown', 'heatquad2-report.png'],
+      ['?program=transient4', 'reportShown', 'transient4-report.png'],
+      ['?program=heatquad3&view=study', 'studyShown', 'heatquad-study-heatquad3.png'],
+      ['?program=transient2&view=study&steps=4e-4,1e-4', 'studyShown', 'transient-study-transient2-state-i.png']]) {
+      await open(dense, query, what);
+      await dense.waitForSelector('.chart canvas');
+      const shownSize = await dense.$eval('.chart canvas', (e) => ({ css: [e.getBoundingClientRect().width, e.getBoundingClientRect().height],
+        pixels: [e.width, e.height] }));
+      check(shownSize.pixels.every((p, k) => Math.abs(p - 1.5 * shownSize.css[k]) <= 1),
+        `${query}: a picture of ${shownSize.css.join(' × ')} CSS pixels drawn on ${shownSize.pixels.join(' × ')} at 1.5 to the pixel`);
+      const image = await download(dense, '.chart .download-png', name);
+      const got = image.length > 24 ? [image.readUInt32BE(16), image.readUInt32BE(20)] : [];
+      check(got[0] === 2 * Math.round(shownSize.css[0]) && got[1] === 2 * Math.round(shownSize.css[1]),
+        `${query}: the PNG is ${got.join(' × ')}, not twice ${shownSize.css.join(' × ')}`);
+      const ink = await inked(dense, image);
+      check(inkOf(ink), `${query}: the PNG is blank, or has no title or legend: ${JSON.stringify(ink)}`);
     }
-    return { ink: ink / (d.length / 4), colours: colours.size };
-  }, png.toString('base64'));
-  check(inked.ink > 0.03 && inked.colours > 5, `the PNG is blank: ${JSON.stringify(inked)}`);
+    await dense.browserContext().close();
+  }
 
   // ---- progress: the tool's own percents, and cancelling
 
@@ -630,6 +666,9 @@ checks: try {
     }
     await shot(ru, 'study-transient3-ru-1920');
     await open(ru, '?program=heatquad2&lang=ru', 'reportShown');
+    // The picture follows the report, once the study tool has told the
+    // exact heat.
+    await ru.waitForSelector('#report-picture canvas');
     const report = await ru.$eval('#report-picture canvas', (e) => e.getAttribute('aria-label'));
     check(/теплота Q, Дж/.test(report) && /точная теплота 5\.178513e-05 Дж/.test(report),
       `lang=ru: the report's picture says "${report}"`);

@@ -1,7 +1,7 @@
 // node page_units.mjs PAGE: the page's own pieces that need no browser:
 // the shortest decimal of a float, a problem file's values read, changed
-// and rewritten in place, a refusal's place and caret, and the address read
-// and written back.
+// and rewritten in place, a refusal's place and caret, the address read
+// and written back, and the numbered lines of a picture's logarithmic axis.
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
@@ -9,6 +9,7 @@ const page = path.resolve(process.argv[2]);
 const require = createRequire(path.join(page, 'index.html'));
 const P = require(path.join(page, 'problem.js'));
 const A = require(path.join(page, 'address.js'));
+const F = require(path.join(page, 'figure.js')).recoutFigure;
 
 let failures = 0;
 function check(ok, message) {
@@ -117,6 +118,20 @@ for (const [query, name, reason, instead] of [
 }
 same(read('?program=heatquad1&steps=1e-4').state.list, '', 'a list of the other kind is used');
 same(read('?r3=1&r3=2').state.values, [{ key: 'r3', text: '1' }], 'a value given twice');
+
+// The numbered lines of a logarithmic axis: at least two on any range,
+// each at its value, the powers of ten among them where the range holds
+// two; every line within the range.
+for (const [min, max] of [[1, 10], [2.1e-5, 3.9e-4], [0.3, 0.7], [4e-3, 6e-3], [1.01, 1.09], [1e-12, 1e-1], [7e-7, 2e2],
+  [100 / 1.25, 1600 * 1.25], [5.5e-9, 5.6e-9]]) {
+  const ticks = F.logTicks(min, max);
+  const numbered = ticks.filter((k) => k.text);
+  check(numbered.length >= 2, `logTicks(${min}, ${max}): ${numbered.length} numbered lines`);
+  check(ticks.every((k) => k.v >= min * (1 - 1e-9) && k.v <= max * (1 + 1e-9)), `logTicks(${min}, ${max}): a line outside the range`);
+  check(numbered.every((k) => Math.abs(Number(k.text) - k.v) <= 1e-9 * k.v), `logTicks(${min}, ${max}): a number not its line's value`);
+  const powers = ticks.filter((k) => k.major);
+  if (powers.length >= 2) check(powers.some((k) => k.text), `logTicks(${min}, ${max}): no power of ten numbered`);
+}
 
 if (failures > 0) {
   console.log(`${failures} failures`);

@@ -2,7 +2,7 @@
 // build, run as a user runs it (node PAGE/run.mjs), in every form the page
 // offers and the console's, byte for byte the native build's; and the
 // study tools' output the native tools', on their built-in data and on
-// problem files of one's own.
+// problem files of one's own, from a file or standard input.
 //
 // The study tools' values of the extended type are the exception, as
 // compare.mjs says: the CSV columns that hold them are compared to 1e-10
@@ -106,6 +106,48 @@ for (const p of programs) {
   const r = both('transient3', ['/dev/full']);
   if (r.web.status === 0 || !r.web.stderr.toString().includes('No space left on device')) {
     fail(`transient3 /dev/full: status ${r.web.status}, ${r.web.stderr}`);
+  }
+}
+
+// Standard input as the problem file (--problem -): from a pipe, in many
+// reads; closed, a directory, open for writing alone, each refused with
+// the host's reason and nothing else, as natively. And each standard
+// stream closed for a program: as natively, where the recout library opens
+// /dev/null in its place.
+{
+  const data = run([nativePath('transient-study'), '--print-data', '2']).stdout.toString();
+  // At the largest a problem file may be, and a byte past it.
+  const long = (data + `# ${'x'.repeat(99)}\n`.repeat(700)).slice(0, 65535) + '\n';
+  const piped = both('transient-study', ['--problem', '-', '--print-data'], { input: long });
+  sameRun('transient-study --problem - from a pipe', piped);
+  if (piped.web.stdout.toString() !== data) fail('transient-study --problem - from a pipe: not the file that it read');
+  const longer = both('transient-study', ['--problem', '-'], { input: long + '#' });
+  sameRun('transient-study --problem - from a pipe, a byte too long', longer);
+  if (longer.web.status !== 2) fail(`transient-study --problem -, a byte too long: status ${longer.web.status}`);
+  const redirected = (redirection, program, args) => {
+    const r = (argv) => {
+      const ran = spawnSync('sh', ['-c', `exec "$@" ${redirection}`, 'sh', ...argv], { cwd: work,
+        env: { ...process.env, DIRECTORY: work } });
+      return { status: ran.status, stdout: ran.stdout, stderr: ran.stderr };
+    };
+    return { web: r(['node', path.resolve(page, 'run.mjs'), program, ...args]), native: r([nativePath(program), ...args]) };
+  };
+  for (const [what, redirection] of [['closed', '<&-'], ['a directory', '< "$DIRECTORY"'], ['open for writing alone', '0>/dev/null']]) {
+    for (const tool of ['transient-study', 'heatquad-study']) {
+      const r = redirected(redirection, tool, ['--problem', '-']);
+      sameRun(`${tool} --problem -, standard input ${what}`, r);
+      if (r.web.status !== 2 || !/^[\w-]+: standard input: cannot read the problem file: .+\n$/.test(r.web.stderr.toString())) {
+        fail(`${tool} --problem -, standard input ${what}: status ${r.web.status}, ${JSON.stringify(r.web.stderr.toString())}`);
+      }
+    }
+    sameRun(`transient1 asking for its file name, standard input ${what}`, redirected(redirection, 'transient1', []));
+  }
+  for (const [what, redirection] of [['standard output closed', '>&-'], ['standard error closed', '2>&-']]) {
+    for (const p of ['transient3', 'heatquad2']) {
+      const r = redirected(redirection, p, ['CON']);
+      sameRun(`${p} CON, ${what}`, r);
+      if (what.includes('output') && r.web.status === 0) fail(`${p} CON, ${what}: status 0`);
+    }
   }
 }
 

@@ -1,0 +1,198 @@
+// The edits kept and the problem's file: each program's edits kept in the
+// browser across reloads and changes of program, and discarded or replaced
+// only once the reader confirms it; other edits kept beside an address's
+// problem, offered to open or to replace; the problem's file saved, and a
+// file opened by the file chooser or dropped on the editor, byte for byte
+// the file that --print-data writes and --problem reads.
+'use strict';
+(function () {
+  const S = recoutSession;
+  const { $ } = S;
+  const { t } = recoutTexts;
+  const P = recoutProblem;
+
+  // ---- the edits of each program, in the browser's storage
+
+  const storageKey = (program) => `recout-problem:${program}`;
+  function stored(program) {
+    try {
+      const kept = JSON.parse(localStorage.getItem(storageKey(program)) || 'null');
+      return kept && typeof kept.text === 'string' && Array.isArray(kept.values) ? kept : null;
+    } catch (error) {
+      return null;
+    }
+  }
+  function keep(program, entry) {
+    try {
+      if (entry) localStorage.setItem(storageKey(program), JSON.stringify(entry));
+      else localStorage.removeItem(storageKey(program));
+    } catch (error) {
+      // A page from a file may keep nothing.
+    }
+  }
+  const sameValues = (a, b) => a.length === b.length &&
+    a.every((x) => b.some((y) => y.key === x.key && P.single(y.text) === P.single(x.text)));
+  const valuesText = (values) => values.map((v) => `${v.key} = ${v.text}`).join(', ');
+
+  // Keeps the problem's edits in the browser, unless other edits are kept
+  // for the program that the reader has not chosen to replace.
+  function remember() {
+    const { problem } = S;
+    if (!problem || S.conflict || problem.text === null) return;
+    const base = S.own[problem.program];
+    if (base && problem.text === base.text && !problem.bytes) keep(problem.program, null);
+    else keep(problem.program, { text: problem.text, values: S.currentValues() });
+  }
+
+  // Other edits kept for the program than the address's problem: a line
+  // that offers to open them, or to keep the problem shown instead.
+  function keptOffer() {
+    const { state, problem, conflict } = S;
+    if (!conflict || !problem || problem.program !== state.program) return null;
+    const p = document.createElement('p');
+    p.className = 'kept';
+    p.textContent = t('kept-other', { program: state.program, list: valuesText(conflict.values) || t('no-differences') }) + ' ';
+    const open = document.createElement('button');
+    open.type = 'button';
+    open.id = 'open-kept';
+    open.textContent = t('open-kept');
+    open.addEventListener('click', async () => {
+      const kept = S.conflict;
+      S.conflict = null;
+      S.problem = { program: S.state.program, text: kept.text, bytes: null };
+      await S.check();
+      S.syncAddress(true);
+      S.show('view');
+    });
+    const replace = document.createElement('button');
+    replace.type = 'button';
+    replace.id = 'replace-kept';
+    replace.textContent = t('replace-kept');
+    replace.addEventListener('click', () => {
+      S.conflict = null;
+      remember();
+      S.showNotes();
+      $('problem-kept').hidden = true;
+    });
+    p.append(open, ' ', replace);
+    return p;
+  }
+
+  // ---- nothing discarded unasked
+
+  // A confirmation in the page, for what would discard edits.
+  function confirmInPage(question, yes, action) {
+    const box = $('problem-confirm');
+    box.replaceChildren();
+    const p = document.createElement('p');
+    p.textContent = question + ' ';
+    const ok = document.createElement('button');
+    ok.type = 'button';
+    ok.id = 'confirm-yes';
+    ok.textContent = yes;
+    const no = document.createElement('button');
+    no.type = 'button';
+    no.id = 'confirm-no';
+    no.textContent = t('keep');
+    ok.addEventListener('click', () => {
+      box.hidden = true;
+      action();
+    });
+    no.addEventListener('click', () => {
+      box.hidden = true;
+    });
+    p.append(ok, ' ', no);
+    box.appendChild(p);
+    box.hidden = false;
+    ok.focus();
+  }
+  const hasEdits = () => {
+    const { problem } = S;
+    return problem && problem.text !== null && S.own[problem.program] &&
+      (problem.text !== S.own[problem.program].text || problem.bytes);
+  };
+  const editsList = () => valuesText(S.currentValues()) || t('no-differences');
+
+  $('reset-problem').addEventListener('click', () => {
+    if (!hasEdits()) return;
+    const { program } = S.state;
+    confirmInPage(t('confirm-discard', { program, list: editsList() }), t('discard'), async () => {
+      const base = S.own[program];
+      S.problem = { program, text: base.text, bytes: null, written: base.written, refusal: null, values: [] };
+      S.conflict = null;
+      keep(program, null);
+      S.syncAddress(true);
+      S.show('view');
+    });
+  });
+
+  // ---- the file, saved and opened
+
+  $('save-problem').addEventListener('click', () => {
+    const { problem } = S;
+    S.download(`${S.state.program}.toml`, problem.bytes || new TextEncoder().encode(problem.text), 'application/toml');
+  });
+
+  // A file opened (chosen or dropped): read by the tool of its family, the
+  // program it names shown with it.
+  async function openFile(file) {
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      S.setStatus(t('cannot-read-file', { file: file.name, what: error.message }));
+      return;
+    }
+    const text = new TextDecoder().decode(bytes);
+    const replace = async () => {
+      let r = await S.reading(S.state.program, bytes);
+      let program = r.written ? r.written.program : S.state.program;
+      if (r.refusal && /is not a program this tool takes/.test(r.refusal.what)) {
+        const other = S.family(S.state.program) === 'heat' ? 'transient-study' : 'heatquad-study';
+        const again = await S.reading(S.state.program, bytes, other);
+        if (again.written) {
+          r = again;
+          program = again.written.program;
+        }
+      }
+      if (program !== S.state.program) {
+        S.state = { ...S.state, program, list: '' };
+        await S.ownOf(program);
+      }
+      S.conflict = null;
+      S.problem = { program, text, bytes, written: r.written || null, refusal: r.refusal || null };
+      if (S.problem.written) S.problem.values = S.differencesOf(program, S.problem.written);
+      remember();
+      S.syncAddress(true);
+      S.setStatus(t('opened-file', { file: file.name }));
+      S.show('view');
+    };
+    if (hasEdits() && text !== S.problem.text) {
+      confirmInPage(t('confirm-replace', { program: S.state.program, list: editsList(), file: file.name }), t('replace'), replace);
+    } else {
+      await replace();
+    }
+  }
+  const opened = (file) => {
+    if (file) openFile(file).catch((error) => S.setStatus(t('cannot-read-file', { file: file.name, what: error.message })));
+  };
+  $('open-problem').addEventListener('click', () => $('problem-file').click());
+  $('problem-file').addEventListener('change', () => {
+    const file = $('problem-file').files[0];
+    $('problem-file').value = '';
+    opened(file);
+  });
+  const editor = $('problem-text');
+  editor.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    editor.classList.add('dropping');
+  });
+  editor.addEventListener('dragleave', () => editor.classList.remove('dropping'));
+  editor.addEventListener('drop', (event) => {
+    event.preventDefault();
+    editor.classList.remove('dropping');
+    opened(event.dataTransfer.files[0]);
+  });
+
+  Object.assign(S, { stored, keep, sameValues, valuesText, remember, keptOffer, confirmInPage, hasEdits, editsList });
+})();
