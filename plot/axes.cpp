@@ -1,0 +1,116 @@
+#include "axes.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "style.hpp"
+
+namespace plot {
+namespace {
+
+// d * 10^e, rounded to the double nearest its decimal.
+double digit_at(int d, int e) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%de%d", d, e);
+  return std::strtod(text, nullptr);
+}
+
+int rank_of(int d) { return d == 1 ? 0 : d == 2 || d == 5 ? 1 : 2; }
+
+}  // namespace
+
+log_axis::log_axis(double low, double high, double margin, bool whole) : whole_(whole) {
+  if (!(low > 0) || !(high >= low)) {
+    low = 1;
+    high = 10;
+  }
+  low_ = low / margin;
+  high_ = high * margin;
+  // Every digit of every decade that the range touches, with its rank.
+  const int first = static_cast<int>(std::floor(std::log10(low_))) - 1;
+  const int last = static_cast<int>(std::ceil(std::log10(high_))) + 1;
+  std::vector<std::pair<double, int>> all;
+  for (int e = first; e <= last; ++e) {
+    for (int d = 1; d <= 9; ++d) all.push_back({digit_at(d, e), rank_of(d)});
+  }
+  // At least two ticks of the best rank that gives two: where even every
+  // digit gives fewer, the range grows to the nearest digits outside it.
+  for (int rank = 0; rank <= 2; ++rank) {
+    const auto inside = std::count_if(all.begin(), all.end(), [&](const auto& t) {
+      return t.second <= rank && t.first >= low_ && t.first <= high_;
+    });
+    if (inside >= 2 || rank == 2) {
+      if (inside < 2) {
+        const auto below = std::find_if(all.rbegin(), all.rend(), [&](const auto& t) { return t.first <= low_; });
+        const auto above = std::find_if(all.begin(), all.end(), [&](const auto& t) { return t.first >= high_; });
+        if (inside == 0 || below->first < low_) low_ = below->first;
+        if (std::count_if(all.begin(), all.end(), [&](const auto& t) { return t.first >= low_ && t.first <= high_; }) < 2) {
+          high_ = above->first;
+        }
+      }
+      for (const auto& t : all) {
+        if (t.second <= rank && t.first >= low_ && t.first <= high_) {
+          ticks_.push_back(t.first);
+          ranks_.push_back(t.second);
+        }
+      }
+      break;
+    }
+  }
+}
+
+std::string log_axis::label(double value) const {
+  char text[32];
+  if (whole_ && value >= 1) {
+    std::snprintf(text, sizeof text, "%.0f", value);
+  } else {
+    std::snprintf(text, sizeof text, "%.0e", value);
+  }
+  return text;
+}
+
+std::size_t log_axis::label_chars() const {
+  std::size_t most = 0;
+  for (const double t : ticks_) most = std::max(most, label(t).size());
+  return most;
+}
+
+std::vector<double> log_axis::ticks(double length, double room) const {
+  const auto fit = static_cast<std::size_t>(std::max(2.0, std::floor(length / std::max(room, 1.0)) + 1));
+  auto of_rank = [&](int rank) {
+    std::vector<double> kept;
+    for (std::size_t k = 0; k < ticks_.size(); ++k) {
+      if (ranks_[k] <= rank) kept.push_back(ticks_[k]);
+    }
+    return kept;
+  };
+  // The most ticks that fit; where none fit, the fewest, thinned to every
+  // k-th, the first and the last kept.
+  std::vector<double> fewest;
+  for (int rank = 2; rank >= 0; --rank) {
+    std::vector<double> kept = of_rank(rank);
+    if (kept.size() < 2) break;
+    if (kept.size() <= fit) return kept;
+    fewest = std::move(kept);
+  }
+  if (fewest.empty()) return ticks_;
+  const std::size_t every = (fewest.size() - 1 + fit - 2) / (fit - 1);
+  std::vector<double> thinned;
+  for (std::size_t k = 0; k < fewest.size(); k += every) thinned.push_back(fewest[k]);
+  if (thinned.back() != fewest.back() && thinned.size() < 2) thinned.push_back(fewest.back());
+  return thinned;
+}
+
+std::string log_axis::commands(const char* axis, double length, double room) const {
+  const std::string a = axis;
+  std::string s = "set logscale " + a + "\nset " + a + "range [" + number_text(low_) + ":" + number_text(high_) +
+                  "]\nset " + a + "tics (";
+  const std::vector<double> shown = ticks(length, room);
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    s += (k > 0 ? ", " : "") + quoted(label(shown[k])) + " " + number_text(shown[k]);
+  }
+  return s + ")\nset m" + a + "tics default\n";
+}
+
+}  // namespace plot

@@ -1,0 +1,91 @@
+// Where a picture's panels, their axis labels and their legends go: a grid
+// of panels whose margins hold their tick labels and axis labels at the
+// picture's text size, a title above them and each column's legend below
+// its lowest panel, outside the data. Labels too long for their axis are
+// wrapped, legends take as many columns as fit, so that every text lies
+// inside the picture and none overlaps another.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "style.hpp"
+
+namespace plot {
+
+// The texts of one panel's axes.
+struct panel_texts {
+  std::string xlabel;
+  std::string ylabel;
+  std::string y2label;           // empty: no second y axis
+  std::size_t ytick_chars = 6;   // the widest tick label of each y axis
+  std::size_t y2tick_chars = 0;
+  std::size_t xtick_chars = 6;
+  std::size_t xtick_lines = 1;   // tick labels of more than one line
+  bool label_above = false;      // a label in the margin above the plot
+};
+
+// One entry of a legend: its text and its sample, a line, a point or both
+// in the words of gnuplot's arrows and labels (none: a note).
+struct legend_entry {
+  std::string text;
+  std::string line;   // "linecolor rgb '#...' dashtype N linewidth W", or empty
+  std::string point;  // "pointtype N pointsize S linecolor rgb '#...'", or empty
+};
+
+// The sample of a series of style k, drawn with lines, points or both.
+legend_entry series_entry(const frame& f, std::string text, std::size_t k, bool line, bool point, double linewidth = 2,
+                          double pointsize = 1);
+
+class layout {
+ public:
+  // `panels` row by row, `columns` of them in a row; `legends` holds each
+  // column's legend entries (those of a column's panels, shown once, below
+  // its lowest panel).
+  layout(const frame& f, std::string title, std::size_t columns, std::vector<panel_texts> panels,
+         std::vector<std::vector<legend_entry>> legends);
+
+  // "set title ..." of the picture, wrapped to its width.
+  std::string title() const;
+  // The multiplot's opening with its title, for a picture of several panels.
+  std::string multiplot() const;
+  // The margins and the axis labels of panel k, and, for the lowest panel
+  // of a column, its legend, drawn with that panel's plot: gnuplot's own
+  // legend is never shown, the curves' titles only name them in the script.
+  std::string panel(std::size_t k) const;
+  // What ends panel k after its plot: its legend removed.
+  std::string after(std::size_t k) const;
+  // A legend entry as the script names it.
+  std::string entry(std::size_t, const std::string& text) const { return text; }
+
+  // The size of a panel's plot in pixels, for the number of tick labels
+  // that fit on it.
+  double plot_width() const { return plot_w_; }
+  double plot_height() const { return plot_h_; }
+
+ private:
+  struct legend_place {
+    std::size_t key_columns = 1;
+    double text_chars = 0;                   // the width of an entry's text
+    std::vector<std::vector<std::string>> lines;  // each entry's, wrapped
+    std::vector<double> row_lines;           // the height of each row, in lines
+  };
+  bool lowest(std::size_t k) const;
+
+  frame f_;
+  std::string title_;
+  std::vector<std::string> title_lines_;
+  std::size_t columns_;
+  std::size_t rows_;
+  std::vector<panel_texts> panels_;
+  std::vector<std::vector<legend_entry>> legends_;
+  std::vector<legend_place> places_;
+  // In pixels (a PDF's at 40 a centimetre).
+  double width_ = 0, height_ = 0, line_ = 0, char_ = 0;
+  double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0, title_h_ = 0, legend_h_ = 0;
+  double plot_w_ = 0, plot_h_ = 0;
+  std::size_t xlabel_lines_ = 1, ylabel_lines_ = 1, y2label_lines_ = 0;
+};
+
+}  // namespace plot
