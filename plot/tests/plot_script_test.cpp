@@ -188,6 +188,33 @@ class KeptScript : public testing::Test {
 
   std::vector<table> data(const std::string& file) const { return blocks_of(read_file(dir / "kept" / file)); }
 
+  // The text of the string expression after `word` (from `from` on): its
+  // quoted pieces, lines joined by blanks, each doubled quote one.
+  std::string text_after(const std::string& word, std::size_t from = 0) const {
+    std::size_t at = script.find(word, from);
+    if (at == std::string::npos) return "(none)";
+    at += word.size();
+    std::string text;
+    while (at < script.size() && script[at] == '\'') {
+      std::size_t k = at + 1;
+      for (; k < script.size(); ++k) {
+        if (script[k] == '\'' && k + 1 < script.size() && script[k + 1] == '\'') {
+          text += '\'';
+          ++k;
+        } else if (script[k] == '\'') {
+          break;
+        } else {
+          text += script[k];
+        }
+      }
+      at = k + 1;
+      if (script.compare(at, 6, ".\"\\n\".") != 0) break;
+      text += ' ';
+      at += 6;
+    }
+    return text;
+  }
+
   // The number after `word` in the script, or NaN.
   double setting(const std::string& word, std::size_t from = 0) const {
     const std::size_t at = script.find(word, from);
@@ -369,7 +396,7 @@ TEST_F(KeptScript, AHeatReportOfOtherDataSaysNoExactHeatIsKnown) {
   if (IsSkipped()) return;
   EXPECT_NE(script.find("set title 'other.txt: the heat of the five quadrature rules'"), std::string::npos) << script;
   EXPECT_NE(script.find("'no exact heat is known for these data'"), std::string::npos) << script;
-  EXPECT_EQ(script.find("set arrow"), std::string::npos) << script;
+  EXPECT_EQ(script.find("set arrow from graph 0, first"), std::string::npos) << script;
 }
 
 // A transient study in four panels: the error of I and of U against time at
@@ -392,7 +419,7 @@ TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
   const auto errors = data("errors.tsv");
   ASSERT_EQ(rows.size(), 5U);
   ASSERT_EQ(errors.size(), 1U);
-  EXPECT_NE(script.find("set multiplot layout 2,2 columnsfirst title 'transient-study, transient1: "), std::string::npos);
+  EXPECT_NE(script.find("set multiplot title 'transient-study, transient1: "), std::string::npos);
   const double t1 = 0.01F;
   int checked = 0;
   for (const curve& c : curves) {
@@ -400,20 +427,22 @@ TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
     if (c.file == "data.tsv") {
       ASSERT_GE(c.index, 0);
       ASSERT_EQ(c.condition, "abs");
-      // Panel 0 draws I (column 3, its exact value 5), panel 1 U (4 and 6).
-      EXPECT_EQ(c.y, c.panel == 0 ? 3 : 4);
+      // Panel 1 draws I (column 3, its exact value 5), panel 4 U (4 and 6).
+      ASSERT_TRUE(c.panel == 1 || c.panel == 4) << c.panel;
+      EXPECT_EQ(c.y, c.panel == 1 ? 3 : 4);
       EXPECT_EQ(c.y_exact, c.y + 2);
       const auto& block = rows[static_cast<std::size_t>(c.index)];
       const auto& printed = steps[static_cast<std::size_t>(c.index)];
       ASSERT_EQ(block.size(), printed.size());
       for (std::size_t r = 0; r < block.size(); ++r) {
         EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.x - 1)]), printed[r][3], 1e-9);
-        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.y - 1)]), printed[r][c.panel == 0 ? 4 : 5], 1e-6);
-        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.y_exact - 1)]), printed[r][c.panel == 0 ? 6 : 7], 1e-6);
+        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.y - 1)]), printed[r][c.panel == 1 ? 4 : 5], 1e-6);
+        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.y_exact - 1)]), printed[r][c.panel == 1 ? 6 : 7], 1e-6);
       }
       ++checked;
     } else if (c.file == "errors.tsv") {
-      // Panel 2 the worst error of I, panel 3 of U.
+      // Panel 2 the worst error of I, panel 5 of U.
+      ASSERT_TRUE(c.panel == 2 || c.panel == 5) << c.panel;
       const bool current = c.panel == 2;
       const bool after = c.title.find("after") != std::string::npos;
       for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -434,10 +463,12 @@ TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& line) { return line.rfind("set arrow 1 from 0.00999999978,", 0) == 0; }),
             2);
-  for (const char* label : {"set ylabel '|I - I exact|, A'", "set ylabel '|U - U exact|, V'",
-                            "set ylabel 'worst |I - I exact|, A'", "set ylabel 'worst |U - U exact|, V'"}) {
-    EXPECT_NE(script.find(label), std::string::npos) << label;
+  std::set<std::string> ylabels;
+  for (std::size_t at = 0; (at = script.find("\nset ylabel ", at)) != std::string::npos; ++at) {
+    ylabels.insert(text_after("set ylabel ", at));
   }
+  EXPECT_EQ(ylabels, (std::set<std::string>{"|I|, A", "|U|, V", "|I - I exact|, A", "|U - U exact|, V",
+                                            "worst |I - I exact|, A", "worst |U - U exact|, V"}));
   EXPECT_EQ(script.find("A or V"), std::string::npos);
   expect_distinct_styles();
 }
@@ -461,7 +492,7 @@ TEST_F(KeptScript, AStudyOfManyStepsDrawsTheFirstAndTheFinest) {
   if (IsSkipped()) return;
   std::vector<int> drawn;
   for (const curve& c : curves) {
-    if (c.file == "data.tsv" && c.panel == 0) drawn.push_back(c.index);
+    if (c.file == "data.tsv" && c.panel == 1) drawn.push_back(c.index);
   }
   // k * 7 mod 40 is 39, 38, 37, 36 at k = 17, 34, 11, 28.
   EXPECT_EQ(drawn, (std::vector<int>{0, 11, 17, 28, 34})) << script;
@@ -540,7 +571,7 @@ TEST_F(KeptScript, TheHeatStudyDrawsEachRulesErrorsAndMarksTheRest) {
   EXPECT_EQ(floor_points, 2U) << "central at 800 and 1600";
   EXPECT_NE(script.find("title 'at the single-precision floor (the rule''s colour)'"), std::string::npos) << script;
   EXPECT_NE(script.find("title 'a loop missed or added a pass (the rule''s colour)'"), std::string::npos) << script;
-  EXPECT_NE(script.find("set ylabel '|error| of the integral, A²·s'"), std::string::npos) << script;
+  EXPECT_EQ(text_after("set ylabel "), "|error| of the integral, A²·s") << script;
   EXPECT_NE(script.find("set title 'heatquad-study, heatquad1: "), std::string::npos) << script;
   expect_distinct_styles();
   // A study without such counts lists neither mark.
@@ -549,29 +580,30 @@ TEST_F(KeptScript, TheHeatStudyDrawsEachRulesErrorsAndMarksTheRest) {
   EXPECT_EQ(script.find("floor"), std::string::npos) << script;
 }
 
-// The reference slopes fall as the count grows (orders -1 and -2 in n),
-// start at the study's first count, where the list need not be in order,
-// above the largest error there and below the smallest; the x range holds
-// every count.
+// The reference slopes fall as the count grows, one for each order that a
+// drawn rule reaches (first for the rectangles at the ends, second for the
+// central rectangles and the trapezoids, fourth for Simpson's), each from
+// the study's first count, where the list need not be in order, through
+// half the geometric mean of its rules' errors there, so that it runs beside
+// them; the x range holds every count.
 TEST_F(KeptScript, TheHeatStudysReferencesFallFromItsFirstCount) {
   draw(HEATQUAD_STUDY, {"1", "--csv", "--subintervals", "400,100,1600"});
   if (IsSkipped()) return;
-  double largest = 0;
-  double smallest = INFINITY;
+  std::map<std::string, double> at_first;
   for (std::size_t k = 1; k < csv.size(); ++k) {
     const auto f = split(csv[k], ',');
-    if (number(f[1]) != 400) continue;
-    largest = std::max(largest, std::fabs(number(f[4])));
-    smallest = std::min(smallest, std::fabs(number(f[4])));
+    if (number(f[1]) == 400) at_first[f[0]] = std::fabs(number(f[4]));
   }
   EXPECT_LT(setting("set xrange ["), 100);
   EXPECT_GT(setting(":", script.find("set xrange [")), 1600);
   struct reference {
     const char* title;
     int order;
-    double through;
+    std::vector<const char*> rules;
   };
-  for (const reference& r : {reference{"first order", -1, 2 * largest}, reference{"second order", -2, smallest / 2}}) {
+  for (const reference& r : {reference{"first order (left, right)", -1, {"left", "right"}},
+                             reference{"second order (central, trapezoid)", -2, {"central", "trapezoid"}},
+                             reference{"fourth order (simpson)", -4, {"simpson"}}}) {
     SCOPED_TRACE(r.title);
     const std::size_t title = script.find(std::string(" title '") + r.title + "'");
     ASSERT_NE(title, std::string::npos) << script;
@@ -583,8 +615,15 @@ TEST_F(KeptScript, TheHeatStudysReferencesFallFromItsFirstCount) {
         << script.substr(start, title - start);
     EXPECT_EQ(order, r.order);
     EXPECT_EQ(x0, 400);
-    EXPECT_NEAR(e0 / r.through, 1, 1e-8);
+    double log_sum = 0;
+    for (const char* rule : r.rules) log_sum += std::log(at_first.at(rule));
+    EXPECT_NEAR(e0 / (std::exp(log_sum / static_cast<double>(r.rules.size())) / 2), 1, 1e-6);
   }
+  // No line for an order that no drawn rule has.
+  draw_csv(read_file(dir / "study.csv"), "study.csv", {"--rules", "simpson,left"});
+  EXPECT_EQ(script.find("second order"), std::string::npos) << script;
+  EXPECT_NE(script.find("title 'first order (left)'"), std::string::npos) << script;
+  EXPECT_NE(script.find("title 'fourth order (simpson)'"), std::string::npos) << script;
 }
 
 // The frame every picture shares: the terminal of the output's format at
