@@ -215,6 +215,8 @@ class KeptScript : public testing::Test {
     return text;
   }
 
+  std::vector<std::string> lines_of() const { return split(script, '\n'); }
+
   // The number after `word` in the script, or NaN.
   double setting(const std::string& word, std::size_t from = 0) const {
     const std::size_t at = script.find(word, from);
@@ -668,3 +670,309 @@ TEST_F(KeptScript, TakesATitleOfTheUsersOwnAndRussianTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A transient study of the tool's own form, small enough to read: two
+// stable steps, one above the limit that stays within the bound, and an
+// unstable one with its departure; the limit in a last column.
+std::string lecture_csv(bool with_limit) {
+  const std::string header = "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program";
+  std::string text = header + (with_limit ? ",h_limit\n" : "\n");
+  const std::string limit = with_limit ? ",0.00012850000000000001" : "";
+  auto line = [&](const char* step, const char* row, double t, double i, double u, double ie, double ue, const char* state) {
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, "%.17g,%.17g,%.17g,%.17g,%.17g", t, i, u, ie, ue);
+    text += std::string(step) + ",1," + row + "," + numbers + "," + state + ",program,0.0099999997764825821,transient3" +
+            limit + "\n";
+  };
+  for (const char* step : {"0.00019999999494757503", "0.00013000000035390258", "9.9999997473787516e-05", "4.9999998736893758e-05"}) {
+    const bool unstable = std::string(step) == "0.00019999999494757503";
+    for (int r = 0; r < 11; ++r) {
+      const double t = 0.002 * r;
+      if (unstable && r > 1) break;
+      const double grow = unstable ? std::pow(30.0, r) : 1.01;
+      line(step, std::to_string(r + 1).c_str(), t, 0.1 * grow + 0.001 * r, 2 * grow + 0.01, 0.1, 2, unstable ? "unstable" : "stable");
+    }
+    if (unstable) line(step, "", 0.0026, -242.8, 978.7, -0.05, 0.16, "unstable");
+  }
+  return text;
+}
+
+// The text of every "set label N '...'" of the legend, in the script.
+std::vector<std::string> legend_texts(const std::string& script) {
+  std::vector<std::string> out;
+  for (const std::string& line : split(script, '\n')) {
+    if (line.rfind("set label 2", 0) != 0 || line.find(" left front") == std::string::npos) continue;
+    std::string text;
+    bool inside = false;
+    for (std::size_t k = line.find('\''); k < line.size(); ++k) {
+      if (line[k] == '\'') {
+        if (inside && k + 1 < line.size() && line[k + 1] == '\'') {
+          text += '\'';
+          ++k;
+          continue;
+        }
+        inside = !inside;
+        if (!inside && line.compare(k + 1, 6, ".\"\\n\".") == 0) {
+          text += ' ';
+          k += 6;
+        }
+        continue;
+      }
+      if (inside) text += line[k];
+    }
+    out.push_back(text);
+  }
+  return out;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+}  // namespace
+
+// The state panels: the exact response, every unstable step up to where it
+// left the bound with its departure marked, the largest stable step within
+// the limit, the step above the limit that stayed within the bound named as
+// such, and the bound at 1000 times the exact peak; the limit drawn and
+// labelled in the panels of the step, apart from the unstable step's mark.
+TEST_F(KeptScript, TheTransientStudyDrawsTheBlowUpAndTheLimit) {
+  draw_csv(lecture_csv(true));
+  if (IsSkipped()) return;
+  const auto states = data("states.tsv");
+  // The unstable step (its two rows and the departure), the step above the
+  // limit, the largest stable step below it.
+  ASSERT_EQ(states.size(), 3U) << read_file(dir / "kept" / "states.tsv");
+  ASSERT_EQ(states[0].size(), 3U);
+  EXPECT_NEAR(number(states[0][2][0]), 0.0026, 1e-12) << "the unstable step's curve runs to its departure";
+  EXPECT_NEAR(number(states[0][2][1]), 242.8, 1e-9);
+  const auto departures = data("departures.tsv");
+  ASSERT_EQ(departures.size(), 1U);
+  ASSERT_EQ(departures[0].size(), 1U);
+  EXPECT_NEAR(number(departures[0][0][2]), 978.7, 1e-9);
+  const std::vector<std::string> legend = legend_texts(script);
+  EXPECT_TRUE(has(legend, "h = 2.0e-04 s: unstable")) << script;
+  EXPECT_TRUE(has(legend, "h = 1.3e-04 s: above h*, within the bound")) << script;
+  EXPECT_TRUE(has(legend, "h = 1.0e-04 s"));
+  EXPECT_TRUE(has(legend, "left the bound"));
+  EXPECT_TRUE(has(legend, "bound (1000 × the exact peak)"));
+  // The bound: 1000 times the largest exact |I| and |U| of the rows.
+  EXPECT_NE(script.find("\nplot 'exact.tsv'"), std::string::npos);
+  EXPECT_NE(script.find(", 100 with lines dashtype 4"), std::string::npos) << script;
+  EXPECT_NE(script.find(", 2000 with lines dashtype 4"), std::string::npos) << script;
+  // h* in both panels of the step, a solid line apart from the unstable
+  // step's dotted one, with its label.
+  const std::vector<std::string> lines = lines_of();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("set label 2 'h* = 1.285e-04 s' at 0.0001285, graph 1 ", 0) == 0; }),
+            2)
+      << script;
+  EXPECT_NE(script.find("from 0.0001285, graph 0 to 0.0001285, graph 1 nohead dashtype 1"), std::string::npos);
+  EXPECT_NE(script.find("from 0.000199999995, graph 0 to 0.000199999995, graph 1 nohead dashtype 3"), std::string::npos);
+  // An older CSV without the column draws no limit, and no step is named
+  // above it.
+  draw_csv(lecture_csv(false));
+  EXPECT_EQ(script.find("h*"), std::string::npos) << script;
+}
+
+// The steps of one legend in one format, with the digits the finest needs.
+TEST_F(KeptScript, WritesTheStepsOfALegendAlike) {
+  draw(TRANSIENT_STUDY, {"1", "--csv", "--steps", "2e-4,8e-5,1.25e-5"});
+  if (IsSkipped()) return;
+  const std::vector<std::string> legend = legend_texts(script);
+  for (const char* step : {"h = 2.00e-04 s", "h = 8.00e-05 s", "h = 1.25e-05 s"}) EXPECT_TRUE(has(legend, step)) << step << script;
+}
+
+// --steps, --rules and --arithmetic draw only what they name; what the data
+// do not hold, or an option for data of another kind, is refused in one
+// line with status 2.
+TEST_F(KeptScript, DrawsOnlyTheChosenSeries) {
+  draw_csv(lecture_csv(true), "study.csv", {"--steps", "1e-4,2e-4"});
+  if (IsSkipped()) return;
+  std::set<int> indices;
+  for (const curve& c : curves) {
+    if (c.file == "data.tsv") indices.insert(c.index);
+  }
+  EXPECT_EQ(indices, (std::set<int>{1})) << "the stable 1e-4 s; 2e-4 s is unstable" << script;
+  EXPECT_EQ(data("data.tsv").size(), 2U);
+  draw(HEATQUAD_STUDY, {"1", "--csv", "--arithmetic", "both"});
+  draw_csv(read_file(dir / "study.csv"), "study.csv", {"--rules", "simpson", "--arithmetic", "ideal"});
+  ASSERT_EQ(data("data.tsv").size(), 1U);
+  EXPECT_EQ(data("data.tsv")[0][0][0], "simpson");
+  EXPECT_EQ(data("data.tsv")[0][0][5], "ideal");
+}
+
+struct refusal_case {
+  const char* what;
+  std::vector<std::string> options;
+  const char* input;  // "heat", "transient" or "report"
+  const char* err;
+};
+
+class RefusesAChoice : public KeptScript, public testing::WithParamInterface<refusal_case> {};
+
+TEST_P(RefusesAChoice, InOneLine) {
+  TESTKIT_NEEDS_POSIX();
+  const std::string kind = GetParam().input;
+  std::string text = kind == "transient" ? lecture_csv(true)
+                     : kind == "heat"    ? "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
+                                           "left,100,1,1,1e-7,1,,full,no,0,program,heatquad1\n"
+                                           "left,200,1,1,5e-8,1,,full,no,0,program,heatquad1\n"
+                                         : report_text(testkit::report_in_file(TRANSIENT3));
+  std::ofstream(dir / "in.txt", std::ios::binary) << text;
+  std::vector<std::string> arguments = GetParam().options;
+  arguments.push_back("in.txt");
+  arguments.push_back("out.png");
+  const auto result = testkit::run(RECOUT_PLOT, arguments, "", dir.path());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, GetParam().err);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RefusesAChoice,
+    testing::Values(
+        refusal_case{"AStepNotInTheStudy", {"--steps", "3e-4"}, "transient", "recout-plot: --steps: the study has no step 0.0003 s\n"},
+        refusal_case{"AStepThatIsNoNumber", {"--steps", "1e-4,x"}, "transient",
+                     "recout-plot: --steps 1e-4,x: x is not a step in seconds above zero\n"},
+        refusal_case{"StepsOfAHeatStudy", {"--steps", "1e-4"}, "heat",
+                     "recout-plot: --steps: only a transient study's picture draws steps\n"},
+        refusal_case{"AnUnknownRule", {"--rules", "left,midpoint"}, "heat",
+                     "recout-plot: --rules left,midpoint: midpoint is none of the rules left, right, central, trapezoid and simpson\n"},
+        refusal_case{"ARuleNotInTheStudy", {"--rules", "simpson"}, "heat",
+                     "recout-plot: --rules: the study has no error of the rule simpson to draw\n"},
+        refusal_case{"RulesOfAReport", {"--rules", "left"}, "report", "recout-plot: --rules: only a heat study's picture draws rules\n"},
+        refusal_case{"AnArithmeticNotInTheStudy", {"--arithmetic", "both"}, "heat",
+                     "recout-plot: --arithmetic both: the study holds the program's arithmetic only\n"},
+        refusal_case{"AnUnknownArithmetic", {"--arithmetic", "double"}, "heat",
+                     "recout-plot: --arithmetic double: the arithmetics are program, ideal and both\n"},
+        refusal_case{"AnArithmeticOfAReport", {"--arithmetic", "ideal"}, "report",
+                     "recout-plot: --arithmetic: only a study's picture has an arithmetic to choose\n"},
+        refusal_case{"AFontScaleBelowItsBound", {"--font-scale", "0.49"}, "report",
+                     "recout-plot: --font-scale 0.49: the text's scale is a number from 0.5 to 4\n"},
+        refusal_case{"AFontScaleAboveItsBound", {"--font-scale", "4.01"}, "report",
+                     "recout-plot: --font-scale 4.01: the text's scale is a number from 0.5 to 4\n"},
+        refusal_case{"ATitleWithANewline", {"--title", "a\nsystem 'touch x'"}, "report",
+                     "recout-plot: --title a\\nsystem 'touch x': a title is one line of text, without control characters (newlines, tabs)\n"},
+        refusal_case{"ATitleWithACarriageReturn", {"--title", "a\rb"}, "report",
+                     "recout-plot: --title a\\rb: a title is one line of text, without control characters (newlines, tabs)\n"},
+        refusal_case{"AProblemForAStudy", {"--problem", "p.toml"}, "heat",
+                     "recout-plot: --problem: only a heat report's picture takes a problem file\n"}),
+    [](const testing::TestParamInfo<refusal_case>& info) { return std::string(info.param.what); });
+
+// Text sized in proportion to the picture: 11 points at 540 pixels, 22 at
+// 1080 (digits 20 pixels high and more), and in a PDF of 25 by 15 cm text
+// of 12 points and more (pdfcairo draws two thirds of the size given);
+// --font-scale multiplies it, at its bounds too.
+TEST_F(KeptScript, SizesTheTextInProportionToThePicture) {
+  const std::string report = report_text(testkit::report_in_file(TRANSIENT3));
+  struct size_case {
+    std::vector<std::string> options;
+    const char* picture;
+    double points;
+  };
+  for (const size_case& c : {size_case{{}, "t.png", 11}, size_case{{"--size", "1920x1080"}, "t.png", 22},
+                             size_case{{"--size", "600x400"}, "t.png", 11 * 360.0 / 540},
+                             size_case{{"--size", "25x15"}, "t.pdf", 16.6 * 15 * 40 / 540},
+                             size_case{{"--size", "1920x1080", "--font-scale", "0.5"}, "t.png", 11},
+                             size_case{{"--font-scale", "4"}, "t.png", 44}}) {
+    draw_csv(report, "t3.txt", c.options, c.picture);
+    if (IsSkipped()) return;
+    EXPECT_NEAR(setting("font 'sans,"), c.points, 0.06) << script.substr(0, 200);
+  }
+}
+
+// A title of every hostile kind stays one "set title" line whose text is
+// the title: nothing of it ends the string or the command.
+TEST_F(KeptScript, KeepsAHostileTitleOneString) {
+  const std::string report = report_text(testkit::report_in_file(TRANSIENT3));
+  for (const std::string title : {"it's \"quoted\"", "back\\slash\\", "a' ; system 'touch pwned' ; '", "@macro `touch pwned`",
+                                   "''''", "кавычка ' и \\n"}) {
+    SCOPED_TRACE(title);
+    draw_csv(report, "t3.txt", {"--title", title});
+    if (IsSkipped()) return;
+    const std::vector<std::string> lines = split(script, '\n');
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("set title ", 0) == 0; }), 1);
+    EXPECT_EQ(text_after("set title "), title);
+    EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+  }
+  // A report's name of any bytes reaches the script as text alone.
+  draw_csv(report + "  1.0 2.0 3.0\r\n", "x' ; system 'touch pwned\r.txt");
+  EXPECT_EQ(text_after("set title ").rfind("x' ; system 'touch pwned\\r.txt: ", 0), 0U) << script;
+  for (const char c : script) {
+    EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "a control character in the script";
+  }
+}
+
+// The capacitor voltage's axis in Russian, and its U left out where every
+// U is beyond its field; asterisks drawn as nothing false: a mark for each
+// at the edge of the plot and the count in the legend.
+TEST_F(KeptScript, DrawsValuesBeyondTheirFieldsAsNothingFalse) {
+  const std::string report = report_text(testkit::report_in_file(TRANSIENT3));
+  draw_csv(report, "t3.txt", {"--lang", "ru"});
+  if (IsSkipped()) return;
+  EXPECT_EQ(text_after("set y2label "), "напряжение конденсатора U, В") << script;
+  const std::string heading = "              t            I(t)             U(t)\r\n";
+  draw_csv(heading + "   0.000000E+00    1.000000E+00 **********\r\n   1.000000E-03    1.960000E+01 **********\r\n"
+                     "   2.000000E-03 **************** **********\r\n",
+           "above.txt");
+  EXPECT_EQ(script.find("set y2label"), std::string::npos) << "no U to draw, no U axis" << script;
+  EXPECT_NE(script.find("unset y2tics"), std::string::npos);
+  const std::vector<std::string> legend = legend_texts(script);
+  EXPECT_TRUE(has(legend, "I beyond its field's width (asterisks in the report): 1 value")) << script;
+  EXPECT_TRUE(has(legend, "U beyond its field's width (asterisks in the report): 3 values")) << script;
+  const auto marks = data("beyond_u.tsv");
+  ASSERT_EQ(marks.size(), 1U);
+  ASSERT_EQ(marks[0].size(), 3U);
+  EXPECT_EQ(number(marks[0][0][0]), 0);
+  EXPECT_EQ(number(marks[0][0][1]), setting(":", script.find("set yrange [")))
+      << "at the top edge, where the last value drawn was above zero";
+  const auto i_marks = data("beyond_i.tsv");
+  ASSERT_EQ(i_marks[0].size(), 1U);
+  EXPECT_EQ(number(i_marks[0][0][0]), 0.002);
+}
+
+// The floor's legend only where a floor mark is drawn; with both
+// arithmetics all ten series styles, no two alike in colour, point or dash.
+TEST_F(KeptScript, UsesTenStylesAllApartAndNamesOnlyTheMarksDrawn) {
+  draw(HEATQUAD_STUDY, {"1", "--csv", "--arithmetic", "both"});
+  if (IsSkipped()) return;
+  std::set<std::string> colours, points, dashes;
+  std::size_t lines = 0;
+  for (const curve& c : curves) {
+    if (c.title.empty() || c.file != "data.tsv") continue;
+    ++lines;
+    const auto parts = split(c.style, ' ');
+    colours.insert(parts[0]);
+    points.insert(parts[1]);
+    dashes.insert(parts[2]);
+  }
+  EXPECT_EQ(lines, 10U);
+  EXPECT_EQ(colours.size(), 10U);
+  EXPECT_EQ(points.size(), 10U);
+  EXPECT_EQ(dashes.size(), 10U);
+  EXPECT_TRUE(has(legend_texts(script), "at its arithmetic's floor (the rule's colour)")) << script;
+  // The left rectangles reach no floor here: no floor mark, no legend of it.
+  draw_csv(read_file(dir / "study.csv"), "study.csv", {"--rules", "left"});
+  EXPECT_EQ(script.find("pointtype 3"), std::string::npos) << script;
+  EXPECT_EQ(script.find("floor"), std::string::npos) << script;
+}
+
+// One file is one file: a picture named as the report under another path,
+// a hard link or a symbolic link is refused as the same name is.
+TEST_F(KeptScript, RefusesThePictureUnderAnyNameOfTheReport) {
+  TESTKIT_NEEDS_POSIX();
+  std::ofstream(dir / "r.png", std::ios::binary) << report_text(testkit::report_in_file(TRANSIENT3));
+  std::filesystem::create_hard_link(dir / "r.png", dir / "hard.png");
+  std::filesystem::create_symlink(dir / "r.png", dir / "soft.png");
+  for (const char* picture : {"./r.png", "hard.png", "soft.png", "../" }) {
+    std::string name = picture;
+    if (name == "../") name = "../" + dir.path().filename().string() + "/r.png";
+    const auto result = testkit::run(RECOUT_PLOT, {"r.png", name}, "", dir.path());
+    EXPECT_EQ(result.status, 2) << name;
+    EXPECT_EQ(result.err, "recout-plot: " + name + ": the picture would replace the report; name another\n");
+  }
+  EXPECT_EQ(read_file(dir / "r.png").substr(0, 10), report_text(testkit::report_in_file(TRANSIENT3)).substr(0, 10));
+}
