@@ -6,7 +6,7 @@ _recout_complete() {
   local command=${1##*/} current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
   local options
   case $command in
-    recout-plot) options="--title --size --lang --data --help --version" ;;
+    recout-plot) options="--title --size --font-scale --lang --rules --steps --arithmetic --problem --data --help --version" ;;
     heatquad-study) options="--subintervals --arithmetic --csv --progress --problem --report --print-data --help --version" ;;
     transient-study) options="--steps --arithmetic --csv --progress --problem --report --print-data --help --version" ;;
     *) options="--help --version" ;;

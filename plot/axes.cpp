@@ -78,6 +78,14 @@ std::size_t log_axis::label_chars() const {
 
 std::vector<double> log_axis::ticks(double length, double room) const {
   const auto fit = static_cast<std::size_t>(std::max(2.0, std::floor(length / std::max(room, 1.0)) + 1));
+  // Whether the labels of some ticks stand `room` apart on the axis.
+  const double per_log = length / std::log(high_ / low_);
+  auto apart = [&](const std::vector<double>& t) {
+    for (std::size_t k = 1; k < t.size(); ++k) {
+      if (std::log(t[k] / t[k - 1]) * per_log < room) return false;
+    }
+    return true;
+  };
   auto of_rank = [&](int rank) {
     std::vector<double> kept;
     for (std::size_t k = 0; k < ticks_.size(); ++k) {
@@ -91,15 +99,16 @@ std::vector<double> log_axis::ticks(double length, double room) const {
   for (int rank = 2; rank >= 0; --rank) {
     std::vector<double> kept = of_rank(rank);
     if (kept.size() < 2) break;
-    if (kept.size() <= fit) return kept;
+    if (kept.size() <= fit && apart(kept)) return kept;
     fewest = std::move(kept);
   }
   if (fewest.empty()) return ticks_;
-  const std::size_t every = (fewest.size() - 1 + fit - 2) / (fit - 1);
-  std::vector<double> thinned;
-  for (std::size_t k = 0; k < fewest.size(); k += every) thinned.push_back(fewest[k]);
-  if (thinned.back() != fewest.back() && thinned.size() < 2) thinned.push_back(fewest.back());
-  return thinned;
+  for (std::size_t every = 1; every < fewest.size(); ++every) {
+    std::vector<double> thinned;
+    for (std::size_t k = 0; k < fewest.size(); k += every) thinned.push_back(fewest[k]);
+    if (thinned.size() >= 2 && apart(thinned)) return thinned;
+  }
+  return {fewest.front(), fewest.back()};
 }
 
 std::string log_axis::commands(const char* axis, double length, double room) const {

@@ -69,7 +69,7 @@ layout::layout(const frame& f, std::string title, std::size_t columns, std::vect
     for (const double r : p.row_lines) total += r;
     legend_lines = std::max(legend_lines, total);
   }
-  legend_h_ = legend_lines > 0 ? (legend_lines + 0.5) * line_ : 0;
+  legend_h_ = legend_lines > 0 ? (legend_lines + 0.7) * line_ : 0;
 
   // The margins, from the widest tick labels and the axis labels' lines;
   // then the labels wrapped to their axes, and the margins again.
@@ -84,25 +84,29 @@ layout::layout(const frame& f, std::string title, std::size_t columns, std::vect
     y2 = y2 || !p.y2label.empty();
   }
   for (int pass = 0; pass < 2; ++pass) {
-    left_ = char_ * (static_cast<double>(ytick) + 1.5) + line_ * (static_cast<double>(ylabel_lines_) + 0.4);
-    right_ = y2 ? char_ * (static_cast<double>(y2tick) + 1.5) + line_ * (static_cast<double>(y2label_lines_) + 0.4)
-                : char_ * std::max(2.0, static_cast<double>(xtick) / 2 + 0.5);
-    top_ = 0.5 * line_ + (above ? 1.2 * line_ : 0);
-    bottom_ = line_ * (static_cast<double>(xlabel_lines_ + xtick_lines) + 0.5);
+    // The y labels stand level above their axes, as headings: no text of
+    // the picture is turned.
+    left_ = char_ * (static_cast<double>(ytick) + 1.5);
+    right_ = y2 ? char_ * (static_cast<double>(y2tick) + 1.5) : char_ * std::max(2.0, static_cast<double>(xtick) / 2 + 0.5);
+    top_ = (1.3 + static_cast<double>(std::max(ylabel_lines_, y2label_lines_))) * line_ + (above ? 1.2 * line_ : 0);
+    bottom_ = line_ * (static_cast<double>(xlabel_lines_ + xtick_lines) + 1.1);
     const double cell_h = (height_ - title_h_ - legend_h_) / static_cast<double>(std::max<std::size_t>(rows_, 1));
     plot_w_ = std::max(1.0, cell_w - left_ - right_);
     plot_h_ = std::max(1.0, cell_h - top_ - bottom_);
     xlabel_lines_ = ylabel_lines_ = y2label_lines_ = 0;
     for (const panel_texts& p : panels_) {
       if (!p.xlabel.empty()) xlabel_lines_ = std::max(xlabel_lines_, wrapped(p.xlabel, plot_w_ / char_).size());
-      ylabel_lines_ = std::max(ylabel_lines_, wrapped(p.ylabel, plot_h_ / char_).size());
-      if (!p.y2label.empty()) y2label_lines_ = std::max(y2label_lines_, wrapped(p.y2label, plot_h_ / char_).size());
+      const double heading = (p.y2label.empty() ? cell_w - char_ : cell_w / 2 - char_) / char_;
+      if (!p.ylabel.empty()) ylabel_lines_ = std::max(ylabel_lines_, wrapped(p.ylabel, heading).size());
+      if (!p.y2label.empty()) y2label_lines_ = std::max(y2label_lines_, wrapped(p.y2label, heading).size());
     }
   }
 }
 
 std::string layout::title() const {
-  return "set title " + quoted_lines(title_lines_) + " " + title_font(f_) + "\n";
+  // Above the axes' headings: gnuplot sets a title a line above the plot.
+  const double up = static_cast<double>(std::max(ylabel_lines_, y2label_lines_)) + 0.5;
+  return "set title " + quoted_lines(title_lines_) + " " + title_font(f_) + " offset 0," + short_text(up) + "\n";
 }
 
 std::string layout::multiplot() const {
@@ -121,9 +125,21 @@ std::string layout::panel(std::size_t k) const {
                   at_screen((x0 + cell_w - right_) / width_) + "\nset tmargin " + at_screen((y_top - top_) / height_) +
                   "\nset bmargin " + at_screen((y_top - cell_h + bottom_) / height_) + "\n";
   s += "set xlabel " + (p.xlabel.empty() ? std::string("''") : quoted_lines(wrapped(p.xlabel, plot_w_ / char_))) +
-       "\nset ylabel " +
-       quoted_lines(wrapped(p.ylabel, plot_h_ / char_)) + "\n";
-  if (!p.y2label.empty()) s += "set y2label " + quoted_lines(wrapped(p.y2label, plot_h_ / char_)) + "\n";
+       "\nset ylabel ''\nset y2label ''\n";
+  // The y axes' labels, level, above the plot: the first at the cell's
+  // left edge, the second ending at its right edge.
+  const double heading = (p.y2label.empty() ? cell_w - char_ : cell_w / 2 - char_) / char_;
+  const double heading_lines = static_cast<double>(std::max(ylabel_lines_, y2label_lines_));
+  const std::string heading_y = ", screen " + short_text(std::round((y_top - 0.6 * line_) / height_ * 1e5) / 1e5);
+  (void)heading_lines;
+  s += "set label 3 " + (p.ylabel.empty() ? std::string("''") : quoted_lines(wrapped(p.ylabel, heading))) + " " +
+       at_screen((x0 + 0.5 * char_) / width_) + heading_y + " left front\n";
+  if (!p.y2label.empty()) {
+    s += "set label 4 " + quoted_lines(wrapped(p.y2label, heading)) + " " + at_screen((x0 + cell_w - 0.5 * char_) / width_) +
+         heading_y + " right front\n";
+  } else {
+    s += "unset label 4\n";
+  }
   s += "unset key\n";
   if (!lowest(k)) return s;
   // The legend below the lowest panel of the column, centred in it: a
@@ -132,7 +148,7 @@ std::string layout::panel(std::size_t k) const {
   const std::vector<legend_entry>& entries = legends_[c];
   const double entry_w = (place.text_chars + sample_chars) * char_;
   const double x_start = x0 + std::max(0.5 * char_, (cell_w - static_cast<double>(place.key_columns) * entry_w) / 2);
-  double y = legend_h_ - 0.5 * line_;
+  double y = legend_h_ - 0.7 * line_;
   for (std::size_t j = 0; j < entries.size(); ++j) {
     const std::size_t column = j % place.key_columns;
     if (column == 0 && j > 0) y -= place.row_lines[j / place.key_columns - 1] * line_;

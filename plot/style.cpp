@@ -31,6 +31,13 @@ std::string style_words(std::size_t k) {
          std::to_string(s.dash);
 }
 
+std::string line_words(std::size_t k) {
+  const series_style s = style_of(k);
+  return "linecolor rgb '" + std::string(s.colour) + "' dashtype " + std::to_string(s.dash);
+}
+
+std::string colour_words(std::size_t k) { return "linecolor rgb '" + std::string(style_of(k).colour) + "'"; }
+
 std::string quoted(std::string_view text) {
   std::string out = "'";
   for (const char c : text) {

@@ -31,6 +31,10 @@ series_style style_of(std::size_t k);
 // "linecolor rgb '#...' pointtype N dashtype N" for series k.
 std::string style_words(std::size_t k);
 
+// The same without the point type, for lines alone, and the colour alone.
+std::string line_words(std::size_t k);
+std::string colour_words(std::size_t k);
+
 // The grey of references (slopes, the switch-off time, the exact heat).
 inline constexpr const char* reference_grey = "#555555";
 

@@ -127,10 +127,10 @@ picture time_table_picture(const time_tables& data, const request& r, const know
        "set arrow from graph 0, first 0 to graph 1, first 0 nohead linewidth 1 linecolor rgb '" + reference_grey + "'\n";
   std::string plot = "plot ";
   if (i.any) {
-    plot += "'data.tsv' using 1:2 with lines linewidth 2 " + style_words(0) + " title " + quoted(l.entry(0, i_title)) + ", ";
+    plot += "'data.tsv' using 1:2 with lines linewidth 2 " + line_words(0) + " title " + quoted(l.entry(0, i_title)) + ", ";
   }
   if (u.any) {
-    plot += "'data.tsv' using 1:3 axes x1y2 with lines linewidth 2 " + style_words(1) + " title " +
+    plot += "'data.tsv' using 1:3 axes x1y2 with lines linewidth 2 " + line_words(1) + " title " +
             quoted(l.entry(0, u_title)) + ", ";
   }
   if (t1) {
@@ -174,9 +174,9 @@ picture time_table_picture(const time_tables& data, const request& r, const know
     const std::string file = column == 2 ? "beyond_i.tsv" : "beyond_u.tsv";
     files.emplace_back(file, "# t\tedge\tside\n" + edges);
     plot += "'" + file + "' using 1:(strcol(3) eq 'up' ? $2 : NaN) with points pointtype 9 pointsize " + mark + " " +
-            style_words(style) + " title " + quoted(l.entry(0, title)) + ", '" + file +
+            colour_words(style) + " title " + quoted(l.entry(0, title)) + ", '" + file +
             "' using 1:(strcol(3) eq 'down' ? $2 : NaN) with points pointtype 11 pointsize " + mark + " " +
-            style_words(style) + " notitle, ";
+            colour_words(style) + " notitle, ";
   }
   if (plot == "plot ") plot = "plot NaN notitle, ";
   plot.resize(plot.size() - 2);

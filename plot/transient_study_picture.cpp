@@ -359,7 +359,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     // The state.
     s += l.panel(row) + time_axis + state_axis[q].commands("y", l.plot_height(), line * 1.2);
     std::string plot = "plot 'exact.tsv' using 1:(($" + std::to_string(column) + ") > 0 ? $" + std::to_string(column) +
-                       " : NaN) with lines linewidth 2.5 " + style_words(0) + " title " + quoted(l.entry(0, exact_title)) + ", ";
+                       " : NaN) with lines linewidth 2.5 " + line_words(0) + " title " + quoted(l.entry(0, exact_title)) + ", ";
     for (std::size_t k = 0; k < states.size(); ++k) {
       plot += "'states.tsv' index " + std::to_string(k) + " using 1:(($" + std::to_string(column) + ") > 0 ? $" +
               std::to_string(column) + " : NaN) with linespoints linewidth 1.5 pointsize " + point_size(f, 0.6) + " " +

@@ -370,7 +370,7 @@ TEST_F(KeptScript, AHeatReportsPointsAreTheHeatsBesideTheExactHeat) {
     if (c.row >= 0) styles.insert(c.style);
   }
   EXPECT_EQ(styles.size(), 5U) << "no two rules alike";
-  EXPECT_NE(script.find("set ylabel 'heat Q, J'"), std::string::npos);
+  EXPECT_EQ(text_after("set label 3 "), "heat Q, J");
   // heatquad2's exact heat, from the study's exact integral; the axis holds
   // it and every heat, and does not start at zero.
   if (std::string(HEATQUAD_STUDY).empty()) GTEST_SKIP() << "the exact heat needs the study tools' Boost";
@@ -466,8 +466,8 @@ TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
                           [](const std::string& line) { return line.rfind("set arrow 1 from 0.00999999978,", 0) == 0; }),
             2);
   std::set<std::string> ylabels;
-  for (std::size_t at = 0; (at = script.find("\nset ylabel ", at)) != std::string::npos; ++at) {
-    ylabels.insert(text_after("set ylabel ", at));
+  for (std::size_t at = 0; (at = script.find("\nset label 3 ", at)) != std::string::npos; ++at) {
+    ylabels.insert(text_after("set label 3 ", at));
   }
   EXPECT_EQ(ylabels, (std::set<std::string>{"|I|, A", "|U|, V", "|I - I exact|, A", "|U - U exact|, V",
                                             "worst |I - I exact|, A", "worst |U - U exact|, V"}));
@@ -573,7 +573,7 @@ TEST_F(KeptScript, TheHeatStudyDrawsEachRulesErrorsAndMarksTheRest) {
   EXPECT_EQ(floor_points, 2U) << "central at 800 and 1600";
   EXPECT_NE(script.find("title 'at the single-precision floor (the rule''s colour)'"), std::string::npos) << script;
   EXPECT_NE(script.find("title 'a loop missed or added a pass (the rule''s colour)'"), std::string::npos) << script;
-  EXPECT_EQ(text_after("set ylabel "), "|error| of the integral, A²·s") << script;
+  EXPECT_EQ(text_after("set label 3 "), "|error| of the integral, A²·s") << script;
   EXPECT_NE(script.find("set title 'heatquad-study, heatquad1: "), std::string::npos) << script;
   expect_distinct_styles();
   // A study without such counts lists neither mark.
@@ -913,12 +913,12 @@ TEST_F(KeptScript, DrawsValuesBeyondTheirFieldsAsNothingFalse) {
   const std::string report = report_text(testkit::report_in_file(TRANSIENT3));
   draw_csv(report, "t3.txt", {"--lang", "ru"});
   if (IsSkipped()) return;
-  EXPECT_EQ(text_after("set y2label "), "напряжение конденсатора U, В") << script;
+  EXPECT_EQ(text_after("set label 4 "), "напряжение конденсатора U, В") << script;
   const std::string heading = "              t            I(t)             U(t)\r\n";
   draw_csv(heading + "   0.000000E+00    1.000000E+00 **********\r\n   1.000000E-03    1.960000E+01 **********\r\n"
                      "   2.000000E-03 **************** **********\r\n",
            "above.txt");
-  EXPECT_EQ(script.find("set y2label"), std::string::npos) << "no U to draw, no U axis" << script;
+  EXPECT_EQ(script.find("set label 4 "), std::string::npos) << "no U to draw, no U axis" << script;
   EXPECT_NE(script.find("unset y2tics"), std::string::npos);
   const std::vector<std::string> legend = legend_texts(script);
   EXPECT_TRUE(has(legend, "I beyond its field's width (asterisks in the report): 1 value")) << script;
