@@ -150,6 +150,6 @@ if(RECOUT_TESTS AND RECOUT_PROGRAMS AND RECOUT_MAN AND TARGET transient-study AN
         -DCXX=${CMAKE_CXX_COMPILER} "-DUSER_FLAGS=${user_flags}" -DPKG_CONFIG=${RECOUT_PKG_CONFIG}
         -DDPKG_DEB=${RECOUT_DPKG_DEB} -DDPKG_SHLIBDEPS=${RECOUT_DPKG_SHLIBDEPS}
         -P ${PROJECT_SOURCE_DIR}/packaging/tests/install_check.cmake)
-    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:" TIMEOUT 600)
   endforeach()
 endif()

@@ -18,14 +18,14 @@
 #include <functional>
 #include <type_traits>
 
+#include "support/program_arithmetic.hpp"
+
 namespace heatquad {
 
 using recout::extended;
 using recout::real;
 
-// True for the program's arithmetic, false for the rule's own.
-template <class Q>
-inline constexpr bool program_arithmetic = std::is_same_v<Q, real>;
+using support::program_arithmetic;
 
 // The built-in data, set in this order.
 template <class Q>

@@ -7,8 +7,8 @@ _recout_complete() {
   local options
   case $command in
     recout-plot) options="--title --size --font-scale --lang --rules --steps --arithmetic --problem --data --help --version" ;;
-    heatquad-study) options="--subintervals --arithmetic --csv --progress --problem --report --print-data --help --version" ;;
-    transient-study) options="--steps --arithmetic --csv --progress --problem --report --print-data --help --version" ;;
+    heatquad-study) options="--subintervals --arithmetic --csv --csv-file --progress --problem --report --print-data --help --version" ;;
+    transient-study) options="--steps --arithmetic --csv --csv-file --progress --problem --report --print-data --help --version" ;;
     *) options="--help --version" ;;
   esac
   COMPREPLY=()

@@ -10,6 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+#include <utility>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 #include "bounds.hpp"
 #include "names.hpp"
@@ -44,21 +50,33 @@ std::optional<float> positive_single(const std::string& text) {
 namespace {
 
 // The options a study tool takes, by their long names.
-enum class option { help, version, csv, list, problem, arithmetic, report, print_data, progress };
+enum class option { help, version, csv, csv_file, list, problem, arithmetic, report, print_data, progress };
+
+// Whether an option takes a value: never, always (as the next word or
+// after '='), or only after '=' (--print-data=N, as --print-data N).
+enum class value { none, required, joined };
 
 struct option_name {
   std::string_view name;
   option what;
-  bool takes_value;
+  value takes;
 };
 
 std::vector<option_name> options_of(const tool_options& tool) {
-  return {{"--help", option::help, false},        {"--version", option::version, false},
-          {"--csv", option::csv, false},          {tool.list_option, option::list, true},
-          {"--problem", option::problem, true},   {"--arithmetic", option::arithmetic, true},
-          {"--report", option::report, true},     {"--print-data", option::print_data, true},
-          {"--progress", option::progress, false}};
+  return {{"--help", option::help, value::none},
+          {"--version", option::version, value::none},
+          {"--csv", option::csv, value::none},
+          {"--csv-file", option::csv_file, value::required},
+          {tool.list_option, option::list, value::required},
+          {"--problem", option::problem, value::required},
+          {"--arithmetic", option::arithmetic, value::required},
+          {"--report", option::report, value::required},
+          {"--print-data", option::print_data, value::joined},
+          {"--progress", option::progress, value::none}};
 }
+
+// The short options: -h alone, for --help.
+constexpr std::string_view short_options = "h";
 
 // "unrecognized option '--subinterval'; did you mean '--subintervals'?"
 std::string unrecognized(std::string_view word, const std::vector<option_name>& known) {
@@ -67,6 +85,16 @@ std::string unrecognized(std::string_view word, const std::vector<option_name>& 
   const std::string_view nearest = nearest_name(word, names);
   return "unrecognized option '" + recout::printable(word) + "'" +
          (nearest.empty() ? "" : "; did you mean '" + std::string(nearest) + "'?");
+}
+
+// The character of `word` that starts at `at`, whole: a letter outside
+// ASCII is named as it is written, not by its first byte.
+std::string_view character_at(std::string_view word, std::size_t at) {
+  std::size_t end = at + 1;
+  if (static_cast<unsigned char>(word[at]) >= 0xC0) {
+    while (end < word.size() && end - at < 4 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) ++end;
+  }
+  return word.substr(at, end - at);
 }
 
 int program_number(const std::string& word) {
@@ -126,17 +154,24 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
       options_end = true;
       continue;
     }
-    if (word == "-h") {
+    if (word[1] != '-') {
+      // A bundle of short options is taken letter by letter, as getopt
+      // takes it. The one short option, -h, answers at once, as "--help 9"
+      // does, so that the first letter decides: -hv prints the usage, -vh
+      // names 'v'.
+      const std::string_view letter = character_at(word, 1);
+      if (letter.size() != 1 || short_options.find(letter[0]) == std::string_view::npos) {
+        throw refused("invalid option -- '" + recout::printable(letter) + "'");
+      }
       line.help = true;
       return line;
     }
-    if (word[1] != '-') throw refused("invalid option -- '" + recout::printable(word.substr(1, 1)) + "'");
     const std::size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
     const auto found = std::find_if(known.begin(), known.end(), [&](const option_name& o) { return o.name == name; });
     if (found == known.end()) throw refused(unrecognized(name, known));
     std::string value;
-    if (found->takes_value) {
+    if (found->takes == value::required) {
       if (equals != std::string::npos) {
         value = word.substr(equals + 1);
       } else if (k + 1 < arguments.size()) {
@@ -146,6 +181,8 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
       } else {
         throw refused("option '" + name + "' requires an argument");
       }
+    } else if (found->takes == value::joined && equals != std::string::npos) {
+      operands.push_back(word.substr(equals + 1));
     } else if (equals != std::string::npos) {
       throw refused("option '" + name + "' doesn't allow an argument");
     }
@@ -158,6 +195,14 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
         return line;
       case option::csv:
         line.csv = true;
+        break;
+      case option::csv_file:
+        if (value.empty()) throw refused("--csv-file needs the name of a file");
+        if (value == "-") {
+          throw refused("--csv-file writes the CSV to a file beside the text on standard output, not to standard "
+                        "output itself: --csv writes it there alone");
+        }
+        line.csv_file = value;
         break;
       case option::list:
         if (!value.empty() && value.back() == ',' && k + 1 < arguments.size() && !arguments[k + 1].empty() &&
@@ -187,19 +232,17 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
         line.report_destination = arguments[++k];
         break;
       case option::print_data:
-        line.print_data = program_number(value);
+        line.print_data = true;
         break;
       case option::progress:
         line.progress = true;
         break;
     }
   }
-  if (line.print_data != 0) {
-    if (!operands.empty() || !line.problem_file.empty() || line.list_given || line.csv || line.arithmetic_given ||
-        line.report || line.progress) {
-      throw refused("--print-data N writes program N's data alone: it takes no other argument or option");
-    }
-    return line;
+  const bool study_options =
+      line.list_given || line.csv || !line.csv_file.empty() || line.arithmetic_given || line.progress;
+  if (line.print_data && (operands.size() > 1 || study_options || line.report)) {
+    throw refused("--print-data writes the data of N or of --problem FILE alone: it takes no other argument or option");
   }
   if (operands.size() > 1) throw refused("unexpected argument \"" + recout::printable(operands[1]) + "\"");
   if (operands.size() == 1) {
@@ -208,11 +251,20 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
     }
     line.program = program_number(operands[0]);
   } else if (line.problem_file.empty()) {
-    throw refused("give N (the " + tool.family + " program, 1 to 4) or --problem FILE; --help shows the usage");
+    throw refused(line.print_data
+                      ? "--print-data needs N (the " + tool.family + " program, 1 to 4) or --problem FILE"
+                      : "give N (the " + tool.family + " program, 1 to 4) or --problem FILE; --help shows the usage");
   }
-  if (line.report && (line.list_given || line.csv || line.arithmetic_given || line.progress)) {
+  if (line.report && study_options) {
     throw refused("--report writes the program's report alone: it takes no " + tool.list_option +
-                  ", --csv, --arithmetic or --progress");
+                  ", --csv, --csv-file, --arithmetic or --progress");
+  }
+  if (line.csv && !line.csv_file.empty()) {
+    throw refused("give --csv (the CSV alone, on standard output) or --csv-file FILE (the CSV to FILE, beside the "
+                  "text), not both");
+  }
+  if (!line.csv_file.empty() && line.csv_file == line.problem_file) {
+    throw refused("--csv-file " + recout::printable(line.csv_file) + " would overwrite the problem file it studies");
   }
   return line;
 }
@@ -220,10 +272,11 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
 std::string usage_of(const tool_options& tool) {
   const std::string& n = tool.name;
   const std::string indent(n.size() + 7, ' ');
-  const std::string study_options = " [" + tool.list_option + " LIST] [--arithmetic WHICH] [--csv] [--progress]\n";
+  const std::string study_options =
+      " [" + tool.list_option + " LIST] [--arithmetic WHICH] [--csv | --csv-file FILE] [--progress]\n";
   return "usage: " + n + " N" + study_options + indent + n + " --problem FILE" + study_options + indent + n +
-         " (N | --problem FILE) --report " + tool.size_word + " DEST\n" + indent + n + " --print-data N\n" + indent +
-         n + " -h | --help | --version\n" +
+         " (N | --problem FILE) --report " + tool.size_word + " DEST\n" + indent + n +
+         " (N | --problem FILE) --print-data\n" + indent + n + " -h | --help | --version\n" +
          "  N               the " + tool.family + " program, 1 to 4, with its built-in data\n" +
          "  --problem FILE  a program with the data of FILE, as --print-data writes it (at most " +
          std::to_string(max_problem_bytes) + " bytes)\n" +
@@ -232,9 +285,11 @@ std::string usage_of(const tool_options& tool) {
          "                  program: the program's single-precision arithmetic (the default);\n"
          "                  ideal: the same rule in the extended type throughout; both: the two side by side\n"
          "  --csv           " + tool.csv_help + "\n" +
+         "  --csv-file FILE the same CSV written to FILE, and the text on standard output, from one run\n"
          "  --progress      lines \"progress P%\" on standard error as the study advances, P from 0 to 100\n" +
          "  --report " + tool.size_word + " DEST\n" + tool.report_help +
-         "  --print-data N  program N's built-in data as a problem file, on standard output\n";
+         "  --print-data    the data of N or of FILE as a problem file, each value as the tool reads it, on\n"
+         "                  standard output\n";
 }
 
 int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors) {
@@ -245,6 +300,73 @@ int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors) {
   std::fprintf(errors, "%s: standard output: write failed: %s\n", tool.c_str(),
                error != 0 ? std::strerror(error) : "an earlier write failed");
   return 1;
+}
+
+namespace {
+
+// Whether the regular file at `path` is the one open on the descriptor
+// `fd` (0 or 1). A device may be both, and is not the same file in this
+// sense: writing to /dev/null twice loses nothing.
+bool is_standard_stream(int fd, const std::filesystem::path& path) {
+#if defined(_WIN32)
+  (void)fd;
+  (void)path;
+  return false;  // the system's file ids are not at hand here
+#else
+  struct stat open_file {};
+  struct stat named {};
+  if (fstat(fd, &open_file) != 0 || stat(path.c_str(), &named) != 0) return false;
+  return S_ISREG(open_file.st_mode) && open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+#endif
+}
+
+}  // namespace
+
+csv_output::csv_output(const command_line& line) : name_(line.csv_file) {
+  if (name_.empty()) return;
+  const std::string shown = recout::printable(name_);
+  const std::filesystem::path path = support::path_of(name_);
+  // Names that differ but reach one file: links, "./", the file given on
+  // standard input.
+  std::error_code error;
+  if (!line.problem_file.empty() && line.problem_file != "-" &&
+      std::filesystem::equivalent(path, support::path_of(line.problem_file), error)) {
+    throw refused("--csv-file " + shown + " would overwrite the problem file it studies");
+  }
+  if (line.problem_file == "-" && is_standard_stream(0, path)) {
+    throw refused("--csv-file " + shown + " would overwrite the problem file it studies, given on standard input");
+  }
+  if (is_standard_stream(1, path)) {
+    throw refused("--csv-file " + shown + " is the file of standard output, where the text goes");
+  }
+  errno = 0;
+#if defined(_WIN32)
+  file_ = _wfopen(path.c_str(), L"wb");
+#else
+  file_ = std::fopen(path.c_str(), "wb");
+#endif
+  if (file_ == nullptr) {
+    const int reason = errno;
+    throw unwritable(shown + ": cannot write: " + (reason != 0 ? std::strerror(reason) : "cannot open"));
+  }
+}
+
+csv_output::~csv_output() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void csv_output::finish() {
+  if (file_ == nullptr) return;
+  errno = 0;
+  const bool written = std::fflush(file_) == 0 && !std::ferror(file_);
+  int reason = errno;
+  std::FILE* const file = std::exchange(file_, nullptr);
+  errno = 0;
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed) return;
+  if (written) reason = errno;
+  throw unwritable(recout::printable(name_) + ": write failed: " +
+                   (reason != 0 ? std::strerror(reason) : "an earlier write failed"));
 }
 
 int run_tool(int argc, char** argv, const tool_options& options,
@@ -267,6 +389,9 @@ int run_tool(int argc, char** argv, const tool_options& options,
   } catch (const refused& r) {
     std::fprintf(stderr, "%s: %s\n", tool.c_str(), r.what());
     return 2;
+  } catch (const unwritable& u) {
+    std::fprintf(stderr, "%s: %s\n", tool.c_str(), u.what());
+    return 1;
   }
   return finish_output(stdout, tool, stderr);
 }

@@ -3,6 +3,7 @@
 // options. A command line the tool refuses ends the run with one line
 // naming the problem and exit status 2; --help prints the usage on standard
 // output with status 0, as --version prints the tool's name and version.
+// An output the tool cannot write ends it with one line and status 1.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,13 @@ namespace study {
 // A command line or a problem file the tool refuses, with the message that
 // names the problem.
 class refused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An output that cannot be written, with the message that names it and
+// why: status 1.
+class unwritable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -49,13 +57,14 @@ struct command_line {
   std::vector<std::string> list;   // the items of the list option, if given
   bool list_given = false;
   bool csv = false;
+  std::string csv_file;            // --csv-file FILE: the CSV to FILE, beside the text on standard output
   arithmetic_choice arithmetic = arithmetic_choice::program;
   bool arithmetic_given = false;
   bool progress = false;           // --progress: "progress P%" lines on standard error
   bool report = false;             // --report SIZE DEST: the program's report alone
   std::string report_size;         // a count of subintervals or a step
   std::string report_destination;
-  int print_data = 0;              // --print-data N: program N's data, and nothing else
+  bool print_data = false;         // --print-data: the data of N or of --problem FILE, and nothing else
   bool help = false;               // --help: the usage, and nothing else
   bool version = false;            // --version: the version, and nothing else
 };
@@ -78,6 +87,28 @@ int run_tool(int argc, char** argv, const tool_options& tool,
 // after one line on `errors` naming the failure, also when an earlier write
 // failed and the last ones succeeded.
 int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors);
+
+// The file of --csv-file, opened once the study is known to run (its list
+// and its problem taken), so that a refused command leaves no file behind.
+// Throws refused for a file that is the problem file or standard output
+// itself (the study would overwrite what it reads or interleave its two
+// forms), unwritable for one that cannot be opened or written.
+class csv_output {
+ public:
+  explicit csv_output(const command_line& line);
+  ~csv_output();
+  csv_output(const csv_output&) = delete;
+  csv_output& operator=(const csv_output&) = delete;
+
+  std::FILE* get() const { return file_; }
+  // Writes out and closes the file; throws unwritable where that fails,
+  // also after an earlier write failed.
+  void finish();
+
+ private:
+  std::string name_;
+  std::FILE* file_ = nullptr;
+};
 
 // A whole number written in decimal digits (leading zeros allowed), or
 // nothing. One of more than 18 significant digits reads as 10^18, which is

@@ -24,8 +24,15 @@ inline constexpr std::array<const char*, 5> heat_rule_names{"left", "right", "ce
 // state is stable or unstable; an unstable step ends with a line without a
 // row number, at the time its state left the bound (i and u empty where
 // the arithmetic faulted there). arithmetic is program or ideal; t1 is the
-// time the source is switched off; program as above.
+// time the source is switched off; program as above; h_limit is the rule's
+// stability limit h* for the circuit as the program holds it, in seconds,
+// the same on every line: above it the rule magnifies a mode at every step.
 inline constexpr std::string_view transient_csv_header =
+    "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit";
+
+// The same CSV as the tool wrote it before it carried h_limit, which
+// recout-plot still reads: the same columns without the last.
+inline constexpr std::string_view transient_csv_header_without_limit =
     "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program";
 
 }  // namespace study

@@ -14,6 +14,7 @@
 
 #include <recout/arithmetic.hpp>
 
+#include "arithmetic.hpp"
 #include "csv.hpp"
 #include "exact.hpp"
 #include "problem_file.hpp"
@@ -66,7 +67,7 @@ struct exact_answer {
 exact_answer exact_answer_of(const program& p);
 
 // Which arithmetic a result comes from.
-enum class arithmetic { program, ideal };
+using ::study::arithmetic;
 
 // Whether a rule's value at a count shows the rule's error.
 enum class standing {

@@ -34,8 +34,8 @@ const char* passes_word(const rule_result& x) {
   return x.passes < x.passes_needed ? "short" : "extra";
 }
 
-void print_csv(const program& p, const std::vector<std::vector<study_row>>& studies) {
-  std::printf("%s\n", study::heat_csv_header.data());
+void print_csv(std::FILE* out, const program& p, const std::vector<std::vector<study_row>>& studies) {
+  std::fprintf(out, "%s\n", study::heat_csv_header.data());
   for (const auto& rows : studies) {
     for (std::size_t r = 0; r < rule_count; ++r) {
       for (const auto& row : rows) {
@@ -43,11 +43,11 @@ void print_csv(const program& p, const std::vector<std::vector<study_row>>& stud
         const std::string place = number(breakpoint_fraction(p, x.subintervals));
         const char* how = arithmetic_name(x.how_computed);
         if (x.how == standing::odd_count || x.how == standing::fault) {
-          std::printf("%s,%d,,,,,,%s,,%s,%s,%s\n", rule_names[r], x.subintervals, passes_word(x), place.c_str(), how,
+          std::fprintf(out, "%s,%d,,,,,,%s,,%s,%s,%s\n", rule_names[r], x.subintervals, passes_word(x), place.c_str(), how,
                       p.name.c_str());
           continue;
         }
-        std::printf("%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", rule_names[r], x.subintervals,
+        std::fprintf(out, "%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", rule_names[r], x.subintervals,
                     number(x.integral).c_str(), number(x.heat).c_str(), number(x.error).c_str(),
                     number(x.relative_error).c_str(), x.order ? number(*x.order).c_str() : "", passes_word(x),
                     x.at_floor ? "yes" : "no", place.c_str(), how, p.name.c_str());
@@ -135,18 +135,18 @@ program program_of(const study::command_line& line) {
 
 int main(int argc, char** argv) {
   return study::run_tool(argc, argv, study::heat_tool(), [](const study::command_line& line) {
-    if (line.print_data != 0) {
-      const program& p = heat_program(line.print_data);
+    const program p = program_of(line);
+    if (line.print_data) {
       std::fputs(study::problem_text(*p.quantities, p.values).c_str(), stdout);
       return;
     }
-    const program p = program_of(line);
     if (line.report) {
       const int count = study::report_count(line);
       study::write_program_report(line, [&] { p.write_report(static_cast<float>(count)); });
       return;
     }
     const std::vector<int> counts = study::subinterval_counts(line, p);
+    study::csv_output csv_file(line);
     const exact_answer exact = exact_answer_of(p);
     std::int64_t work = 0;
     for (const int n : counts) work += n;
@@ -160,9 +160,11 @@ int main(int argc, char** argv) {
       studies.push_back(study_rules(p, counts, exact, arithmetic::ideal, &meter));
     }
     if (line.csv) {
-      print_csv(p, studies);
+      print_csv(stdout, p, studies);
     } else {
       print_text(p, studies, counts, exact);
     }
+    if (csv_file.get() != nullptr) print_csv(csv_file.get(), p, studies);
+    csv_file.finish();
   });
 }

@@ -1,6 +1,7 @@
 // The four transient programs as the study takes them: each with its data
 // as a problem file names them, built in or read from a file.
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "bounds.hpp"
@@ -9,7 +10,7 @@
 #include "transient2.hpp"
 #include "transient3.hpp"
 #include "transient4.hpp"
-#include "transient_study.hpp"
+#include "transient_programs.hpp"
 
 namespace transient::study {
 namespace {
@@ -139,6 +140,43 @@ program transient_program_of(const ::study::problem& file) {
                              " passes");
   }
   return p;
+}
+
+namespace {
+
+// The coefficients as one arithmetic holds them, read in the extended type.
+template <class Q>
+basic_coefficients<extended> widened(const basic_coefficients<Q>& k) {
+  return {k.a_ii, k.b_cpl, k.d_uu, k.g_src};
+}
+
+}  // namespace
+
+matrix matrix_of(const program& p, arithmetic how) {
+  const basic_coefficients<extended> k = how == arithmetic::program ? widened(circuit_coefficients<real>(p.d))
+                                                                    : circuit_coefficients<extended>(p.d);
+  const long double l = p.d.l;
+  const long double c = p.d.c;
+  matrix m{};
+  m.a[0][0] = -k.a_ii / l;
+  m.a[0][1] = -k.b_cpl / l;
+  m.a[1][0] = k.b_cpl / c;
+  m.a[1][1] = -k.d_uu / c;
+  m.drive = k.g_src * static_cast<long double>(p.d.em) / l;
+  return m;
+}
+
+void write_report(const program& p, real step) {
+  switch (p.number) {
+    case 1: transient1::write_report(p.d, step); break;
+    case 2: transient2::write_report(p.d, step); break;
+    case 3: transient3::write_report(p.d, step); break;
+    default: transient4::write_report(p.d, step); break;
+  }
+}
+
+long double passes_at(const program& p, long double step) {
+  return std::trunc((static_cast<long double>(p.d.t2) - p.d.start + step) / step);
 }
 
 }  // namespace transient::study

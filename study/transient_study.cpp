@@ -12,151 +12,6 @@
 #include "transient4.hpp"
 
 namespace transient::study {
-namespace {
-
-using complex = std::complex<long double>;
-
-}  // namespace
-
-complex stability_factor(polynomial r, complex z) {
-  return r == polynomial::two_stage ? 1.0L + z + z * z / 2.0L : 1.0L + z + z * z;
-}
-
-namespace {
-
-// The coefficients as one arithmetic holds them, read in the extended type.
-template <class Q>
-basic_coefficients<extended> widened(const basic_coefficients<Q>& k) {
-  return {k.a_ii, k.b_cpl, k.d_uu, k.g_src};
-}
-
-}  // namespace
-
-matrix matrix_of(const program& p, arithmetic how) {
-  const basic_coefficients<extended> k = how == arithmetic::program ? widened(circuit_coefficients<real>(p.d))
-                                                                    : circuit_coefficients<extended>(p.d);
-  const long double l = p.d.l;
-  const long double c = p.d.c;
-  matrix m{};
-  m.a[0][0] = -k.a_ii / l;
-  m.a[0][1] = -k.b_cpl / l;
-  m.a[1][0] = k.b_cpl / c;
-  m.a[1][1] = -k.d_uu / c;
-  m.drive = k.g_src * static_cast<long double>(p.d.em) / l;
-  return m;
-}
-
-std::array<complex, 2> eigenvalues(const matrix& m) {
-  const long double mean = (m.a[0][0] + m.a[1][1]) / 2;
-  const long double det = m.a[0][0] * m.a[1][1] - m.a[0][1] * m.a[1][0];
-  const complex delta = std::sqrt(complex(mean * mean - det, 0));
-  return {mean - delta, mean + delta};
-}
-
-long double stability_limit(polynomial r, const matrix& m) {
-  // On the negative real axis R is at most 1 in magnitude up to z = -2
-  // (1 + z + z^2/2) or z = -1 (1 + z + z^2).
-  const long double reach = r == polynomial::two_stage ? 2 : 1;
-  long double limit = INFINITY;
-  for (const complex lambda : eigenvalues(m)) {
-    const long double size = std::abs(lambda);
-    if (size == 0) continue;
-    if (lambda.imag() == 0) {
-      limit = std::min(limit, reach / size);
-      continue;
-    }
-    // A complex pair: the first h where |R(h lambda)| passes 1, found on a
-    // fine scan up to |h lambda| = 4 (where |R| > 1 for both rules), then by
-    // bisection.
-    auto above = [&](long double h) { return std::abs(stability_factor(r, h * lambda)) > 1; };
-    const long double last = 4 / size;
-    constexpr int scan = 4096;
-    long double low = 0;
-    long double high = last;
-    for (int k = 1; k <= scan; ++k) {
-      const long double h = last * k / scan;
-      if (above(h)) {
-        high = h;
-        break;
-      }
-      low = h;
-    }
-    for (int k = 0; k < 80; ++k) {
-      const long double mid = (low + high) / 2;
-      (above(mid) ? high : low) = mid;
-    }
-    limit = std::min(limit, low);
-  }
-  return limit;
-}
-
-exact_response::exact_response(const matrix& m, long double omega, long double psi, long double start, long double t1)
-    : m_(m), omega_(omega), psi_(psi), start_(start), t1_(t1) {
-  // The drive is (g_src em / l) sin(omega t + psi) on the current: solve
-  // (i omega - a) z = (drive, 0).
-  const complex m00(-m.a[0][0], omega);
-  const complex m01(-m.a[0][1], 0);
-  const complex m10(-m.a[1][0], 0);
-  const complex m11(-m.a[1][1], omega);
-  const complex det = m00 * m11 - m01 * m10;
-  z_[0] = m11 * m.drive / det;
-  z_[1] = -m10 * m.drive / det;
-  at_start_ = particular(start);
-  at_t1_ = at(t1);
-}
-
-exact_response::value exact_response::particular(long double t) const {
-  const long double phase = omega_ * t + psi_;
-  const complex turn(std::cos(phase), std::sin(phase));
-  return {(z_[0] * turn).imag(), (z_[1] * turn).imag()};
-}
-
-// e^{a t} from: with mean m and q = m^2 - det, e^{a t} is e^{m t} (cosh(d t)
-// + sinh(d t)/d (a - m)) for q = d^2 > 0, the same with cos and sin for
-// q < 0, and e^{m t} (1 + t (a - m)) for q = 0. At t = 0 it is the identity
-// exactly, so the response starts from the zero state exactly.
-exact_response::value exact_response::free_response(const value& from, long double t) const {
-  const long double mean = (m_.a[0][0] + m_.a[1][1]) / 2;
-  const long double det = m_.a[0][0] * m_.a[1][1] - m_.a[0][1] * m_.a[1][0];
-  const long double q = mean * mean - det;
-  long double even = 0;  // the factor of the identity
-  long double odd = 0;   // the factor of a - m
-  if (q > 0) {
-    const long double d = std::sqrt(q);
-    // Written so that neither a large d t nor a small d loses digits.
-    const long double slow = std::exp((mean + d) * t);
-    const long double fast = std::exp((mean - d) * t);
-    even = (slow + fast) / 2;
-    odd = fast * std::expm1(2 * d * t) / (2 * d);
-  } else if (q < 0) {
-    const long double w = std::sqrt(-q);
-    const long double decay = std::exp(mean * t);
-    even = decay * std::cos(w * t);
-    odd = decay * std::sin(w * t) / w;
-  } else {
-    const long double decay = std::exp(mean * t);
-    even = decay;
-    odd = decay * t;
-  }
-  const value x{(m_.a[0][0] - mean) * from.i + m_.a[0][1] * from.u, m_.a[1][0] * from.i + (m_.a[1][1] - mean) * from.u};
-  return {even * from.i + odd * x.i, even * from.u + odd * x.u};
-}
-
-exact_response::value exact_response::at(long double t) const {
-  if (t <= t1_) {
-    const value homogeneous = free_response({-at_start_.i, -at_start_.u}, t - start_);
-    const value p = particular(t);
-    return {homogeneous.i + p.i, homogeneous.u + p.u};
-  }
-  return free_response(at_t1_, t - t1_);
-}
-
-exact_response::value exact_response::forced_slope(long double t) const {
-  const long double phase = omega_ * t + psi_;
-  const complex turn(-omega_ * std::sin(phase), omega_ * std::cos(phase));
-  return {(z_[0] * turn).imag(), (z_[1] * turn).imag()};
-}
-
 state_bound bound_of(const program& p, const exact_response& exact) {
   const long double start = p.d.start;
   const long double span = static_cast<long double>(p.d.t2) - start;
@@ -352,15 +207,6 @@ bool at_floor(const step_run& run, int table, bool after_t1, const worst& progra
          std::fabs(program_worst.u_before - own.u_before) > floor_departure * own.u_before;
 }
 
-void write_report(const program& p, real step) {
-  switch (p.number) {
-    case 1: transient1::write_report(p.d, step); break;
-    case 2: transient2::write_report(p.d, step); break;
-    case 3: transient3::write_report(p.d, step); break;
-    default: transient4::write_report(p.d, step); break;
-  }
-}
-
 long double source_overrun(const program& p, float step, arithmetic how) {
   std::int64_t on = 0;
   if (p.number == 2) {
@@ -375,10 +221,6 @@ long double source_overrun(const program& p, float step, arithmetic how) {
     time_loop<extended>(p.d.start, p.d.t2, step, [&](extended t) { on += t < p.d.t1 ? 1 : 0; });
   }
   return static_cast<long double>(on) * step - (static_cast<long double>(p.d.t1) - p.d.start);
-}
-
-long double passes_at(const program& p, long double step) {
-  return std::trunc((static_cast<long double>(p.d.t2) - p.d.start + step) / step);
 }
 
 worst worst_of(const program& p, const step_run& run, int table) {

@@ -1,111 +1,22 @@
 // The study of a transient program's error: its rows against the exact
 // response of the circuit, at the program's own step and others, in the
-// program's arithmetic or in the rule's own; the rule's stability limit for
-// the circuit; the steps that go unstable; the floor that single precision
-// sets; and what the observed orders say.
+// program's arithmetic or in the rule's own; the steps that go unstable;
+// the floor that the arithmetic sets; and what the observed orders say.
 #pragma once
 
 #include <array>
-#include <complex>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include <recout/arithmetic.hpp>
 
-#include "problem_file.hpp"
 #include "progress.hpp"
-#include "scheme.hpp"
+#include "transient_exact.hpp"
+#include "transient_programs.hpp"
 
 namespace transient::study {
-
-// The step rules' stability polynomials R(z), z = h lambda: one step
-// multiplies a mode of eigenvalue lambda by R(h lambda).
-enum class polynomial {
-  two_stage,  // 1 + z + z^2/2: the trapezoidal predictor-corrector and the midpoint rule
-  reslope,    // 1 + z + z^2: the re-slope rule
-};
-
-std::complex<long double> stability_factor(polynomial r, std::complex<long double> z);
-
-struct program {
-  int number = 1;        // transientN
-  std::string name;
-  const char* rule;      // "trapezoidal predictor-corrector"
-  polynomial stability;
-  int rows_every;        // passes between rows at the program's step
-  transient::data d;     // the circuit, the source and the times
-  // The data, as a problem file lists them.
-  const ::study::program_quantities* quantities;
-  std::vector<float> values;
-};
-
-// transient1 to transient4 with their built-in data, for n = 1 to 4.
-const program& transient_program(int n);
-
-// The programs' quantities, as a problem file names them.
-std::span<const ::study::program_quantities> transient_quantities();
-
-// A program with a problem file's data. Throws ::study::refused, naming the
-// place, for an empty interval, a t1 outside it or a step longer than it.
-program transient_program_of(const ::study::problem& file);
-
-// The program's report at `step`, through recout, as the program writes it.
-void write_report(const program& p, real step);
-
-// Which arithmetic a step is run in.
-enum class arithmetic { program, ideal };
-
-// The circuit's matrix: d/dt (i, u) = a (i, u) + (s / l, 0), from the
-// coefficients as one arithmetic holds them (rounded to single precision in
-// the program's, unrounded in the rule's own).
-struct matrix {
-  long double a[2][2];
-  long double drive;  // g_src em / l: the source term's amplitude on di/dt
-};
-matrix matrix_of(const program& p, arithmetic how);
-
-// The eigenvalues of the circuit's matrix (a real pair or a complex one).
-std::array<std::complex<long double>, 2> eigenvalues(const matrix& m);
-
-// The largest step h with |R(h lambda)| <= 1 for both eigenvalues: above
-// it the rule magnifies a mode at every step.
-long double stability_limit(polynomial r, const matrix& m);
-
-// The circuit's exact response to the program's source (its stored omega
-// and psi), switched off at its stored t1, from zero state at its start: a
-// matrix exponential plus the particular sinusoidal solution while the
-// source is on, and the free response after it.
-class exact_response {
- public:
-  exact_response(const matrix& m, long double omega, long double psi, long double start, long double t1);
-
-  struct value {
-    long double i;
-    long double u;
-  };
-  value at(long double t) const;
-  // d/dt of the particular solution, the response that the source forces.
-  value forced_slope(long double t) const;
-  const matrix& circuit() const { return m_; }
-
- private:
-  value free_response(const value& from, long double t) const;
-  value particular(long double t) const;
-
-  matrix m_;
-  long double omega_;
-  long double psi_;
-  long double start_;
-  long double t1_;
-  // The particular solution is Im(z e^{i(omega t + psi)}) for each state.
-  std::complex<long double> z_[2];
-  value at_start_;  // the particular solution at the start, which the free response cancels
-  value at_t1_;
-};
 
 // One printed row: the program's values and the time its state belongs to.
 struct row {
@@ -215,10 +126,6 @@ step_run run_step(const program& p, float step, arithmetic how = arithmetic::pro
 // of them starts just before t1; near zero where a pass starts at t1.
 // In the rule's own arithmetic the passes start at start + k step.
 long double source_overrun(const program& p, float step, arithmetic how = arithmetic::program);
-
-// The number of passes a program makes at `step`, unrounded: its time runs
-// from start to t2 (transient2's in two intervals that meet at t1).
-long double passes_at(const program& p, long double step);
 
 worst worst_of(const program& p, const step_run& run, int table);
 

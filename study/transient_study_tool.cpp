@@ -116,8 +116,10 @@ void print_text(const program& p, const std::vector<float>& steps, const std::ve
   }
 }
 
-void print_csv(const program& p, const std::vector<study_of>& studies) {
-  std::printf("%s\n", study::transient_csv_header.data());
+void print_csv(std::FILE* out, const program& p, const std::vector<study_of>& studies) {
+  std::fprintf(out, "%s\n", study::transient_csv_header.data());
+  // The limit of the circuit as the program holds it, on every line.
+  const std::string limit = number(stability_limit(p.stability, matrix_of(p, arithmetic::program)));
   for (const study_of& s : studies) {
     const exact_response exact(matrix_of(p, s.how), p.d.omega, p.d.psi, p.d.start, p.d.t1);
     for (const step_run& run : s.runs) {
@@ -125,18 +127,20 @@ void print_csv(const program& p, const std::vector<study_of>& studies) {
       const std::string t1 = number(p.d.t1);
       const char* state = run.unstable ? "unstable" : "stable";
       for (const row& r : run.rows) {
-        std::printf("%s,%d,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", step.c_str(), r.table, r.index,
+        std::fprintf(out, "%s,%d,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", step.c_str(), r.table, r.index,
                     number(r.time).c_str(), number(r.i).c_str(), number(r.u).c_str(), number(r.i_exact).c_str(),
-                    number(r.u_exact).c_str(), state, arithmetic_name(s.how), t1.c_str(), p.name.c_str());
+                    number(r.u_exact).c_str(), state, arithmetic_name(s.how), t1.c_str(), p.name.c_str(),
+                    limit.c_str());
       }
       if (!run.unstable) continue;
       // Where the state left the bound: no row of the program's.
       const exact_response::value v = exact.at(run.left_at);
       const int table = p.number == 2 && run.left_at > p.d.t1 ? 2 : 1;
       const bool finite = !run.faulted && std::isfinite(run.left_i) && std::isfinite(run.left_u);
-      std::printf("%s,%d,,%s,%s,%s,%s,%s,unstable,%s,%s,%s\n", step.c_str(), table, number(run.left_at).c_str(),
+      std::fprintf(out, "%s,%d,,%s,%s,%s,%s,%s,unstable,%s,%s,%s,%s\n", step.c_str(), table, number(run.left_at).c_str(),
                   finite ? number(run.left_i).c_str() : "", finite ? number(run.left_u).c_str() : "",
-                  number(v.i).c_str(), number(v.u).c_str(), arithmetic_name(s.how), t1.c_str(), p.name.c_str());
+                  number(v.i).c_str(), number(v.u).c_str(), arithmetic_name(s.how), t1.c_str(), p.name.c_str(),
+                  limit.c_str());
     }
   }
 }
@@ -150,18 +154,18 @@ program program_of(const study::command_line& line) {
 
 int main(int argc, char** argv) {
   return study::run_tool(argc, argv, study::transient_tool(), [](const study::command_line& line) {
-    if (line.print_data != 0) {
-      const program& p = transient_program(line.print_data);
+    const program p = program_of(line);
+    if (line.print_data) {
       std::fputs(study::problem_text(*p.quantities, p.values).c_str(), stdout);
       return;
     }
-    const program p = program_of(line);
     if (line.report) {
       const float step = study::report_step(line, p);
       study::write_program_report(line, [&] { write_report(p, step); });
       return;
     }
     const std::vector<float> steps = study::study_steps(line, p);
+    study::csv_output csv_file(line);
     std::vector<arithmetic> arithmetics;
     if (line.arithmetic != study::arithmetic_choice::ideal) arithmetics.push_back(arithmetic::program);
     if (line.arithmetic != study::arithmetic_choice::program) arithmetics.push_back(arithmetic::ideal);
@@ -175,9 +179,11 @@ int main(int argc, char** argv) {
       studies.push_back({how, std::move(runs), bound});
     }
     if (line.csv) {
-      print_csv(p, studies);
+      print_csv(stdout, p, studies);
     } else {
       print_text(p, steps, studies);
     }
+    if (csv_file.get() != nullptr) print_csv(csv_file.get(), p, studies);
+    csv_file.finish();
   });
 }

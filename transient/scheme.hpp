@@ -23,14 +23,14 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "support/program_arithmetic.hpp"
+
 namespace transient {
 
 using recout::extended;
 using recout::real;
 
-// True for the program's arithmetic, false for the rule's own.
-template <class Q>
-inline constexpr bool program_arithmetic = std::is_same_v<Q, real>;
+using support::program_arithmetic;
 
 // A program's data: the circuit's elements, the same in every program, and
 // the source and the times, which each program sets as it needs. A study
@@ -53,6 +53,7 @@ struct data {
   real h = 0.0001F;    // with the step
 };
 
+// The coefficients of the two state equations, formed from the elements.
 template <class Q>
 struct basic_coefficients {
   Q a_ii = 0;   // resistance of the coil mesh
@@ -63,40 +64,41 @@ struct basic_coefficients {
 using coefficients = basic_coefficients<real>;
 
 template <class Q = real>
-basic_coefficients<Q> circuit_coefficients(const data& e) {
+basic_coefficients<Q> circuit_coefficients(const data& d) {
   basic_coefficients<Q> k;
-  k.a_ii = e.r1 * e.r2 / (e.r1 + e.r2) + e.r4 + (e.r5 + e.r6) * e.r3 / (e.r5 + e.r6 + e.r3);
-  k.b_cpl = (e.r5 + e.r6) / (e.r5 + e.r6 + e.r3);
-  k.d_uu = 1 / (e.r5 + e.r6 + e.r3);
-  k.g_src = e.r2 / (e.r1 + e.r2);
+  k.a_ii = d.r1 * d.r2 / (d.r1 + d.r2) + d.r4 + (d.r5 + d.r6) * d.r3 / (d.r5 + d.r6 + d.r3);
+  k.b_cpl = (d.r5 + d.r6) / (d.r5 + d.r6 + d.r3);
+  k.d_uu = 1 / (d.r5 + d.r6 + d.r3);
+  k.g_src = d.r2 / (d.r1 + d.r2);
   return k;
 }
 
-// The circuit as the slopes need it.
+// The circuit as the slopes need it: the program's quantities (l, c and the
+// source's em among them) and the coefficients formed from them.
 template <class Q>
 struct basic_circuit {
-  data e;
-  basic_coefficients<Q> k;
+  data quantities;
+  basic_coefficients<Q> coefficients;
 };
 using circuit = basic_circuit<real>;
 
 template <class Q = real>
-basic_circuit<Q> circuit_of(const data& e) {
-  return {e, circuit_coefficients<Q>(e)};
+basic_circuit<Q> circuit_of(const data& d) {
+  return {d, circuit_coefficients<Q>(d)};
 }
 
 // l * di/dt for the source term s; di/dt; and q = c * du/dt.
 template <class Q>
 extended coil_voltage(const basic_circuit<Q>& x, extended s, extended i, extended u) {
-  return s - x.k.a_ii * i - x.k.b_cpl * u;
+  return s - x.coefficients.a_ii * i - x.coefficients.b_cpl * u;
 }
 template <class Q>
 extended slope_i(const basic_circuit<Q>& x, extended s, extended i, extended u) {
-  return coil_voltage(x, s, i, u) / x.e.l;
+  return coil_voltage(x, s, i, u) / x.quantities.l;
 }
 template <class Q>
 extended slope_q(const basic_circuit<Q>& x, extended i, extended u) {
-  return x.k.b_cpl * i - x.k.d_uu * u;
+  return x.coefficients.b_cpl * i - x.coefficients.d_uu * u;
 }
 
 // The state and the stage values of one step.
@@ -119,11 +121,11 @@ void trapezoid_step(basic_state<Q>& s, const basic_circuit<Q>& x, std::type_iden
   const extended f0 = slope_i(x, s0, s.i, s.u);
   const extended q0 = slope_q(x, s.i, s.u);
   s.i1 = s.i + h * f0;
-  s.u1 = s.u + h * q0 / x.e.c;
+  s.u1 = s.u + h * q0 / x.quantities.c;
   const extended f1 = slope_i(x, s_next, s.i1, s.u1);
   const extended q1 = slope_q(x, s.i1, s.u1);
   s.i2 = s.i + (h / 2) * (f0 + f1);
-  s.u2 = s.u + (h / 2) * (q0 + q1) / x.e.c;
+  s.u2 = s.u + (h / 2) * (q0 + q1) / x.quantities.c;
   s.i = s.i2;
   s.u = s.u2;
 }
@@ -151,9 +153,9 @@ void midpoint_step(basic_state<Q>& s, const basic_circuit<Q>& x, std::type_ident
 template <class Q>
 void reslope_step(basic_state<Q>& s, const basic_circuit<Q>& x, std::type_identity_t<Q> h, extended s0) {
   s.i1 = s.i + h * slope_i(x, s0, s.i, s.u);
-  s.u1 = s.u + h * slope_q(x, s.i, s.u) / x.e.c;
+  s.u1 = s.u + h * slope_q(x, s.i, s.u) / x.quantities.c;
   s.i2 = s.i + h * slope_i(x, s0, s.i1, s.u1);
-  s.u2 = s.u + h * slope_q(x, s.i1, s.u1) / x.e.c;
+  s.u2 = s.u + h * slope_q(x, s.i1, s.u1) / x.quantities.c;
   s.i = s.i2;
   s.u = s.u2;
 }

@@ -34,8 +34,8 @@ void run(const transient::data& d, std::type_identity_t<Q> step, std::type_ident
     const Q sw = switch_value<Q>(t, d.t1);
     // Both source terms take this pass's switch value, so the last pass with
     // the source on still takes s_next from the source.
-    const extended s0 = sw * x.k.g_src * x.e.em * std::sin(d.omega * t + d.psi);
-    const extended s_next = sw * x.k.g_src * x.e.em * std::sin(d.omega * (t + step) + d.psi);
+    const extended s0 = sw * x.coefficients.g_src * x.quantities.em * std::sin(d.omega * t + d.psi);
+    const extended s_next = sw * x.coefficients.g_src * x.quantities.em * std::sin(d.omega * (t + step) + d.psi);
     trapezoid_step(s, x, step, s0, s_next);
     watch(t, s);
   });

@@ -34,12 +34,12 @@ void run(const transient::data& d, std::type_identity_t<Q> step, int every, Tabl
   std::int64_t steps = 0;
 
   table(1);
-  const reciprocals unrounded{1 / x.e.l, 1 / x.e.c};
+  const reciprocals unrounded{1 / x.quantities.l, 1 / x.quantities.c};
   std::int64_t pass = 0;
   time_loop<Q>(d.start, d.t1, step, [&](Q t) {
-    const Q e0 = x.e.em * std::sin(d.omega * t + d.psi);
-    const Q e_half = x.e.em * std::sin(d.omega * (t + step / 2) + d.psi);
-    midpoint_step(s, x, step, x.k.g_src * e0, x.k.g_src * e_half, unrounded);
+    const Q e0 = x.quantities.em * std::sin(d.omega * t + d.psi);
+    const Q e_half = x.quantities.em * std::sin(d.omega * (t + step / 2) + d.psi);
+    midpoint_step(s, x, step, x.coefficients.g_src * e0, x.coefficients.g_src * e_half, unrounded);
     ++steps;
     if (++pass % every == 0) row(1, t, s, steps);
     watch(t, s);
@@ -48,7 +48,7 @@ void run(const transient::data& d, std::type_identity_t<Q> step, int every, Tabl
   // The source is removed; the state carries on, the time restarts at t1.
   // This interval divides by l and c through single-precision reciprocals.
   table(2);
-  const reciprocals rounded{Q(1 / x.e.l), Q(1 / x.e.c)};
+  const reciprocals rounded{Q(1 / x.quantities.l), Q(1 / x.quantities.c)};
   pass = 0;
   time_loop<Q>(d.t1, d.t2, step, [&](Q t) {
     midpoint_step(s, x, step, 0, 0, rounded);

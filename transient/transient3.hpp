@@ -32,7 +32,7 @@ void run(const transient::data& d, std::type_identity_t<Q> step, std::type_ident
   basic_state<Q> s;
   rows_before_steps<Q>(d.start, d.t2, step, every, s, row, [&](Q t) {
     const Q sw = switch_value<Q>(t, d.t1);
-    const extended s0 = sw * x.k.g_src * x.e.em * std::sin(d.omega * t + d.psi);
+    const extended s0 = sw * x.coefficients.g_src * x.quantities.em * std::sin(d.omega * t + d.psi);
     reslope_step(s, x, step, s0);
     watch(t, s);
   });

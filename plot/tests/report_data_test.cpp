@@ -100,6 +100,32 @@ TEST(ReadReport, TakesATransientStudy) {
             "\n\n5e-05\t0\t0\t0\t0\t0\tstable\tideal\n");
 }
 
+// The study's CSV carries the rule's stability limit as its last column;
+// a CSV written before it did is read as well, without a limit.
+TEST(ReadReport, TakesATransientStudysStabilityLimit) {
+  const report_data d = read_report(
+      "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit\n"
+      "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,0.00026840655\n"
+      "0.001,1,,0.003,,,0.05,1.5,unstable,program,0.01,transient1,0.00026840655\n");
+  const auto& s = std::get<plot::transient_study>(d);
+  ASSERT_TRUE(s.h_limit);
+  EXPECT_EQ(*s.h_limit, 0.00026840655);
+  EXPECT_EQ(s.rows.size(), 1U);
+  EXPECT_FALSE(std::get<plot::transient_study>(read_report("step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program\n"
+                                                           "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1\n"))
+                   .h_limit);
+  // Under the new header every line has the limit, a finite positive number
+  // (or none, empty).
+  const std::string header = "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit\n";
+  for (const char* row : {"0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1\n",
+                          "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,0\n",
+                          "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,-1e-4\n",
+                          "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,inf\n",
+                          "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,1e-4,1e-4\n"}) {
+    EXPECT_THROW(read_report(header + row), plot::unreadable_line) << row;
+  }
+}
+
 TEST(ReadReport, TakesAHeatStudy) {
   const report_data d = read_report(
       "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"

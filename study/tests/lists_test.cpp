@@ -42,6 +42,8 @@ TEST(CommandLine, TakesNFromOneToFour) {
   EXPECT_EQ(refusal({}), "give N (the heat program, 1 to 4) or --problem FILE; --help shows the usage");
   EXPECT_TRUE(parsed({"--help", "9"}).help);
   EXPECT_TRUE(parsed({"-h", "9"}).help);
+  EXPECT_TRUE(parsed({"-hv"}).help) << "h first: the usage, whatever follows";
+  EXPECT_TRUE(parsed({"1", "-hx", "--fast"}).help);
   EXPECT_TRUE(parsed({"--version", "9"}).version);
   EXPECT_FALSE(parsed({"1", "--csv"}).version);
 }
@@ -58,7 +60,13 @@ TEST(CommandLine, TakesOptionsInTheGnuManner) {
   EXPECT_EQ(parsed({"--", "2"}).program, 2);
   EXPECT_EQ(refusal({"--", "--csv"}), "N must be 1, 2, 3 or 4, not \"--csv\"");
   EXPECT_EQ(parsed({"--problem", "p.toml"}).problem_file, "p.toml");
-  EXPECT_EQ(parsed({"--print-data", "3"}).print_data, 3);
+  EXPECT_TRUE(parsed({"--print-data", "3"}).print_data);
+  EXPECT_EQ(parsed({"--print-data", "3"}).program, 3);
+  EXPECT_EQ(parsed({"--print-data=3"}).program, 3);
+  EXPECT_EQ(parsed({"--problem", "p.toml", "--print-data"}).problem_file, "p.toml");
+  EXPECT_TRUE(parsed({"--print-data", "--problem", "p.toml"}).print_data);
+  EXPECT_EQ(parsed({"1", "--csv-file", "study.csv"}).csv_file, "study.csv");
+  EXPECT_EQ(parsed({"1", "--csv-file=study.csv"}).csv_file, "study.csv");
   EXPECT_TRUE(parsed({"1", "--progress"}).progress);
   EXPECT_FALSE(parsed({"1"}).progress);
   const command_line report = parsed({"2", "--report", "200", "out.txt"});
@@ -87,6 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "unrecognized option '--arithmetics'; did you mean '--arithmetic'?"},
         refusal_case{"UnknownAndFarFromAny", {"1", "--fast"}, "unrecognized option '--fast'"},
         refusal_case{"ShortOption", {"1", "-x"}, "invalid option -- 'x'"},
+        // Short options are taken letter by letter: the first that is no
+        // option is named, and -h answers at once, as --help does.
+        refusal_case{"BundleOfUnknownLetters", {"1", "-vh"}, "invalid option -- 'v'"},
+        refusal_case{"BundleOfALetterBeyondAscii", {"1", "-\u00e9h"}, "invalid option -- '\u00e9'"},
+        refusal_case{"ShortOptionOfAControlCharacter", {"1", "-\x1b"}, "invalid option -- '\\x1b'"},
         refusal_case{"FlagWithValue", {"1", "--csv=yes"}, "option '--csv' doesn't allow an argument"},
         refusal_case{"OptionWithoutValue", {"1", "--arithmetic"}, "option '--arithmetic' requires an argument"},
         refusal_case{"ListWithoutValue", {"1", "--subintervals"}, "--subintervals needs a list"},
@@ -103,16 +116,31 @@ INSTANTIATE_TEST_SUITE_P(
         refusal_case{"ReportWithoutDestination", {"1", "--report", "100"},
                      "--report needs a count of subintervals and a destination: --report COUNT DEST"},
         refusal_case{"ReportWithAList", {"1", "--report", "100", "out.txt", "--subintervals", "100"},
-                     "--report writes the program's report alone: it takes no --subintervals, --csv, --arithmetic or "
-                     "--progress"},
+                     "--report writes the program's report alone: it takes no --subintervals, --csv, --csv-file, "
+                     "--arithmetic or --progress"},
         refusal_case{"ReportWithProgress", {"1", "--report", "100", "out.txt", "--progress"},
-                     "--report writes the program's report alone: it takes no --subintervals, --csv, --arithmetic or "
-                     "--progress"},
+                     "--report writes the program's report alone: it takes no --subintervals, --csv, --csv-file, "
+                     "--arithmetic or --progress"},
         refusal_case{"PrintDataWithProgress", {"--print-data", "2", "--progress"},
-                     "--print-data N writes program N's data alone: it takes no other argument or option"},
+                     "--print-data writes the data of N or of --problem FILE alone: it takes no other argument or option"},
         refusal_case{"PrintDataWithN", {"1", "--print-data", "2"},
-                     "--print-data N writes program N's data alone: it takes no other argument or option"},
+                     "--print-data writes the data of N or of --problem FILE alone: it takes no other argument or option"},
         refusal_case{"PrintDataOfFive", {"--print-data", "5"}, "N must be 1, 2, 3 or 4, not \"5\""},
+        refusal_case{"PrintDataOfNothing", {"--print-data"}, "--print-data needs N (the heat program, 1 to 4) or --problem FILE"},
+        refusal_case{"PrintDataWithCsvFile", {"--print-data", "2", "--csv-file", "x.csv"},
+                     "--print-data writes the data of N or of --problem FILE alone: it takes no other argument or option"},
+        refusal_case{"PrintDataOfNAndProblem", {"--print-data=2", "--problem", "p.toml"},
+                     "give N or --problem FILE, not both (N \"2\")"},
+        refusal_case{"CsvAndCsvFile", {"1", "--csv", "--csv-file", "x.csv"},
+                     "give --csv (the CSV alone, on standard output) or --csv-file FILE (the CSV to FILE, beside the "
+                     "text), not both"},
+        refusal_case{"CsvFileWithoutName", {"1", "--csv-file"}, "option '--csv-file' requires an argument"},
+        refusal_case{"CsvFileOfEmptyName", {"1", "--csv-file="}, "--csv-file needs the name of a file"},
+        refusal_case{"CsvFileIsTheProblem", {"--problem", "p.toml", "--csv-file", "p.toml"},
+                     "--csv-file p.toml would overwrite the problem file it studies"},
+        refusal_case{"ReportWithCsvFile", {"1", "--report", "100", "out.txt", "--csv-file", "x.csv"},
+                     "--report writes the program's report alone: it takes no --subintervals, --csv, --csv-file, "
+                     "--arithmetic or --progress"},
         refusal_case{"EmptyProblemName", {"--problem", ""}, "--problem needs the name of a file"}),
     [](const testing::TestParamInfo<refusal_case>& info) { return std::string(info.param.what); });
 

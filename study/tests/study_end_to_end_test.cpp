@@ -119,22 +119,33 @@ struct transient_case {
 
 class TransientStudy : public testing::TestWithParam<transient_case> {};
 
+// The stability limit that a study's text states: "... up to h = 2.684e-04 s".
+double stated_limit(const std::string& text) {
+  const std::string label = "up to h = ";
+  const std::size_t at = text.find(label);
+  return at == std::string::npos ? 0 : std::stod(text.substr(at + label.size()));
+}
+
 TEST_P(TransientStudy, ShowsTheReportsRowsAtTheProgramsStep) {
   const transient_case& c = GetParam();
   const auto result = run(TRANSIENT_STUDY, {c.n, "--csv"});
   ASSERT_EQ(result.status, 0) << result.err;
   const auto lines = split(result.out, '\n');
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program");
+  EXPECT_EQ(lines[0], "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit");
   const std::string own_step = split(lines[1], ',')[0];
+  const std::string limit = split(lines[1], ',').back();
+  // The limit the text states, to its four digits.
+  EXPECT_NEAR(std::stod(limit), stated_limit(run(TRANSIENT_STUDY, {c.n}).out), 5e-4 * std::stod(limit));
   std::vector<std::vector<std::string>> study_rows;
   for (std::size_t k = 1; k < lines.size(); ++k) {
     auto fields = split(lines[k], ',');
-    ASSERT_EQ(fields.size(), 12U) << lines[k];
+    ASSERT_EQ(fields.size(), 13U) << lines[k];
     EXPECT_EQ(fields[11], "transient" + std::string(c.n));
     EXPECT_EQ(fields[8], "stable");
     EXPECT_EQ(fields[9], "program");
     EXPECT_EQ(fields[10], "0.0099999997764825821");
+    EXPECT_EQ(fields[12], limit) << "the same limit on every line";
     if (fields[0] == own_step) study_rows.push_back(fields);
   }
   const auto report = number_rows(testkit::report_in_file(c.program));
@@ -382,6 +393,15 @@ TEST(BadArguments, AnUnknownOptionIsNamedInOneLine) {
     EXPECT_EQ(help.out.find("usage: " + name + " N ["), 0U) << help.out;
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(run(tool, {"-h"}).out, help.out);
+    // A bundle of short options is taken letter by letter, as getopt
+    // takes it: -h answers at once, and the first letter that is no option
+    // is named.
+    const auto bundle = run(tool, {"-hv"});
+    EXPECT_EQ(bundle.status, 0);
+    EXPECT_EQ(bundle.out, help.out);
+    const auto unknown = run(tool, {"-vh"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, name + ": invalid option -- 'v'\n");
   }
   const auto split_list = run(HEATQUAD_STUDY, {"1", "--subintervals", "100,", "200,", "400"});
   EXPECT_EQ(split_list.status, 2);
@@ -650,7 +670,8 @@ TEST(UnstableStep, IsMarkedAndTheOtherStepsGoOn) {
   std::size_t unstable = 0, left = 0, stable = 0;
   for (std::size_t k = 1; k < lines.size(); ++k) {
     const auto f = split(lines[k], ',');
-    ASSERT_EQ(f.size(), 12U) << lines[k];
+    ASSERT_EQ(f.size(), 13U) << lines[k];
+    EXPECT_EQ(f[12], split(lines[1], ',')[12]) << "the limit on the unstable step's lines too";
     if (f[8] == "unstable") ++unstable;
     if (f[8] == "unstable" && f[2].empty()) {
       ++left;
@@ -733,7 +754,7 @@ TEST(Progress, RisesFromNoneToAllAndLeavesTheOutputAlone) {
 // Each line of the CSV says which arithmetic it comes from; with both, the
 // program's lines come first, then the rule's own.
 TEST(Arithmetic, IsNamedOnEveryLine) {
-  for (const auto& [tool, columns] : {std::pair{HEATQUAD_STUDY, 12U}, std::pair{TRANSIENT_STUDY, 12U}}) {
+  for (const auto& [tool, columns] : {std::pair{HEATQUAD_STUDY, 12U}, std::pair{TRANSIENT_STUDY, 13U}}) {
     const auto both = run(tool, {"2", "--csv", "--arithmetic", "both"});
     ASSERT_EQ(both.status, 0) << both.err;
     const auto lines = split(both.out, '\n');
@@ -752,6 +773,141 @@ TEST(Arithmetic, IsNamedOnEveryLine) {
     const auto alone = run(tool, {"2", "--csv", "--arithmetic", "ideal"});
     EXPECT_EQ(split(alone.out, '\n')[0], lines[0]) << "the same columns";
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> plus(std::vector<std::string> arguments, const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+// --csv-file FILE: the text on standard output and the CSV in FILE from one
+// run, each byte for byte what the run without it and the run with --csv
+// give; the progress told once through.
+TEST(CsvFile, HoldsTheCsvBesideTheText) {
+  const testkit::scratch_directory scratch;
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+      {HEATQUAD_STUDY, {"1"}},
+      {HEATQUAD_STUDY, {"4", "--arithmetic", "both", "--subintervals", "100,300,1000"}},
+      {TRANSIENT_STUDY, {"2"}},
+      {TRANSIENT_STUDY, {"3", "--steps", "5e-4,1e-4", "--arithmetic", "both"}}};
+  for (const auto& [tool, arguments] : cases) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const auto both = run(tool, plus(arguments, {"--csv-file", "study.csv", "--progress"}), "", scratch.path());
+    ASSERT_EQ(both.status, 0) << both.err;
+    const auto text = run(tool, plus(arguments, {"--progress"}));
+    EXPECT_EQ(both.out, text.out);
+    EXPECT_EQ(both.err, text.err) << "the progress of one study";
+    EXPECT_EQ(testkit::read_file(scratch / "study.csv"), run(tool, plus(arguments, {"--csv"})).out);
+  }
+  // The = form, and a file that was there is replaced.
+  const auto joined = run(HEATQUAD_STUDY, {"2", "--csv-file=study.csv"}, "", scratch.path());
+  EXPECT_EQ(joined.status, 0) << joined.err;
+  EXPECT_EQ(testkit::read_file(scratch / "study.csv"), run(HEATQUAD_STUDY, {"2", "--csv"}).out);
+}
+
+// Where the CSV cannot go: one line and status 1 where the file cannot be
+// written, before any study is printed; status 2 where the file would be
+// the problem file or standard output itself, or "-", and a command
+// refused for its list or its problem leaves no file behind.
+TEST(CsvFile, IsRefusedWhereItCannotBeWrittenOrWouldOverwriteTheInput) {
+  const testkit::scratch_directory scratch;
+  const auto nowhere = run(TRANSIENT_STUDY, {"1", "--csv-file", "missing/study.csv"}, "", scratch.path());
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.out, "");
+  EXPECT_EQ(nowhere.err, "transient-study: missing/study.csv: cannot write: No such file or directory\n");
+  const auto dash = run(HEATQUAD_STUDY, {"1", "--csv-file", "-"});
+  EXPECT_EQ(dash.status, 2);
+  EXPECT_EQ(dash.err, "heatquad-study: --csv-file writes the CSV to a file beside the text on standard output, not to "
+                      "standard output itself: --csv writes it there alone\n");
+  EXPECT_EQ(run(HEATQUAD_STUDY, {"1", "--csv", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
+  EXPECT_EQ(run(HEATQUAD_STUDY, {"1", "--report", "100", "NUL", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
+  EXPECT_EQ(run(HEATQUAD_STUDY, {"1", "--print-data", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
+  EXPECT_EQ(run(HEATQUAD_STUDY, {"1", "--subintervals", "0", "--csv-file", "x.csv"}, "", scratch.path()).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(scratch / "x.csv")) << "a refused command made its file";
+
+  const std::string data = run(TRANSIENT_STUDY, {"--print-data", "3"}).out;
+  std::ofstream(scratch / "circuit.toml", std::ios::binary) << data;
+  for (const std::string name : {"circuit.toml", "./circuit.toml"}) {
+    const auto same = run(TRANSIENT_STUDY, {"--problem", "circuit.toml", "--csv-file", name}, "", scratch.path());
+    EXPECT_EQ(same.status, 2) << name;
+    EXPECT_EQ(same.err, "transient-study: --csv-file " + name + " would overwrite the problem file it studies\n");
+  }
+  EXPECT_EQ(testkit::read_file(scratch / "circuit.toml"), data) << "the problem file is kept";
+  if (testkit::posix_host) {
+    const auto piped = run("/bin/sh", {"-c", "\"$0\" --problem - --csv-file circuit.toml < circuit.toml", TRANSIENT_STUDY},
+                           "", scratch.path());
+    EXPECT_EQ(piped.status, 2);
+    EXPECT_EQ(piped.err, "transient-study: --csv-file circuit.toml would overwrite the problem file it studies, given on "
+                         "standard input\n");
+    EXPECT_EQ(testkit::read_file(scratch / "circuit.toml"), data);
+    const auto into_text = run("/bin/sh", {"-c", "\"$0\" 1 --csv-file out.txt > out.txt", HEATQUAD_STUDY}, "", scratch.path());
+    EXPECT_EQ(into_text.status, 2);
+    EXPECT_EQ(into_text.err, "heatquad-study: --csv-file out.txt is the file of standard output, where the text goes\n");
+    const auto full = run(HEATQUAD_STUDY, {"1", "--csv-file", "/dev/full"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "heatquad-study: /dev/full: write failed: No space left on device\n");
+    EXPECT_EQ(full.out, run(HEATQUAD_STUDY, {"1"}).out) << "the text is written all the same";
+    // A device may take both.
+    EXPECT_EQ(run("/bin/sh", {"-c", "\"$0\" 1 --csv-file /dev/null > /dev/null", HEATQUAD_STUDY}).status, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// --print-data with --problem FILE: the file as the tool reads it, in the
+// form of --print-data N, whatever valid TOML spells its values and keys,
+// so that a front end can take a count or a step from the tool's reading.
+TEST(PrintData, WritesAProblemFileAsTheToolReadsIt) {
+  struct spelling {
+    bool heat;
+    std::string key;
+    std::string line;  // replaces the line of the key in program 3's file
+  };
+  const std::vector<spelling> spellings = {
+      {true, "n_steps", "n_steps = 0x64"},       {true, "n_steps", "n_steps = 1_00"},
+      {true, "n_steps", "n_steps = 100.0"},      {true, "n_steps", "\"n_steps\" = 100"},
+      {true, "n_steps", "'n_steps' = 1e2"},      {true, "n_steps", "n_steps = +100"},
+      {true, "n_steps", "n_steps = 0o144"},      {true, "n_steps", "n_steps = 0b1100100"},
+      {true, "resistance", "resistance = 1.880_0  # ohm"},
+      {false, "h", "\"h\" = 1e-4"},               {false, "h", "h = 0.000_1"},
+      {false, "h", "h = 1E-4"},                  {false, "h", "h = 0.00010000000000000000001"},
+      {false, "r1", "\tr1=3e1"}};
+  for (const spelling& s : spellings) {
+    SCOPED_TRACE(s.line);
+    const char* tool = s.heat ? HEATQUAD_STUDY : TRANSIENT_STUDY;
+    const std::string own = run(tool, {"--print-data", "3"}).out;
+    std::string file = own;
+    const std::size_t at = file.find("\n" + s.key + " = ");
+    ASSERT_NE(at, std::string::npos);
+    file.replace(at + 1, file.find('\n', at + 1) - at - 1, s.line);
+    const auto read = run(tool, {"--problem", "-", "--print-data"}, file);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, own);
+  }
+  // A value of one's own comes back as the shortest decimal of its float,
+  // and that file reads back as itself.
+  const testkit::scratch_directory scratch;
+  std::ofstream(scratch / "edited.toml", std::ios::binary)
+      << changed(false, "r1 = 30.000001") + "# a comment of one's own\n";
+  const auto edited = run(TRANSIENT_STUDY, {"--print-data", "--problem", "edited.toml"}, "", scratch.path());
+  ASSERT_EQ(edited.status, 0) << edited.err;
+  EXPECT_EQ(edited.out, changed(false, "r1 = 30.000002            # ohm: series resistance on the source side"));
+  EXPECT_EQ(run(TRANSIENT_STUDY, {"--problem", "-", "--print-data"}, edited.out).out, edited.out);
+  EXPECT_EQ(run(TRANSIENT_STUDY, {"--problem", "edited.toml", "--csv"}, "", scratch.path()).out,
+            run(TRANSIENT_STUDY, {"--problem", "-", "--csv"}, edited.out).out);
+  // A file the study refuses is refused here too, with the same line.
+  const std::string broken = changed(true, "t_end = -1");
+  const auto refused = run(HEATQUAD_STUDY, {"--problem", "-", "--print-data"}, broken);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, run(HEATQUAD_STUDY, {"--problem", "-"}, broken).err);
+  EXPECT_EQ(refused.err, "heatquad-study: standard input:12:9: t_end must lie after t_start\n");
 }
 
 }  // namespace

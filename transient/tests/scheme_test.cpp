@@ -86,14 +86,15 @@ TEST_P(StepRule, ReachesTheRowItsProgramPrints) {
   real t = 0.0F;
   for (int n = 0; n < c.steps; ++n) {
     if (rule == "reslope") {
-      reslope_step(s, x, h, x.k.g_src * x.e.em * std::sin(omega * t + psi));
+      reslope_step(s, x, h, x.coefficients.g_src * x.quantities.em * std::sin(omega * t + psi));
     } else if (rule == "trapezoid") {
-      trapezoid_step(s, x, h, x.k.g_src * x.e.em * std::sin(omega * t + psi),
-                     x.k.g_src * x.e.em * std::sin(omega * (t + h) + psi));
+      trapezoid_step(s, x, h, x.coefficients.g_src * x.quantities.em * std::sin(omega * t + psi),
+                     x.coefficients.g_src * x.quantities.em * std::sin(omega * (t + h) + psi));
     } else {
-      const real e0 = x.e.em * std::sin(omega * t + psi);
-      const real e_half = x.e.em * std::sin(omega * (t + h / 2) + psi);
-      midpoint_step(s, x, h, x.k.g_src * e0, x.k.g_src * e_half, {1 / x.e.l, 1 / x.e.c});
+      const real e0 = x.quantities.em * std::sin(omega * t + psi);
+      const real e_half = x.quantities.em * std::sin(omega * (t + h / 2) + psi);
+      midpoint_step(s, x, h, x.coefficients.g_src * e0, x.coefficients.g_src * e_half,
+                    {1 / x.quantities.l, 1 / x.quantities.c});
     }
     t = t + h;
   }

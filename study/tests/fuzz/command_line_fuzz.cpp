@@ -42,22 +42,29 @@ void read_as(const std::vector<std::string>& arguments, const study::tool_option
   }
   // --help and --version ask for a text and nothing else; neither is taken
   // unless it was given.
-  if (line.help && !given(arguments, {"--help", "-h"})) testkit::fuzz_finding("--help taken without being given");
+  // -h is --help, also as the first letter of a bundle (-hv).
+  const bool help_given =
+      given(arguments, {"--help"}) || std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+        return a.size() >= 2 && a[0] == '-' && a[1] == 'h';
+      });
+  if (line.help && !help_given) testkit::fuzz_finding("--help taken without being given");
   if (line.version && !given(arguments, {"--version"})) testkit::fuzz_finding("--version taken without being given");
   if (line.help || line.version) return;
-  if (line.print_data != 0) {
-    if (line.print_data < 1 || line.print_data > 4) testkit::fuzz_finding("--print-data of another program taken");
-    if (line.program != 0 || !line.problem_file.empty() || line.list_given || line.report) {
+  if (line.print_data) {
+    if (line.list_given || line.report || line.csv || !line.csv_file.empty() || line.progress) {
       testkit::fuzz_finding("--print-data taken with more to do");
     }
-    return;
   }
   if (line.problem_file.empty() == (line.program == 0)) testkit::fuzz_finding("neither or both of N and --problem");
   if (line.program != 0 && (line.program < 1 || line.program > 4)) {
     testkit::fuzz_finding("N = " + std::to_string(line.program) + " taken");
   }
-  if (line.report && (line.list_given || line.csv || line.arithmetic_given)) {
+  if (line.report && (line.list_given || line.csv || !line.csv_file.empty() || line.arithmetic_given)) {
     testkit::fuzz_finding("--report taken with a study's options");
+  }
+  if (line.csv && !line.csv_file.empty()) testkit::fuzz_finding("--csv taken with --csv-file");
+  if (line.csv_file == "-" || (!line.csv_file.empty() && line.csv_file == line.problem_file)) {
+    testkit::fuzz_finding("--csv-file " + line.csv_file + " taken");
   }
   for (const std::string& item : line.list) {
     if (item.empty()) testkit::fuzz_finding("an empty item of " + tool.list_option + " taken");

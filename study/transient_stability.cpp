@@ -1,0 +1,61 @@
+#include "transient_stability.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace transient::study {
+namespace {
+
+using complex = std::complex<long double>;
+
+}  // namespace
+
+complex stability_factor(polynomial r, complex z) {
+  return r == polynomial::two_stage ? 1.0L + z + z * z / 2.0L : 1.0L + z + z * z;
+}
+
+std::array<complex, 2> eigenvalues(const matrix& m) {
+  const long double mean = (m.a[0][0] + m.a[1][1]) / 2;
+  const long double det = m.a[0][0] * m.a[1][1] - m.a[0][1] * m.a[1][0];
+  const complex delta = std::sqrt(complex(mean * mean - det, 0));
+  return {mean - delta, mean + delta};
+}
+
+long double stability_limit(polynomial r, const matrix& m) {
+  // On the negative real axis R is at most 1 in magnitude up to z = -2
+  // (1 + z + z^2/2) or z = -1 (1 + z + z^2).
+  const long double reach = r == polynomial::two_stage ? 2 : 1;
+  long double limit = INFINITY;
+  for (const complex lambda : eigenvalues(m)) {
+    const long double size = std::abs(lambda);
+    if (size == 0) continue;
+    if (lambda.imag() == 0) {
+      limit = std::min(limit, reach / size);
+      continue;
+    }
+    // A complex pair: the first h where |R(h lambda)| passes 1, found on a
+    // fine scan up to |h lambda| = 4 (where |R| > 1 for both rules), then by
+    // bisection.
+    auto above = [&](long double h) { return std::abs(stability_factor(r, h * lambda)) > 1; };
+    const long double last = 4 / size;
+    constexpr int scan = 4096;
+    long double low = 0;
+    long double high = last;
+    for (int k = 1; k <= scan; ++k) {
+      const long double h = last * k / scan;
+      if (above(h)) {
+        high = h;
+        break;
+      }
+      low = h;
+    }
+    for (int k = 0; k < 80; ++k) {
+      const long double mid = (low + high) / 2;
+      (above(mid) ? high : low) = mid;
+    }
+    limit = std::min(limit, low);
+  }
+  return limit;
+}
+
+}  // namespace transient::study
