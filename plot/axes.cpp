@@ -34,30 +34,30 @@ log_axis::log_axis(double low, double high, double margin, bool whole) : whole_(
   for (int e = first; e <= last; ++e) {
     for (int d = 1; d <= 9; ++d) all.push_back({digit_at(d, e), rank_of(d)});
   }
-  // At least two ticks of the best rank that gives two: where even every
-  // digit gives fewer, the range grows to the nearest digits outside it.
-  for (int rank = 0; rank <= 2; ++rank) {
-    const auto inside = std::count_if(all.begin(), all.end(), [&](const auto& t) {
-      return t.second <= rank && t.first >= low_ && t.first <= high_;
-    });
-    if (inside >= 2 || rank == 2) {
-      if (inside < 2) {
-        const auto below = std::find_if(all.rbegin(), all.rend(), [&](const auto& t) { return t.first <= low_; });
-        const auto above = std::find_if(all.begin(), all.end(), [&](const auto& t) { return t.first >= high_; });
-        if (inside == 0 || below->first < low_) low_ = below->first;
-        if (std::count_if(all.begin(), all.end(), [&](const auto& t) { return t.first >= low_ && t.first <= high_; }) < 2) {
-          high_ = above->first;
-        }
-      }
-      for (const auto& t : all) {
-        if (t.second <= rank && t.first >= low_ && t.first <= high_) {
-          ticks_.push_back(t.first);
-          ranks_.push_back(t.second);
-        }
-      }
-      break;
+  // Every digit inside the range; where it holds fewer than two, the range
+  // grows to the nearest digits outside it.
+  const auto inside = [&] {
+    return std::count_if(all.begin(), all.end(), [&](const auto& t) { return t.first >= low_ && t.first <= high_; });
+  };
+  if (inside() < 2) {
+    const auto below = std::find_if(all.rbegin(), all.rend(), [&](const auto& t) { return t.first <= low_; });
+    const auto above = std::find_if(all.begin(), all.end(), [&](const auto& t) { return t.first >= high_; });
+    if (inside() == 0 || below->first < low_) low_ = below->first;
+    if (inside() < 2) high_ = above->first;
+  }
+  for (const auto& t : all) {
+    if (t.first >= low_ && t.first <= high_) {
+      ticks_.push_back(t.first);
+      ranks_.push_back(t.second);
     }
   }
+}
+
+void log_axis::prefer(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  std::erase_if(values, [&](double v) { return !(v >= low_ && v <= high_); });
+  preferred_ = std::move(values);
 }
 
 std::string log_axis::label(double value) const {
@@ -93,8 +93,9 @@ std::vector<double> log_axis::ticks(double length, double room) const {
     }
     return kept;
   };
-  // The most ticks that fit; where none fit, the fewest, thinned to every
-  // k-th, the first and the last kept.
+  if (preferred_.size() >= 2 && preferred_.size() <= fit && apart(preferred_)) return preferred_;
+  // The most ticks that fit; where none fit, the fewest of two or more,
+  // thinned to every k-th, the first and the last kept.
   std::vector<double> fewest;
   for (int rank = 2; rank >= 0; --rank) {
     std::vector<double> kept = of_rank(rank);
@@ -111,13 +112,13 @@ std::vector<double> log_axis::ticks(double length, double room) const {
   return {fewest.front(), fewest.back()};
 }
 
-std::string log_axis::commands(const char* axis, double length, double room) const {
+std::string log_axis::commands(const char* axis, double length, double room, bool labelled) const {
   const std::string a = axis;
   std::string s = "set logscale " + a + "\nset " + a + "range [" + number_text(low_) + ":" + number_text(high_) +
                   "]\nset " + a + "tics (";
   const std::vector<double> shown = ticks(length, room);
   for (std::size_t k = 0; k < shown.size(); ++k) {
-    s += (k > 0 ? ", " : "") + quoted(label(shown[k])) + " " + number_text(shown[k]);
+    s += (k > 0 ? ", " : "") + quoted(labelled ? label(shown[k]) : "") + " " + number_text(shown[k]);
   }
   return s + ")\nset m" + a + "tics default\n";
 }

@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include <recout/cp866.hpp>
+
 #include "columns.hpp"
+#include "heatquad/texts.hpp"
 #include "layout.hpp"
 #include "picture.hpp"
 
@@ -19,6 +22,21 @@ std::string scientific(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6e", value);
   return text;
+}
+
+// A rule's name under its point: the report's own label in Russian, its
+// English name in English.
+std::string rule_name(const frame& f, const std::string& label) {
+  if (f.lang == language::ru) return label;
+  static constexpr const char* english[] = {"left rectangles", "right rectangles", "central rectangles", "trapezoids",
+                                            "Simpson's rule"};
+  const auto& labels = heatquad::texts::rule_labels;
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    std::string own = recout::utf8_from_cp866(labels[k].view());
+    own.erase(own.find_last_not_of(' ') + 1);
+    if (own == label) return english[k];
+  }
+  return label;
 }
 
 }  // namespace
@@ -47,7 +65,7 @@ picture heat_rules_picture(const heat_rules& data, const request& r, const known
   std::vector<std::vector<std::string>> names;
   std::size_t name_lines = 1, name_chars = 0;
   for (const rule_heat& rule : data.rules) {
-    names.push_back(wrapped(rule.label, category_chars));
+    names.push_back(wrapped(rule_name(f, rule.label), category_chars));
     name_lines = std::max(name_lines, names.back().size());
     for (const std::string& line : names.back()) name_chars = std::max(name_chars, characters(line));
   }
@@ -75,7 +93,7 @@ picture heat_rules_picture(const heat_rules& data, const request& r, const known
   const double y_low = low - room * total;
   const double y_high = high + room * total;
   // The axis of rules: room at the ends for half a value's width.
-  const double value_px = 13 * char_px;
+  const double value_px = 12 * char_px;
   const double unit = l.plot_width() / static_cast<double>(n);
   const double end = std::max(0.5, 0.5 * value_px / std::max(unit, 1.0) + 0.1);
 
@@ -85,9 +103,11 @@ picture heat_rules_picture(const heat_rules& data, const request& r, const known
   for (std::size_t k = 0; k < n; ++k) s += (k > 0 ? ", " : "") + quoted_lines(names[k]) + " " + std::to_string(k);
   s += ")\nset grid noxtics\n";
   // The value, and the error against the exact heat where it is known.
-  const std::string value = exact ? "(sprintf('%.6e " + joules + "\\n%+.3f %%', $2, 100 * ($2 - " +
-                                        number_text(*exact) + ") / " + number_text(*exact) + "))"
-                                  : "(sprintf('%.6e " + joules + "', $2))";
+  // The value without its unit, which the axis's label gives, so that
+  // neighbours' values stay apart.
+  const std::string value = exact ? "(sprintf('%.6e\\n%+.3f %%', $2, 100 * ($2 - " + number_text(*exact) + ") / " +
+                                        number_text(*exact) + "))"
+                                  : "(sprintf('%.6e', $2))";
   const double reference = exact.value_or(low);
   std::string plot = "plot ";
   if (exact) {

@@ -115,7 +115,10 @@ picture heat_study_picture(const heat_study& data, const request& r) {
     legend.push_back({left_out, "", ""});
   }
 
-  const log_axis x(low, high, 1.2, true);
+  log_axis x(low, high, 1.2, true);
+  std::vector<double> counts;
+  for (const heat_study_row& row : data.rows) counts.push_back(row.subintervals);
+  x.prefer(counts);
   const log_axis y(e_low, e_high, 1.6);
   panel_texts texts;
   texts.xlabel = in(f, {"subintervals n", "число подынтервалов n"});
@@ -128,7 +131,7 @@ picture heat_study_picture(const heat_study& data, const request& r) {
                  1, {texts}, {legend});
   std::string s = opening(r) + l.title() + l.panel(0) +
                   x.commands("x", l.plot_width(), character_pixels(f) * (static_cast<double>(x.label_chars()) + 2)) +
-                  y.commands("y", l.plot_height(), line_pixels(f) * 1.2) + "plot ";
+                  y.commands("y", l.plot_height(), line_pixels(f) * log_axis::y_room_lines) + "plot ";
   const std::string full = "strcol(4) eq 'full' && strcol(5) eq '-' ? $3 : NaN";
   const std::string floor = "strcol(4) eq 'full' && strcol(5) eq 'floor' ? $3 : NaN";
   const std::string missed = "strcol(4) eq 'missed' ? $3 : NaN";

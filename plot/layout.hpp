@@ -1,9 +1,12 @@
 // Where a picture's panels, their axis labels and their legends go: a grid
 // of panels whose margins hold their tick labels and axis labels at the
-// picture's text size, a title above them and each column's legend below
-// its lowest panel, outside the data. Labels too long for their axis are
-// wrapped, legends take as many columns as fit, so that every text lies
-// inside the picture and none overlaps another.
+// picture's text size, a title above them and the legends outside the
+// data: below the panels (a legend under the column or columns it belongs
+// to) or, for a picture of one panel whose legend is long, beside it.
+// Panels of a column may share their x axis, labelled under the lowest.
+// Labels too long for their axis are wrapped, legends take as many columns
+// as fit, so that every text lies inside the picture and none overlaps
+// another.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +26,8 @@ struct panel_texts {
   std::size_t y2tick_chars = 0;
   std::size_t xtick_chars = 6;
   std::size_t xtick_lines = 1;   // tick labels of more than one line
-  bool label_above = false;      // a label in the margin above the plot
+  bool label_above = false;      // a label in the margin above the plot, under the y label
+  bool x_shared = false;         // the x axis is the next row's panel's: no tick labels or x label here
 };
 
 // One entry of a legend: its text and its sample, a line, a point or both
@@ -42,9 +46,10 @@ class layout {
  public:
   // `panels` row by row, `columns` of them in a row; `legends` holds each
   // column's legend entries (those of a column's panels, shown once, below
-  // its lowest panel).
+  // its lowest panel). `spans`, where given, is the number of columns each
+  // column's legend spans (the columns it covers have none of their own).
   layout(const frame& f, std::string title, std::size_t columns, std::vector<panel_texts> panels,
-         std::vector<std::vector<legend_entry>> legends);
+         std::vector<std::vector<legend_entry>> legends, std::vector<std::size_t> spans = {});
 
   // "set title ..." of the picture, wrapped to its width.
   std::string title() const;
@@ -63,15 +68,27 @@ class layout {
   // that fit on it.
   double plot_width() const { return plot_w_; }
   double plot_height() const { return plot_h_; }
+  // Whether panel k's y label, level above its plot, runs over the part of
+  // the panel from `from` to `to` pixels right of the plot's left edge.
+  bool heading_covers(std::size_t k, double from, double to) const;
+  // Whether the legend stands beside the plot rather than below it.
+  bool legend_beside() const { return beside_; }
 
  private:
   struct legend_place {
     std::size_t key_columns = 1;
-    double text_chars = 0;                   // the width of an entry's text
+    double text_chars = 0;                        // the width of an entry's text
     std::vector<std::vector<std::string>> lines;  // each entry's, wrapped
-    std::vector<double> row_lines;           // the height of each row, in lines
+    std::vector<std::size_t> column;              // each entry's column
+    std::vector<double> offset;                   // and its lines below the column's top
+    double total_lines = 0;                       // the tallest column's
   };
   bool lowest(std::size_t k) const;
+  legend_place place_legend(const std::vector<legend_entry>& entries, double width_chars) const;
+  void margins();
+  void wrap_title();
+  double cell_top(std::size_t row) const;
+  double row_height(std::size_t row) const { return top_[row] + plot_h_ + bottom_[row]; }
 
   frame f_;
   std::string title_;
@@ -80,12 +97,16 @@ class layout {
   std::size_t rows_;
   std::vector<panel_texts> panels_;
   std::vector<std::vector<legend_entry>> legends_;
+  std::vector<std::size_t> spans_;
   std::vector<legend_place> places_;
+  bool beside_ = false;
   // In pixels (a PDF's at 40 a centimetre).
   double width_ = 0, height_ = 0, line_ = 0, char_ = 0;
-  double left_ = 0, right_ = 0, top_ = 0, bottom_ = 0, title_h_ = 0, legend_h_ = 0;
+  double left_ = 0, right_ = 0, title_h_ = 0, legend_h_ = 0, legend_w_ = 0;
+  std::vector<double> top_, bottom_;  // each row's
   double plot_w_ = 0, plot_h_ = 0;
-  std::size_t xlabel_lines_ = 1, ylabel_lines_ = 1, y2label_lines_ = 0;
+  std::size_t ylabel_lines_ = 1, y2label_lines_ = 0;
+  std::vector<std::size_t> xlabel_lines_;  // each row's
 };
 
 }  // namespace plot

@@ -169,18 +169,27 @@ bool csv_number(std::string_view field, double& value) { return support::finite_
 namespace {
 
 // The names of a study's columns that the reader takes, in the order of the
-// tool's own first line; the transient study's stability limit, which older
-// CSVs lack, is taken where it is given.
+// tool's own first line; the transient study's stability limit and bounds,
+// which older CSVs lack, are taken where they are given.
 constexpr std::string_view h_limit_name = "h_limit";
+constexpr std::string_view i_bound_name = "i_bound";
+constexpr std::string_view u_bound_name = "u_bound";
 
 std::vector<std::string_view> names_of(std::string_view header) {
   std::vector<std::string_view> out;
   std::vector<std::string_view> fields;
   split_fields(header, std::string_view::npos, fields);
   for (const std::string_view f : fields) {
-    if (f != h_limit_name) out.push_back(f);
+    if (f != h_limit_name && f != i_bound_name && f != u_bound_name) out.push_back(f);
   }
   return out;
+}
+
+// Where the column `name` stands among `fields`, if it does.
+std::optional<std::size_t> place_of(std::string_view name, const std::vector<std::string_view>& fields) {
+  const auto found = std::find(fields.begin(), fields.end(), name);
+  if (found == fields.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - fields.begin());
 }
 
 const std::vector<std::string_view>& transient_names() {
@@ -215,8 +224,10 @@ bool report_reader::take_header(std::string_view line) {
   if (std::optional<std::vector<std::size_t>> at = places_of(transient_names(), fields)) {
     data_ = transient_study{};
     columns_.at = std::move(*at);
-    const auto limit = std::find(fields.begin(), fields.end(), h_limit_name);
-    if (limit != fields.end()) columns_.h_limit = static_cast<std::size_t>(limit - fields.begin());
+    columns_.h_limit = place_of(h_limit_name, fields);
+    columns_.i_bound = place_of(i_bound_name, fields);
+    columns_.u_bound = place_of(u_bound_name, fields);
+    if (!columns_.i_bound || !columns_.u_bound) columns_.i_bound = columns_.u_bound = std::nullopt;
   } else if (std::optional<std::vector<std::size_t>> at_heat = places_of(heat_names(), fields)) {
     data_ = heat_study{};
     columns_.at = std::move(*at_heat);
@@ -230,9 +241,9 @@ bool report_reader::take_header(std::string_view line) {
 
 void report_reader::take_study_line(std::string_view line) {
   // step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program, and
-  // h_limit where the CSV has it: finite numbers but for the names; a line
-  // without a row number is where an unstable step left the bound, with i
-  // and u empty where the arithmetic faulted there.
+  // h_limit, i_bound and u_bound where the CSV has them: finite numbers but
+  // for the names; a line without a row number is where an unstable step
+  // left the bound, with i and u empty where the arithmetic faulted there.
   auto refuse = [&] { throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line)); };
   std::vector<std::string_view> all;
   if (!split_fields(line, columns_.count, all)) refuse();
@@ -271,8 +282,21 @@ void report_reader::take_study_line(std::string_view line) {
     }
     study.h_limit = limit;
   }
-  take_program(study.program, f[11], line);
   const bool ideal = f[9] == "ideal";
+  if (columns_.i_bound) {
+    // The bounds, the same on every line of an arithmetic.
+    state_bound bound{};
+    if (!csv_number(all[*columns_.i_bound], bound.i) || !(bound.i > 0) || !csv_number(all[*columns_.u_bound], bound.u) ||
+        !(bound.u > 0)) {
+      refuse();
+    }
+    std::optional<state_bound>& held = study.bound[ideal ? 1 : 0];
+    if (held && !(*held == bound)) {
+      throw unreadable_line(line_number_, "a bound other than the first line's of its arithmetic: " + excerpt(line));
+    }
+    held = bound;
+  }
+  take_program(study.program, f[11], line);
   if (left) {
     study.departures.push_back({fields[0], ideal, fields[3], fields[4], fields[5], fields[6], fields[7]});
   } else {

@@ -64,14 +64,23 @@ struct departure {
   double u_exact;
 };
 
+// The bounds of |I| and |U| beyond which the study called a state unstable.
+struct state_bound {
+  double i;
+  double u;
+  bool operator==(const state_bound&) const = default;
+};
+
 // A transient study: the rows of every step, steps in the order they first
 // come, for each arithmetic in turn; where each unstable step left the
 // bound, in the order of the lines; the rule's stability limit for the
-// circuit, where the CSV carries it.
+// circuit and the bounds of each arithmetic (program, ideal), where the
+// CSV carries them.
 struct transient_study {
   std::vector<study_row> rows;
   std::vector<departure> departures;
   std::optional<double> h_limit;
+  std::optional<state_bound> bound[2];
   std::string program;
 };
 
@@ -136,6 +145,7 @@ class report_reader {
   struct columns {
     std::vector<std::size_t> at;  // by the order of the reader's names
     std::optional<std::size_t> h_limit;
+    std::optional<std::size_t> i_bound, u_bound;  // both or neither
     std::size_t count = 0;
   };
 

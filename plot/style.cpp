@@ -139,7 +139,24 @@ double font_points(const frame& f) {
 
 double line_pixels(const frame& f) { return 1.3 * 15.6 * picture_scale(f) * f.font_scale; }
 
-double character_pixels(const frame& f) { return 0.62 * 15.6 * picture_scale(f) * f.font_scale; }
+double character_pixels(const frame& f) {
+  // An average character of the sans font, digits among them: about 0.58 of
+  // the font's size in English text, 0.62 in Russian.
+  const double em = f.lang == language::ru ? 0.62 : 0.58;
+  return em * 15.6 * picture_scale(f) * f.font_scale;
+}
+
+title_place gnuplot_title_place(const frame& f) {
+  switch (f.format) {
+    case picture_format::png:
+      return {0.838 * line_pixels(f), 1.06};
+    case picture_format::svg:
+      return {1.087 * line_pixels(f), 1.28};
+    case picture_format::pdf:
+      break;
+  }
+  return {0.896 * line_pixels(f), 1.05};
+}
 
 std::string title_font(const frame& f) { return "font '," + short_text(std::round(font_points(f) * 12) / 10) + "'"; }
 

@@ -91,6 +91,16 @@ double font_points(const frame& f);
 double line_pixels(const frame& f);
 double character_pixels(const frame& f);
 
+// Where gnuplot sets a plot's title: the unit of its offsets (the
+// terminal's character height) in pixels, and how far, in those units, the
+// title's last line ends above the plot at offset 0; as gnuplot 5.4's
+// cairo and SVG terminals draw them.
+struct title_place {
+  double unit;
+  double bottom_units;
+};
+title_place gnuplot_title_place(const frame& f);
+
 // The title's font, a fifth larger than the rest: "font ',N'".
 std::string title_font(const frame& f);
 

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "axes.hpp"
+#include "bounds.hpp"
 #include "columns.hpp"
 #include "layout.hpp"
 #include "picture.hpp"
@@ -83,6 +84,22 @@ std::vector<std::size_t> drawn_blocks(const std::vector<std::size_t>& stable, co
 
 std::string tsv(double a, double b, double c) { return number_text(a) + '\t' + number_text(b) + '\t' + number_text(c) + '\n'; }
 
+// Russian counts: "1 шаг", "2 шага", "5 шагов".
+const char* russian_plural(std::size_t n, const char* one, const char* few, const char* many) {
+  const std::size_t tens = n % 100;
+  const std::size_t units = n % 10;
+  if (units == 1 && tens != 11) return one;
+  if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return few;
+  return many;
+}
+
+// The stability limit as the study's text writes it, to four digits.
+std::string limit_text(double limit) {
+  char out[32];
+  std::snprintf(out, sizeof out, "%.3e", limit);
+  return out;
+}
+
 }  // namespace
 
 picture transient_study_picture(const transient_study& data, const request& r) {
@@ -145,17 +162,29 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   const step_format step_text(all_steps);
   const std::string seconds = in(f, {" s", " с"});
 
-  // The bound: 1000 times the exact response's peak, as the rows hold it.
-  double peak_i = 0, peak_u = 0;
-  for (const study_row& row : rows) {
-    peak_i = std::max(peak_i, std::fabs(row.i_exact));
-    peak_u = std::max(peak_u, std::fabs(row.u_exact));
+  // The bound: the study's own, of the arithmetic drawn, where the CSV
+  // carries it; else unstable_factor times the exact response's peak as the
+  // rows hold it, which lies below the study's (its peak is taken between
+  // the rows too), and the legend says so.
+  const std::optional<state_bound>& given = data.bound[first_ideal ? 1 : 0];
+  double bound[2] = {0, 0};
+  if (given) {
+    bound[0] = given->i;
+    bound[1] = given->u;
+  } else {
+    double peak_i = 0, peak_u = 0;
+    for (const study_row& row : rows) {
+      peak_i = std::max(peak_i, std::fabs(row.i_exact));
+      peak_u = std::max(peak_u, std::fabs(row.u_exact));
+    }
+    for (const departure& d : data.departures) {
+      peak_i = std::max(peak_i, std::fabs(d.i_exact));
+      peak_u = std::max(peak_u, std::fabs(d.u_exact));
+    }
+    const double factor = static_cast<double>(::study::unstable_factor);
+    bound[0] = factor * peak_i;
+    bound[1] = factor * peak_u;
   }
-  for (const departure& d : data.departures) {
-    peak_i = std::max(peak_i, std::fabs(d.i_exact));
-    peak_u = std::max(peak_u, std::fabs(d.u_exact));
-  }
-  const double bound[2] = {1000 * peak_i, 1000 * peak_u};
 
   // The left panels' data: the exact response from the longest block, each
   // drawn step's |I| and |U| (an unstable one's up to its departure), and
@@ -237,7 +266,9 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     }
   }
 
-  // The legends.
+  // The legends: under the left and middle panels, which draw a step alike,
+  // the steps once each and what those panels mark; under the right ones,
+  // theirs.
   const std::string ideal_words = in(f, {" (ideal arithmetic)", " (идеальная арифметика)"});
   auto step_title = [&](std::size_t k) {
     const block& b = blocks[k];
@@ -249,53 +280,74 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     }
     return t + (b.ideal ? ideal_words : "");
   };
-  std::vector<legend_entry> legends[3];
+  std::vector<legend_entry> time_legend, step_legend;
   const std::string grey = std::string("linecolor rgb '") + reference_grey + "'";
   const std::string exact_title = in(f, {"exact response", "точное решение"});
-  const std::string bound_title = in(f, {"bound (1000 × the exact peak)", "граница (1000 × пик точного)"});
+  const std::string factor = short_text(static_cast<double>(::study::unstable_factor));
+  const std::string bound_title =
+      given ? in(f, {"bound: ", "граница: "}) + factor + in(f, {" × the exact peak", " × пик точного решения"})
+            : in(f, {"bound ≈ ", "граница ≈ "}) + factor +
+                  in(f, {" × the rows' exact peak (the CSV does not give the study's)",
+                         " × пик точного в строках (CSV не даёт границу исследования)"});
   const std::string departure_title = in(f, {"left the bound", "выход за границу"});
-  legends[0].push_back(series_entry(f, exact_title, 0, true, false, 2.5));
-  for (const std::size_t k : states) legends[0].push_back(series_entry(f, step_title(k), style.at(k), true, true, 1.5, 0.6));
-  legends[0].push_back({bound_title, grey + " dashtype 4 linewidth 2", ""});
-  if (any_departure) legends[0].push_back({departure_title, "", "pointtype 3 pointsize " + point_size(f, 2.2) + " linecolor rgb 'black'"});
-  const std::size_t unstable_total = unstable_steps.size();
-  std::string unstable_not_drawn;
-  if (unstable.size() > unstable_drawn) {
-    unstable_not_drawn = "(" + std::to_string(unstable.size() - unstable_drawn) +
-                         in(f, {" more unstable steps not drawn)", " неустойчивых шагов ещё не показано)"});
-    legends[0].push_back({unstable_not_drawn, "", ""});
+  time_legend.push_back(series_entry(f, exact_title, 0, true, false, 2.5));
+  for (const auto& [k, s] : style) time_legend.push_back(series_entry(f, step_title(k), s, true, true, 1.5, 0.6));
+  time_legend.push_back({bound_title, grey + " dashtype 4 linewidth 2", ""});
+  if (any_departure) {
+    time_legend.push_back({departure_title, "", "pointtype 3 pointsize " + point_size(f, 2.2) + " linecolor rgb 'black'"});
   }
-  for (const std::size_t k : drawn) legends[1].push_back(series_entry(f, step_title(k), style.at(k), true, true, 1.5, 0.5));
   const double t1 = rows.empty() ? 0 : rows.front().t1;
   const std::string t1_title = "t1 = " + short_text(t1) + in(f, {" s: source off", " с: источник отключён"});
-  legends[1].push_back({t1_title, grey + " dashtype 2 linewidth 2", ""});
+  time_legend.push_back({t1_title, grey + " dashtype 2 linewidth 2", ""});
+  const bool ru = f.lang == language::ru;
+  std::string unstable_not_drawn;
+  if (unstable.size() > unstable_drawn) {
+    const std::size_t n = unstable.size() - unstable_drawn;
+    unstable_not_drawn = "(" + std::to_string(n) +
+                         (ru ? std::string(" ") + russian_plural(n, "неустойчивый шаг не показан", "неустойчивых шага не показаны",
+                                                                  "неустойчивых шагов не показаны")
+                             : std::string(n == 1 ? " more unstable step not drawn" : " more unstable steps not drawn")) +
+                         ")";
+    time_legend.push_back({unstable_not_drawn, "", ""});
+  }
   std::string not_drawn, left_out;
   if (drawn.size() < stable.size()) {
-    not_drawn = "(" + std::to_string(stable.size() - drawn.size()) + in(f, {" more steps not drawn)", " шагов не показано)"});
-    legends[1].push_back({not_drawn, "", ""});
+    const std::size_t n = stable.size() - drawn.size();
+    not_drawn = "(" + std::to_string(n) +
+                (ru ? std::string(" ") + russian_plural(n, "шаг не показан", "шага не показаны", "шагов не показаны")
+                    : std::string(n == 1 ? " more step not drawn" : " more steps not drawn")) +
+                ")";
+    time_legend.push_back({not_drawn, "", ""});
   }
+  const std::size_t unstable_total = unstable_steps.size();
   if (unstable_total > 0) {
-    left_out = "(" + std::to_string(unstable_total) +
-               (unstable_total == 1 ? in(f, {" unstable step left out)", " неустойчивый шаг не показан)"})
-                                    : in(f, {" unstable steps left out)", " неустойчивых шагов не показано)"}));
-    legends[1].push_back({left_out, "", ""});
+    left_out = "(" + std::string(in(f, {"the errors leave out ", "погрешности без "})) + std::to_string(unstable_total) +
+               (ru ? std::string(" ") + russian_plural(unstable_total, "неустойчивого шага", "неустойчивых шагов",
+                                                       "неустойчивых шагов")
+                   : std::string(unstable_total == 1 ? " unstable step" : " unstable steps")) +
+               ")";
+    time_legend.push_back({left_out, "", ""});
   }
   const std::string before_title = in(f, {"before t1", "до t1"});
   const std::string after_title = in(f, {"after t1", "после t1"});
   for (int b = 0; b < arithmetics; ++b) {
     const bool ideal = both ? b == 1 : errors.front().ideal;
-    legends[2].push_back(series_entry(f, before_title + (ideal ? ideal_words : ""), max_series - 1 - 2 * static_cast<std::size_t>(b), true, true));
-    legends[2].push_back(series_entry(f, after_title + (ideal ? ideal_words : ""), max_series - 2 - 2 * static_cast<std::size_t>(b), true, true));
+    step_legend.push_back(series_entry(f, before_title + (ideal ? ideal_words : ""),
+                                       max_series - 1 - 2 * static_cast<std::size_t>(b), true, true));
+    step_legend.push_back(series_entry(f, after_title + (ideal ? ideal_words : ""),
+                                       max_series - 2 - 2 * static_cast<std::size_t>(b), true, true));
   }
-  if (order > 0 && arithmetics > 0) legends[2].push_back({order_name(f, order), grey + " dashtype 2 linewidth 1.5", ""});
+  if (order > 0 && arithmetics > 0) step_legend.push_back({order_name(f, order), grey + " dashtype 2 linewidth 1.5", ""});
   const std::string unstable_title = in(f, {"unstable step", "неустойчивый шаг"});
-  if (!unstable_steps.empty()) legends[2].push_back({unstable_title, "linecolor rgb 'black' dashtype 3 linewidth 2", ""});
+  if (!unstable_steps.empty()) {
+    step_legend.push_back({unstable_title, "linecolor rgb 'black' dashtype 3 linewidth 2", ""});
+  }
   if (limit) {
-    legends[2].push_back({in(f, {"stability limit h*", "предел устойчивости h*"}),
-                          grey + " dashtype 1 linewidth 3", ""});
+    step_legend.push_back({in(f, {"stability limit h*", "предел устойчивости h*"}), grey + " dashtype 1 linewidth 3", ""});
   }
 
-  // The axes.
+  // The axes: the two panels of a column share their x axis, labelled under
+  // the lower one.
   const log_axis state_axis[2] = {log_axis(std::max(state_span[0].low, state_span[0].high * 1e-7), state_span[0].high, 1.5),
                                   log_axis(std::max(state_span[1].low, state_span[1].high * 1e-7), state_span[1].high, 1.5)};
   const log_axis error_axis[2] = {log_axis(error_span[0].low, error_span[0].high, 1.5),
@@ -316,7 +368,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
       p.ylabel = f.lang == language::ru ? quantities_ru[q][c] : quantities[q][c];
       p.ytick_chars = 5;
       p.xtick_chars = c == 2 ? step_axis.label_chars() : 6;
-      p.label_above = c == 2 && limit.has_value();
+      p.x_shared = q == 0;
       panels.push_back(p);
     }
   }
@@ -325,21 +377,37 @@ picture transient_study_picture(const transient_study& data, const request& r) {
                       in(f, {": the state, the error against time at each step, and the worst error against the step",
                              ": состояние, погрешность во времени на каждом шаге и наибольшая погрешность в "
                              "зависимости от шага"}));
-  const layout l(f, title, 3, panels, {legends[0], legends[1], legends[2]});
-  const double line = line_pixels(f);
+  const std::vector<std::vector<legend_entry>> legends{time_legend, {}, step_legend};
+  const std::vector<std::size_t> spans{2, 1, 1};
   const double chars = character_pixels(f);
 
-  std::string s = opening(r) + l.multiplot();
   // The limit's label above its line, kept within the panel's width: to
-  // one side of the line where it is near an end of the axis.
-  const std::string limit_text = limit ? "h* = " + step_format({*limit})(*limit) + seconds : "";
+  // one side of the line where it is near an end of the axis; in a line of
+  // its own above the plot where the axis's heading would cover it.
+  const std::string limit_label = limit ? "h* = " + limit_text(*limit) + seconds : "";
   std::string limit_place = "center";
+  layout l(f, title, 3, panels, legends, spans);
   if (limit) {
     const double at = std::log(*limit / step_axis.low()) / std::log(step_axis.high() / step_axis.low()) * l.plot_width();
-    const double half = 0.5 * static_cast<double>(characters(limit_text)) * chars;
-    if (at < half) limit_place = "left";
-    if (l.plot_width() - at < half) limit_place = "right";
+    const double width = static_cast<double>(characters(limit_label)) * chars;
+    double from = at - width / 2;
+    if (at < width / 2) {
+      limit_place = "left";
+      from = at;
+    }
+    if (l.plot_width() - at < width / 2) {
+      limit_place = "right";
+      from = at - width;
+    }
+    bool moved = false;
+    for (const std::size_t k : {2U, 5U}) {
+      if (l.heading_covers(k, from, from + width)) panels[k].label_above = moved = true;
+    }
+    if (moved) l = layout(f, title, 3, panels, legends, spans);
   }
+  const double line = line_pixels(f);
+
+  std::string s = opening(r) + l.multiplot();
   // The time axes: tics of a round spacing, as many as their numbers
   // have room for, five at most.
   const double fit = std::clamp(std::floor(l.plot_width() / (chars * 7)), 1.0, 5.0);
@@ -347,17 +415,20 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   const double decade = std::pow(10.0, std::floor(std::log10(rough)));
   const double ratio = rough / decade;
   const double spacing = decade * (ratio <= 1.0001 ? 1 : ratio <= 2.0001 ? 2 : ratio <= 5.0001 ? 5 : 10);
-  const std::string time_axis = "unset logscale x\nset xrange [" + number_text(t_start) + ":" + number_text(t_end) +
-                                "]\nset format x '%g'\nset xtics " + number_text(spacing) + "\nset mxtics default\n";
+  auto time_axis = [&](bool labelled) {
+    return "unset logscale x\nset xrange [" + number_text(t_start) + ":" + number_text(t_end) + "]\nset format x '" +
+           (labelled ? "%g" : "") + "'\nset xtics " + number_text(spacing) + "\nset mxtics default\n";
+  };
   const std::string t1_mark = "set arrow 1 from " + number_text(t1) + ", graph 0 to " + number_text(t1) +
                               ", graph 1 nohead dashtype 2 linewidth 2 linecolor rgb '" + reference_grey + "'\n";
   const std::string departure_size = point_size(f, 2.2);
   for (int q = 0; q < 2; ++q) {
     const std::size_t row = static_cast<std::size_t>(q) * 3;
     const int column = q == 0 ? 2 : 3;  // of |I| or |U| in the left panels' files
+    const bool labelled = q == 1;
 
     // The state.
-    s += l.panel(row) + time_axis + state_axis[q].commands("y", l.plot_height(), line * 1.2);
+    s += l.panel(row) + time_axis(labelled) + state_axis[q].commands("y", l.plot_height(), line * log_axis::y_room_lines);
     std::string plot = "plot 'exact.tsv' using 1:(($" + std::to_string(column) + ") > 0 ? $" + std::to_string(column) +
                        " : NaN) with lines linewidth 2.5 " + line_words(0) + " title " + quoted(l.entry(0, exact_title)) + ", ";
     for (std::size_t k = 0; k < states.size(); ++k) {
@@ -378,11 +449,11 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     const int value = q == 0 ? 3 : 4;  // I or U in data.tsv, its exact value two columns on
     const std::string error = "(abs($" + std::to_string(value) + " - $" + std::to_string(value + 2) + ") > 0 ? abs($" +
                               std::to_string(value) + " - $" + std::to_string(value + 2) + ") : NaN)";
-    s += l.panel(row + 1) + time_axis + error_axis[q].commands("y", l.plot_height(), line * 1.2) + t1_mark;
+    s += l.panel(row + 1) + time_axis(labelled) + error_axis[q].commands("y", l.plot_height(), line * log_axis::y_room_lines) + t1_mark;
     plot = "plot ";
     for (const std::size_t k : drawn) {
       plot += "'data.tsv' index " + std::to_string(k) + " using 2:" + error + " with linespoints linewidth 1.5 pointsize " +
-              point_size(f, 0.5) + " " + style_words(style.at(k)) + " title " + quoted(l.entry(1, step_title(k))) + ", ";
+              point_size(f, 0.6) + " " + style_words(style.at(k)) + " title " + quoted(l.entry(1, step_title(k))) + ", ";
     }
     plot += std::string("keyentry with lines dashtype 2 linewidth 2 linecolor rgb '") + reference_grey + "' title " +
             quoted(l.entry(1, t1_title)) + ", ";
@@ -392,8 +463,8 @@ picture transient_study_picture(const transient_study& data, const request& r) {
 
     // The worst error against the step.
     s += l.panel(row + 2) +
-         step_axis.commands("x", l.plot_width(), chars * (static_cast<double>(step_axis.label_chars()) + 2)) +
-         worst_axis[q].commands("y", l.plot_height(), line * 1.2);
+         step_axis.commands("x", l.plot_width(), chars * (static_cast<double>(step_axis.label_chars()) + 2), labelled) +
+         worst_axis[q].commands("y", l.plot_height(), line * log_axis::y_room_lines);
     int arrow = 10;
     for (const double step : unstable_steps) {
       s += "set arrow " + std::to_string(arrow++) + " from " + number_text(step) + ", graph 0 to " + number_text(step) +
@@ -402,7 +473,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     if (limit) {
       s += "set arrow " + std::to_string(arrow++) + " from " + number_text(*limit) + ", graph 0 to " +
            number_text(*limit) + ", graph 1 nohead dashtype 1 linewidth 3 linecolor rgb '" + reference_grey +
-           "'\nset label 2 " + quoted(limit_text) + " at " + number_text(*limit) + ", graph 1 " + limit_place +
+           "'\nset label 2 " + quoted(limit_label) + " at " + number_text(*limit) + ", graph 1 " + limit_place +
            " offset 0,0.75 textcolor rgb '" + reference_grey + "'\n";
     }
     plot = "plot ";

@@ -676,10 +676,12 @@ namespace {
 // A transient study of the tool's own form, small enough to read: two
 // stable steps, one above the limit that stays within the bound, and an
 // unstable one with its departure; the limit in a last column.
-std::string lecture_csv(bool with_limit) {
+// With `with_bounds`, the study's bounds of |I| and |U| follow.
+std::string lecture_csv(bool with_limit, bool with_bounds = false) {
   const std::string header = "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program";
-  std::string text = header + (with_limit ? ",h_limit\n" : "\n");
-  const std::string limit = with_limit ? ",0.00012850000000000001" : "";
+  std::string text = header + (with_limit ? ",h_limit" : "") + (with_bounds ? ",i_bound,u_bound\n" : "\n");
+  const std::string limit =
+      std::string(with_limit ? ",0.00012850000000000001" : "") + (with_bounds ? ",151.58091216101434,2215.250629777152" : "");
   auto line = [&](const char* step, const char* row, double t, double i, double u, double ie, double ue, const char* state) {
     char numbers[160];
     std::snprintf(numbers, sizeof numbers, "%.17g,%.17g,%.17g,%.17g,%.17g", t, i, u, ie, ue);
@@ -736,10 +738,10 @@ bool has(const std::vector<std::string>& texts, const std::string& text) {
 // The state panels: the exact response, every unstable step up to where it
 // left the bound with its departure marked, the largest stable step within
 // the limit, the step above the limit that stayed within the bound named as
-// such, and the bound at 1000 times the exact peak; the limit drawn and
-// labelled in the panels of the step, apart from the unstable step's mark.
+// such, and the study's bound; the limit drawn and labelled in the panels of
+// the step, apart from the unstable step's mark.
 TEST_F(KeptScript, TheTransientStudyDrawsTheBlowUpAndTheLimit) {
-  draw_csv(lecture_csv(true));
+  draw_csv(lecture_csv(true, true));
   if (IsSkipped()) return;
   const auto states = data("states.tsv");
   // The unstable step (its two rows and the departure), the step above the
@@ -752,18 +754,19 @@ TEST_F(KeptScript, TheTransientStudyDrawsTheBlowUpAndTheLimit) {
   ASSERT_EQ(departures.size(), 1U);
   ASSERT_EQ(departures[0].size(), 1U);
   EXPECT_NEAR(number(departures[0][0][2]), 978.7, 1e-9);
-  const std::vector<std::string> legend = legend_texts(script);
+  std::vector<std::string> legend = legend_texts(script);
   EXPECT_TRUE(has(legend, "h = 2.0e-04 s: unstable")) << script;
   EXPECT_TRUE(has(legend, "h = 1.3e-04 s: above h*, within the bound")) << script;
   EXPECT_TRUE(has(legend, "h = 1.0e-04 s"));
   EXPECT_TRUE(has(legend, "left the bound"));
-  EXPECT_TRUE(has(legend, "bound (1000 × the exact peak)"));
-  // The bound: 1000 times the largest exact |I| and |U| of the rows.
+  EXPECT_TRUE(has(legend, "bound: 1000 × the exact peak")) << script;
+  EXPECT_TRUE(has(legend, "(the errors leave out 1 unstable step)")) << script;
+  // The bound: the study's own, of |I| and of |U|.
   EXPECT_NE(script.find("\nplot 'exact.tsv'"), std::string::npos);
-  EXPECT_NE(script.find(", 100 with lines dashtype 4"), std::string::npos) << script;
-  EXPECT_NE(script.find(", 2000 with lines dashtype 4"), std::string::npos) << script;
+  EXPECT_NE(script.find(", 151.580912 with lines dashtype 4"), std::string::npos) << script;
+  EXPECT_NE(script.find(", 2215.25063 with lines dashtype 4"), std::string::npos) << script;
   // h* in both panels of the step, a solid line apart from the unstable
-  // step's dotted one, with its label.
+  // step's dotted one, with its label, to the study's four digits.
   const std::vector<std::string> lines = lines_of();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.rfind("set label 2 'h* = 1.285e-04 s' at 0.0001285, graph 1 ", 0) == 0; }),
@@ -771,8 +774,15 @@ TEST_F(KeptScript, TheTransientStudyDrawsTheBlowUpAndTheLimit) {
       << script;
   EXPECT_NE(script.find("from 0.0001285, graph 0 to 0.0001285, graph 1 nohead dashtype 1"), std::string::npos);
   EXPECT_NE(script.find("from 0.000199999995, graph 0 to 0.000199999995, graph 1 nohead dashtype 3"), std::string::npos);
-  // An older CSV without the column draws no limit, and no step is named
-  // above it.
+  // A CSV without the study's bounds: the bound of the rows' exact peak,
+  // 1000 times the largest exact |I| and |U| of the rows, named as such.
+  draw_csv(lecture_csv(true));
+  legend = legend_texts(script);
+  EXPECT_TRUE(has(legend, "bound ≈ 1000 × the rows' exact peak (the CSV does not give the study's)")) << script;
+  EXPECT_NE(script.find(", 100 with lines dashtype 4"), std::string::npos) << script;
+  EXPECT_NE(script.find(", 2000 with lines dashtype 4"), std::string::npos) << script;
+  // An older CSV without the limit draws none, and no step is named above
+  // it.
   draw_csv(lecture_csv(false));
   EXPECT_EQ(script.find("h*"), std::string::npos) << script;
 }

@@ -126,6 +126,36 @@ TEST(ReadReport, TakesATransientStudysStabilityLimit) {
   }
 }
 
+// The study's bounds of |I| and |U|, each arithmetic's own, the same on
+// every line of it; a CSV without them (or with one of the two alone) is
+// read without bounds.
+TEST(ReadReport, TakesEachArithmeticsBounds) {
+  const std::string header = "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit,i_bound,u_bound\n";
+  const report_data d = read_report(header +
+                                    "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,0.000268,151.5,2215.25\n"
+                                    "0.001,1,,0.003,,,0.05,1.5,unstable,program,0.01,transient1,0.000268,151.5,2215.25\n"
+                                    "0.0001,1,1,0,0,0,0,0,stable,ideal,0.01,transient1,0.000268,151.6,2215.5\n");
+  const auto& s = std::get<plot::transient_study>(d);
+  ASSERT_TRUE(s.bound[0]);
+  ASSERT_TRUE(s.bound[1]);
+  EXPECT_EQ(s.bound[0]->i, 151.5);
+  EXPECT_EQ(s.bound[0]->u, 2215.25);
+  EXPECT_EQ(s.bound[1]->i, 151.6);
+  EXPECT_EQ(s.bound[1]->u, 2215.5);
+  const report_data one = read_report(
+      "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,i_bound\n"
+      "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,151.5\n");
+  EXPECT_FALSE(std::get<plot::transient_study>(one).bound[0]);
+  for (const char* rows : {"0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,0.000268,,2215.25\n",
+                           "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,0.000268,151.5,0\n",
+                           "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,0.000268,-151.5,2215.25\n",
+                           "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,0.000268,151.5,nan\n",
+                           "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1,0.000268,151.5,2215.25\n"
+                           "0.0001,1,2,0,0,0,0,0,stable,program,0.01,transient1,0.000268,151.5,2215.26\n"}) {
+    EXPECT_THROW(read_report(header + rows), plot::unreadable_line) << rows;
+  }
+}
+
 TEST(ReadReport, TakesAHeatStudy) {
   const report_data d = read_report(
       "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
