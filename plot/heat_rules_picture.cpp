@@ -43,7 +43,9 @@ std::string rule_name(const frame& f, const std::string& label) {
 
 picture heat_rules_picture(const heat_rules& data, const request& r, const known_report& known) {
   const frame& f = r.f;
-  const std::string name = known.program.empty() ? r.source : known.program;
+  const std::string name = known.program.empty() ? r.source
+                           : known.problem.empty() ? known.program
+                                                   : known.program + " (" + known.problem + ")";
   const std::optional<double> exact = known.exact_heat;
   const std::size_t n = data.rules.size();
   const std::string joules = in(f, {"J", "Дж"});
@@ -125,11 +127,16 @@ picture heat_rules_picture(const heat_rules& data, const request& r, const known
     plot += "'data.tsv' every ::" + std::to_string(k) + "::" + std::to_string(k) + " using (" + std::to_string(k) +
             "):2 with points pointsize " + point_size(f, 2.2) + " " + style_words(k) + " notitle, ";
   }
-  // Above a point at or over the exact heat, below one under it.
-  const std::string offset = number_text(0.6 * point_size_pixels(f) / line_pixels(f) + (exact ? 1.4 : 0.9));
+  // Above a point at or over the exact heat, below one under it: clear of
+  // the point (of size 2.2, drawn larger in a PDF) by a fifth of a line, in
+  // gnuplot's units of offset; a label of two lines is set by its first.
+  const double offset_unit = gnuplot_title_place(f).unit;
+  const double clear = (1.6 * point_size_pixels(f) + 0.2 * line_pixels(f)) / offset_unit + 0.55;
+  const std::string above = number_text(std::round((clear + (exact ? 1 : 0)) * 100) / 100);
+  const std::string below = number_text(std::round(clear * 100) / 100);
   plot += "'data.tsv' using 0:($2 >= " + number_text(reference) + " ? $2 : NaN):" + value +
-          " with labels center offset 0," + offset + " notitle, 'data.tsv' using 0:($2 < " + number_text(reference) +
-          " ? $2 : NaN):" + value + " with labels center offset 0,-" + offset + " notitle\n";
+          " with labels center offset 0," + above + " notitle, 'data.tsv' using 0:($2 < " + number_text(reference) +
+          " ? $2 : NaN):" + value + " with labels center offset 0,-" + below + " notitle\n";
   return {s + plot + l.after(0), {{"data.tsv", as_columns(report_data(data))}}};
 }
 

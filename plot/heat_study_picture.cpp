@@ -108,10 +108,14 @@ picture heat_study_picture(const heat_study& data, const request& r) {
   }
   std::string left_out;
   if (data.left_out > 0) {
-    left_out = "(" + std::to_string(data.left_out) +
-               in(f, {data.left_out == 1 ? " error of zero not drawn: logarithmic axes have no zero)"
-                                         : " errors of zero not drawn: logarithmic axes have no zero)",
-                      " нулевых погрешностей не показано: на логарифмической оси нет нуля)"});
+    const std::size_t n = data.left_out;
+    left_out = "(" + std::to_string(n) +
+               (f.lang == language::ru
+                    ? std::string(" ") + russian_plural(n, "нулевая погрешность не показана", "нулевые погрешности не показаны",
+                                                        "нулевых погрешностей не показано") +
+                          ": на логарифмической оси нет нуля)"
+                    : std::string(n == 1 ? " error of zero not drawn: logarithmic axes have no zero)"
+                                         : " errors of zero not drawn: logarithmic axes have no zero)"));
     legend.push_back({left_out, "", ""});
   }
 

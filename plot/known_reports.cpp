@@ -94,21 +94,25 @@ bool takes_problems() { return true; }
 known_report problem_report(const std::string& file, const heat_rules& data) {
   const std::string name = recout::printable(file);
   ::study::problem problem;
+  // Either family's file is read, so that a transient program's is named
+  // as such rather than as unknown keys.
+  std::vector<::study::program_quantities> all(heatquad::study::heat_quantities().begin(),
+                                               heatquad::study::heat_quantities().end());
+  const auto transient = transient::study::transient_quantities();
+  all.insert(all.end(), transient.begin(), transient.end());
   try {
-    // Either family's file is read, so that a transient program's is named
-    // as such rather than as unknown keys.
-    std::vector<::study::program_quantities> all(heatquad::study::heat_quantities().begin(),
-                                                 heatquad::study::heat_quantities().end());
-    const auto transient = transient::study::transient_quantities();
-    all.insert(all.end(), transient.begin(), transient.end());
     problem = ::study::read_problem(file, all);
   } catch (const ::study::refused& e) {
     throw bad_usage(std::string("--problem: ") + e.what());
   }
   const std::string program = problem.program->program;
-  if (program.rfind("heatquad", 0) != 0) {
+  const auto heat = heatquad::study::heat_quantities();
+  const auto own = static_cast<std::size_t>(problem.program - all.data());
+  if (own >= heat.size()) {
     throw bad_usage("--problem " + name + ": a problem of " + program + ", not of a heat program");
   }
+  // The heat study knows its programs by their place in its own list.
+  problem.program = &heat[own];
   try {
     const heatquad::study::program p = heatquad::study::heat_program_of(problem);
     const heatquad::study::exact_answer exact = heatquad::study::exact_answer_of(p);
@@ -128,6 +132,7 @@ known_report problem_report(const std::string& file, const heat_rules& data) {
     known_report known;
     known.program = program;
     known.exact_heat = exact.heat.convert_to<double>();
+    known.problem = name;
     return known;
   } catch (const ::study::refused& e) {
     throw bad_usage(std::string("--problem: ") + e.what());

@@ -19,6 +19,9 @@ struct known_report {
   int rows_every = 0;
   // heat programs: the exact heat, where this build knows it.
   std::optional<double> exact_heat;
+  // The problem file the report was made from (--problem), as a title
+  // names it, or empty for the program's own data.
+  std::string problem;
 };
 
 // The program whose own report holds exactly these numbers (in its file

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace plot {
 namespace {
@@ -25,6 +26,8 @@ constexpr double heading_gap_lines = 0.65;
 constexpr double above_label_lines = 1.3;  // a label in the margin above the plot
 constexpr double shared_bottom_lines = 0.85;
 constexpr double axis_gap_lines = 1.1;
+// Between two legends stacked beside the panels.
+constexpr double group_gap_lines = 0.8;
 
 }  // namespace
 
@@ -38,7 +41,8 @@ legend_entry series_entry(const frame& f, std::string text, std::size_t k, bool 
   return e;
 }
 
-layout::legend_place layout::place_legend(const std::vector<legend_entry>& entries, double width_chars) const {
+layout::legend_place layout::place_legend(const std::vector<legend_entry>& entries, double width_chars,
+                                          std::size_t most_columns) const {
   legend_place best;
   if (entries.empty()) return best;
   std::size_t longest = 0;
@@ -46,7 +50,7 @@ layout::legend_place layout::place_legend(const std::vector<legend_entry>& entri
   // Of the counts of columns whose texts keep a readable width, the one
   // whose wrapped entries, run down the columns in turn, take the fewest
   // lines; of those, the fewest columns.
-  for (std::size_t columns = 1; columns <= entries.size(); ++columns) {
+  for (std::size_t columns = 1; columns <= std::min(entries.size(), most_columns); ++columns) {
     const double text_chars = std::min(width_chars / static_cast<double>(columns) - sample_chars, static_cast<double>(longest));
     if (columns > 1 && text_chars < std::min<double>(static_cast<double>(longest), widest_entry_chars / 2)) break;
     legend_place p;
@@ -117,24 +121,51 @@ layout::layout(const frame& f, std::string title, std::size_t columns, std::vect
   legend_h_ = legend_lines > 0 ? (legend_lines + 0.7) * line_ : 0;
   margins();
 
-  // A picture of one panel whose legend below would take much of its
-  // height, and would leave the plot lower than wide by far, takes it
-  // beside the plot instead, in one column, where that leaves the plot most
-  // of the width.
-  if (columns_ == 1 && rows_ == 1 && !legends_[0].empty() && legend_h_ > 0.25 * height_) {
-    std::size_t longest = 0;
-    for (const legend_entry& e : legends_[0]) longest = std::max(longest, characters(e.text));
-    const double text_chars = std::min(static_cast<double>(longest), widest_entry_chars + 4);
-    const legend_place side = place_legend(legends_[0], text_chars + sample_chars);
-    const double side_w = (text_chars + sample_chars + 1) * char_;
-    const double side_h = side.total_lines * line_;
-    if (side_w <= 0.4 * width_ && side_h <= height_ - title_h_ - top_[0] - line_) {
-      beside_ = true;
-      places_[0] = side;
-      legend_w_ = side_w;
+  // The legends go beside the panels instead, stacked in one column at the
+  // right, where that leaves the plots more room: a plot's width up to
+  // twice its height times its height up to its width, so that a plot far
+  // wider than high (a long legend below) or far higher than wide (a wide
+  // legend beside) gains nothing from its length.
+  auto room = [&] { return std::min(plot_w_, 2 * plot_h_) * std::min(plot_h_, plot_w_); };
+  std::size_t longest = 0;
+  std::size_t groups = 0;
+  for (const auto& entries : legends_) {
+    groups += !entries.empty();
+    for (const legend_entry& e : entries) longest = std::max(longest, characters(e.text));
+  }
+  if (groups > 0) {
+    // Below is the usual place: beside only where it gains much.
+    double best = room();
+    const std::vector<legend_place> below = places_;
+    const double below_h = legend_h_;
+    std::optional<std::vector<legend_place>> best_side;
+    for (const double wanted : {26.0, 30.0, 34.0, 38.0}) {
+      const double text_chars = std::min(static_cast<double>(longest), wanted);
+      std::vector<legend_place> side(columns_);
+      double lines = 0;
+      for (std::size_t c = 0; c < columns_; ++c) {
+        if (legends_[c].empty()) continue;
+        side[c] = place_legend(legends_[c], text_chars + sample_chars, 1);
+        lines += side[c].total_lines + (lines > 0 ? group_gap_lines : 0);
+      }
+      legend_w_ = (text_chars + sample_chars + 1) * char_;
       legend_h_ = 0;
       margins();
+      const bool fits = legend_w_ <= 0.45 * width_ && lines * line_ <= height_ - title_h_ - top_[0] - line_;
+      if (fits && room() > 1.15 * best) {
+        best = room() / 1.15;
+        best_side = side;
+      }
+      if (text_chars == static_cast<double>(longest)) break;
     }
+    beside_ = best_side.has_value();
+    places_ = beside_ ? *best_side : below;
+    legend_w_ = 0;
+    for (const legend_place& p : places_) {
+      if (beside_ && !p.lines.empty()) legend_w_ = std::max(legend_w_, (p.text_chars + sample_chars + 1) * char_);
+    }
+    legend_h_ = beside_ ? 0 : below_h;
+    margins();
   }
   if (columns_ == 1) {
     // gnuplot centres a plot's title on the plot: it is wrapped to the
@@ -284,8 +315,15 @@ std::string layout::panel(std::size_t k) const {
   const double span_w = static_cast<double>(spans_[c]) * cell_w;
   const double x_start = beside_ ? width_ - legend_w_ + 0.5 * char_
                                  : x0 + std::max(0.5 * char_, (span_w - static_cast<double>(place.key_columns) * entry_w) / 2);
-  // The entries run down each column of the legend in turn.
-  const double first_y = beside_ ? cell_top(0) - top_[0] + 0.5 * line_ : legend_h_ - 0.7 * line_;
+  // The entries run down each column of the legend in turn; beside the
+  // panels, each legend below the one before.
+  double first_y = legend_h_ - 0.7 * line_;
+  if (beside_) {
+    first_y = cell_top(0) - top_[0] + 0.5 * line_;
+    for (std::size_t before = 0; before < c; ++before) {
+      if (!places_[before].lines.empty()) first_y -= (places_[before].total_lines + group_gap_lines) * line_;
+    }
+  }
   for (std::size_t j = 0; j < entries.size(); ++j) {
     const double y = first_y - place.offset[j] * line_;
     const double x = x_start + static_cast<double>(place.column[j]) * entry_w;

@@ -84,7 +84,8 @@ class layout {
     double total_lines = 0;                       // the tallest column's
   };
   bool lowest(std::size_t k) const;
-  legend_place place_legend(const std::vector<legend_entry>& entries, double width_chars) const;
+  legend_place place_legend(const std::vector<legend_entry>& entries, double width_chars,
+                            std::size_t most_columns = static_cast<std::size_t>(-1)) const;
   void margins();
   void wrap_title();
   double cell_top(std::size_t row) const;

@@ -88,7 +88,8 @@ void choose(report_data& data, const request& r) {
 }
 
 std::string opening(const request& r) {
-  return terminal(r.f, r.output) + "set datafile separator '\\t'\nset grid\n";
+  // A light grid, behind the data in every format.
+  return terminal(r.f, r.output) + "set datafile separator '\\t'\nset grid back linecolor rgb '#c8c8c8' linewidth 0.8 dashtype 3\n";
 }
 
 std::string title_of(const request& r, const std::string& own) { return r.title ? *r.title : own; }

@@ -146,6 +146,14 @@ double character_pixels(const frame& f) {
   return em * 15.6 * picture_scale(f) * f.font_scale;
 }
 
+const char* russian_plural(std::size_t n, const char* one, const char* few, const char* many) {
+  const std::size_t tens = n % 100;
+  const std::size_t units = n % 10;
+  if (units == 1 && tens != 11) return one;
+  if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return few;
+  return many;
+}
+
 title_place gnuplot_title_place(const frame& f) {
   switch (f.format) {
     case picture_format::png:

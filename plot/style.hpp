@@ -119,4 +119,7 @@ struct words {
 
 inline const char* in(const frame& f, const words& w) { return f.lang == language::ru ? w.ru : w.en; }
 
+// The Russian form for a count n: "1 шаг", "2 шага", "5 шагов".
+const char* russian_plural(std::size_t n, const char* one, const char* few, const char* many);
+
 }  // namespace plot

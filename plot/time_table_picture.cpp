@@ -73,7 +73,8 @@ std::size_t beyond(const time_tables& data, std::size_t c) {
 }
 
 std::string times(const frame& f, std::size_t n) {
-  return std::to_string(n) + (n == 1 ? in(f, {" value", " значение"}) : in(f, {" values", " значений"}));
+  if (f.lang == language::ru) return std::to_string(n) + " " + russian_plural(n, "значение", "значения", "значений");
+  return std::to_string(n) + (n == 1 ? " value" : " values");
 }
 
 }  // namespace
@@ -114,8 +115,14 @@ picture time_table_picture(const time_tables& data, const request& r, const know
   };
   const std::string i_beyond_title = beyond_title("I", i_beyond);
   const std::string u_beyond_title = beyond_title("U", u_beyond);
-  if (i_beyond > 0) legend.push_back(series_entry(f, i_beyond_title, 0, false, true, 2, 1.6));
-  if (u_beyond > 0) legend.push_back(series_entry(f, u_beyond_title, 1, false, true, 2, 1.6));
+  // Their samples: the marks as drawn, a triangle towards the edge in the
+  // quantity's colour.
+  const std::string mark = point_size(f, 1.6);
+  auto mark_entry = [&](const std::string& title, std::size_t style) {
+    return legend_entry{title, "", "pointtype 9 pointsize " + mark + " " + colour_words(style)};
+  };
+  if (i_beyond > 0) legend.push_back(mark_entry(i_beyond_title, 0));
+  if (u_beyond > 0) legend.push_back(mark_entry(u_beyond_title, 1));
 
   const layout l(f, title_of(r, name + in(f, {": coil current I and capacitor voltage U against time",
                                               ": ток катушки I и напряжение конденсатора U во времени"})),
@@ -141,8 +148,8 @@ picture time_table_picture(const time_tables& data, const request& r, const know
   }
   // The values beyond their fields: a mark at the edge of the plot, at the
   // top where the last value drawn before it was above zero, else at the
-  // bottom.
-  const std::string mark = point_size(f, 1.6);
+  // bottom; U's a mark's height inside I's, so that both show at a time
+  // where both are beyond.
   std::vector<std::pair<std::string, std::string>> files{{"data.tsv", as_columns(report_data(data))}};
   struct marks {
     int column;
@@ -150,14 +157,15 @@ picture time_table_picture(const time_tables& data, const request& r, const know
     std::size_t style;
     std::string title;
   };
-  const double edge_high = i.high;
-  const double edge_low = i.low;
+  const double inset = (i.high - i.low) * 1.3 * 1.6 * point_size_pixels(f) / std::max(l.plot_height(), 1.0);
   for (const marks& m : {marks{2, i_beyond, 0, i_beyond_title}, marks{3, u_beyond, 1, u_beyond_title}}) {
     const int column = m.column;
     const std::size_t n = m.n;
     const std::size_t style = m.style;
     const std::string& title = m.title;
     if (n == 0) continue;
+    const double edge_high = column == 2 ? i.high : i.high - inset;
+    const double edge_low = column == 2 ? i.low : i.low + inset;
     std::string edges;
     for (const auto& table : data.tables) {
       double last = 1;

@@ -84,15 +84,6 @@ std::vector<std::size_t> drawn_blocks(const std::vector<std::size_t>& stable, co
 
 std::string tsv(double a, double b, double c) { return number_text(a) + '\t' + number_text(b) + '\t' + number_text(c) + '\n'; }
 
-// Russian counts: "1 шаг", "2 шага", "5 шагов".
-const char* russian_plural(std::size_t n, const char* one, const char* few, const char* many) {
-  const std::size_t tens = n % 100;
-  const std::size_t units = n % 10;
-  if (units == 1 && tens != 11) return one;
-  if (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) return few;
-  return many;
-}
-
 // The stability limit as the study's text writes it, to four digits.
 std::string limit_text(double limit) {
   char out[32];
@@ -278,7 +269,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     } else if (std::find(above.begin(), above.end(), k) != above.end()) {
       t += in(f, {": above h*, within the bound", ": выше h*, в пределах границы"});
     }
-    return t + (b.ideal ? ideal_words : "");
+    return t;
   };
   std::vector<legend_entry> time_legend, step_legend;
   const std::string grey = std::string("linecolor rgb '") + reference_grey + "'";
@@ -328,13 +319,21 @@ picture transient_study_picture(const transient_study& data, const request& r) {
                ")";
     time_legend.push_back({left_out, "", ""});
   }
+  // Which arithmetic the panels draw, where the study holds the rule's
+  // own: the left and middle panels the first of the study's, the right
+  // ones each (named where both are drawn).
+  const bool any_ideal = std::any_of(rows.begin(), rows.end(), [](const study_row& row) { return row.ideal; });
+  const std::string arithmetic_note =
+      first_ideal ? in(f, {"(ideal arithmetic)", "(идеальная арифметика)"})
+                  : in(f, {"(the program's arithmetic)", "(арифметика программы)"});
+  if (any_ideal) time_legend.push_back({arithmetic_note, "", ""});
   const std::string before_title = in(f, {"before t1", "до t1"});
   const std::string after_title = in(f, {"after t1", "после t1"});
   for (int b = 0; b < arithmetics; ++b) {
     const bool ideal = both ? b == 1 : errors.front().ideal;
-    step_legend.push_back(series_entry(f, before_title + (ideal ? ideal_words : ""),
+    step_legend.push_back(series_entry(f, before_title + (ideal && both ? ideal_words : ""),
                                        max_series - 1 - 2 * static_cast<std::size_t>(b), true, true));
-    step_legend.push_back(series_entry(f, after_title + (ideal ? ideal_words : ""),
+    step_legend.push_back(series_entry(f, after_title + (ideal && both ? ideal_words : ""),
                                        max_series - 2 - 2 * static_cast<std::size_t>(b), true, true));
   }
   if (order > 0 && arithmetics > 0) step_legend.push_back({order_name(f, order), grey + " dashtype 2 linewidth 1.5", ""});
@@ -345,6 +344,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   if (limit) {
     step_legend.push_back({in(f, {"stability limit h*", "предел устойчивости h*"}), grey + " dashtype 1 linewidth 3", ""});
   }
+  if (first_ideal && !both && arithmetics > 0) step_legend.push_back({arithmetic_note, "", ""});
 
   // The axes: the two panels of a column share their x axis, labelled under
   // the lower one.
@@ -381,7 +381,8 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   const std::vector<std::size_t> spans{2, 1, 1};
   const double chars = character_pixels(f);
 
-  // The limit's label above its line, kept within the panel's width: to
+  // The limit's label above its line in the upper of the two panels, whose
+  // axis of steps the lower one shares, kept within the panel's width: to
   // one side of the line where it is near an end of the axis; in a line of
   // its own above the plot where the axis's heading would cover it.
   const std::string limit_label = limit ? "h* = " + limit_text(*limit) + seconds : "";
@@ -400,9 +401,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
       from = at - width;
     }
     bool moved = false;
-    for (const std::size_t k : {2U, 5U}) {
-      if (l.heading_covers(k, from, from + width)) panels[k].label_above = moved = true;
-    }
+    if (l.heading_covers(2, from, from + width)) panels[2].label_above = moved = true;
     if (moved) l = layout(f, title, 3, panels, legends, spans);
   }
   const double line = line_pixels(f);
@@ -410,11 +409,27 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   std::string s = opening(r) + l.multiplot();
   // The time axes: tics of a round spacing, as many as their numbers
   // have room for, five at most.
+  // Two labels at least: the spacing goes down to the next round one
+  // while fewer than two of its ticks lie on the axis.
   const double fit = std::clamp(std::floor(l.plot_width() / (chars * 7)), 1.0, 5.0);
   const double rough = t_end > t_start ? (t_end - t_start) / fit : 1;
-  const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+  double decade = std::pow(10.0, std::floor(std::log10(rough)));
   const double ratio = rough / decade;
-  const double spacing = decade * (ratio <= 1.0001 ? 1 : ratio <= 2.0001 ? 2 : ratio <= 5.0001 ? 5 : 10);
+  double spacing = decade * (ratio <= 1.0001 ? 1 : ratio <= 2.0001 ? 2 : ratio <= 5.0001 ? 5 : 10);
+  auto ticks_on_axis = [&](double d) {
+    return std::floor(t_end / d * (1 + 1e-9)) - std::ceil(t_start / d * (1 - 1e-9)) + 1;
+  };
+  while (t_end > t_start && ticks_on_axis(spacing) < 2) {
+    const double digit = std::round(spacing / decade);
+    if (digit >= 5) {
+      spacing = 2 * decade;
+    } else if (digit >= 2) {
+      spacing = decade;
+    } else {
+      decade /= 10;
+      spacing = 5 * decade;
+    }
+  }
   auto time_axis = [&](bool labelled) {
     return "unset logscale x\nset xrange [" + number_text(t_start) + ":" + number_text(t_end) + "]\nset format x '" +
            (labelled ? "%g" : "") + "'\nset xtics " + number_text(spacing) + "\nset mxtics default\n";
@@ -472,14 +487,16 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     }
     if (limit) {
       s += "set arrow " + std::to_string(arrow++) + " from " + number_text(*limit) + ", graph 0 to " +
-           number_text(*limit) + ", graph 1 nohead dashtype 1 linewidth 3 linecolor rgb '" + reference_grey +
-           "'\nset label 2 " + quoted(limit_label) + " at " + number_text(*limit) + ", graph 1 " + limit_place +
-           " offset 0,0.75 textcolor rgb '" + reference_grey + "'\n";
+           number_text(*limit) + ", graph 1 nohead dashtype 1 linewidth 3 linecolor rgb '" + reference_grey + "'\n";
+      if (q == 0) {
+        s += "set label 2 " + quoted(limit_label) + " at " + number_text(*limit) + ", graph 1 " + limit_place +
+             " offset 0,0.75 textcolor rgb '" + reference_grey + "'\n";
+      }
     }
     plot = "plot ";
     for (int b = 0; b < arithmetics; ++b) {
       const bool ideal = both ? b == 1 : errors.front().ideal;
-      const std::string which = ideal ? ideal_words : "";
+      const std::string which = ideal && both ? ideal_words : "";
       const int before = q == 0 ? 2 : 4;
       plot += "'errors.tsv' index " + std::to_string(b) + " using 1:" + std::to_string(before) +
               " with linespoints linewidth 2 pointsize " + point_size(f, 1) + " " +

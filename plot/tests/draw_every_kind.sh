@@ -18,25 +18,36 @@ cd "$work"
 plot=$build/plot/recout-plot
 failed=0
 
-# The inputs: every report kind, of the programs' own data and of other
-# data, and the studies, with unstable steps and a step above the limit.
-"$build/transient/transient1" t1.txt
-"$build/transient/transient2" t2.txt
-"$build/transient/transient4" t4.txt
-"$build/heatquad/heatquad2" h2.txt
-inputs=(t1.txt t2.txt t4.txt h2.txt)
+# The inputs: the eight programs' reports, reports of other data (one of a
+# problem file of one's own, drawn with it, and one beyond its fields), and
+# both studies in each arithmetic, among them a lecture's with unstable
+# steps and a step above the limit that stays within the bound.
+inputs=()
+declare -A options=()
+for n in 1 2 3 4; do
+  "$build/heatquad/heatquad$n" "h$n.txt"
+  "$build/transient/transient$n" "t$n.txt"
+  inputs+=("h$n.txt" "t$n.txt")
+done
 if [[ -x $build/study/transient-study ]]; then
   "$build/study/heatquad-study" 3 --report 200 h3-other.txt
   "$build/study/transient-study" 4 --report 2.5e-5 t4-other.txt
-  "$build/study/heatquad-study" 1 --csv --arithmetic both > heat.csv
-  "$build/study/transient-study" 1 --csv --arithmetic both > transient.csv
+  "$build/study/heatquad-study" --print-data 2 > pulse.toml
+  sed -i -e 's/^n_steps = [0-9]*/n_steps = 60/' -e 's/^resistance = [0-9.]*/resistance = 2.5/' pulse.toml
+  "$build/study/heatquad-study" --problem pulse.toml --report 60 pulse.txt
+  options[pulse.txt]="--problem pulse.toml"
+  for a in program ideal both; do
+    "$build/study/heatquad-study" 1 --csv --arithmetic "$a" > "heat-$a.csv"
+    "$build/study/transient-study" 1 --csv --arithmetic "$a" > "transient-$a.csv"
+    inputs+=("heat-$a.csv" "transient-$a.csv")
+  done
   "$build/study/transient-study" --print-data 3 > lecture.toml
   sed -i -e 's/^c = [0-9.e-]*/c = 0.0001/' -e 's/^h = [0-9.e-]*/h = 0.0002/' lecture.toml
   "$build/study/transient-study" --problem lecture.toml --steps 4e-4,2e-4,1.3e-4,1e-4,5e-5,2.5e-5 --csv > lecture.csv
   "$build/study/transient-study" --print-data 1 > fast.toml
   sed -i -e 's/^h = [0-9.e-]*/h = 0.0004/' fast.toml
   "$build/study/transient-study" --problem fast.toml --report 4e-4 above.txt
-  inputs+=(h3-other.txt t4-other.txt heat.csv transient.csv lecture.csv above.txt)
+  inputs+=(h3-other.txt t4-other.txt pulse.txt lecture.csv above.txt)
 fi
 
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
@@ -66,7 +77,7 @@ for input in "${inputs[@]}"; do
   for lang in en ru; do
     base=${input%.*}-$lang
     for size in default 600x400 1920x1080; do
-      args=(--lang "$lang")
+      args=(--lang "$lang" ${options[$input]:-})
       [[ $size == default ]] || args+=(--size "$size")
       "$plot" "${args[@]}" "$input" "$base-$size.png" || { echo "$base-$size.png: not drawn"; failed=1; continue; }
       if [[ $size != default && $(png_size "$base-$size.png") != "$size" ]]; then
@@ -75,7 +86,7 @@ for input in "${inputs[@]}"; do
       fi
     done
     for size in default 12x8 25x15; do
-      args=(--lang "$lang")
+      args=(--lang "$lang" ${options[$input]:-})
       [[ $size == default ]] || args+=(--size "$size")
       "$plot" "${args[@]}" "$input" "$base-$size.pdf" || { echo "$base-$size.pdf: not drawn"; failed=1; continue; }
       least=0

@@ -766,14 +766,20 @@ TEST_F(KeptScript, TheTransientStudyDrawsTheBlowUpAndTheLimit) {
   EXPECT_NE(script.find(", 151.580912 with lines dashtype 4"), std::string::npos) << script;
   EXPECT_NE(script.find(", 2215.25063 with lines dashtype 4"), std::string::npos) << script;
   // h* in both panels of the step, a solid line apart from the unstable
-  // step's dotted one, with its label, to the study's four digits.
+  // step's dotted one, labelled to the study's four digits above the upper
+  // panel, whose axis of steps the lower one shares.
   const std::vector<std::string> lines = lines_of();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.rfind("set label 2 'h* = 1.285e-04 s' at 0.0001285, graph 1 ", 0) == 0; }),
-            2)
+            1)
       << script;
-  EXPECT_NE(script.find("from 0.0001285, graph 0 to 0.0001285, graph 1 nohead dashtype 1"), std::string::npos);
-  EXPECT_NE(script.find("from 0.000199999995, graph 0 to 0.000199999995, graph 1 nohead dashtype 3"), std::string::npos);
+  auto count = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = script.find(text, at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("from 0.0001285, graph 0 to 0.0001285, graph 1 nohead dashtype 1"), 2U) << script;
+  EXPECT_EQ(count("from 0.000199999995, graph 0 to 0.000199999995, graph 1 nohead dashtype 3"), 2U) << script;
   // A CSV without the study's bounds: the bound of the rows' exact peak,
   // 1000 times the largest exact |I| and |U| of the rows, named as such.
   draw_csv(lecture_csv(true));
@@ -937,11 +943,23 @@ TEST_F(KeptScript, DrawsValuesBeyondTheirFieldsAsNothingFalse) {
   ASSERT_EQ(marks.size(), 1U);
   ASSERT_EQ(marks[0].size(), 3U);
   EXPECT_EQ(number(marks[0][0][0]), 0);
-  EXPECT_EQ(number(marks[0][0][1]), setting(":", script.find("set yrange [")))
-      << "at the top edge, where the last value drawn was above zero";
+  const double low = setting("set yrange [");
+  const double top = setting(":", script.find("set yrange ["));
   const auto i_marks = data("beyond_i.tsv");
   ASSERT_EQ(i_marks[0].size(), 1U);
   EXPECT_EQ(number(i_marks[0][0][0]), 0.002);
+  EXPECT_EQ(number(i_marks[0][0][1]), top) << "at the top edge, where the last value drawn was above zero";
+  // U's marks a mark's height inside the edge, so that both show where
+  // both quantities are beyond.
+  EXPECT_LT(number(marks[0][0][1]), top);
+  EXPECT_GT(number(marks[0][0][1]), top - 0.15 * (top - low));
+  // The legend's samples are the marks as drawn.
+  EXPECT_NE(script.find("'' at screen"), std::string::npos);
+  for (const std::string& line : lines_of()) {
+    if (line.rfind("set label 10", 0) == 0 && line.find(" point ") != std::string::npos && line.find("pointtype 9 ") == std::string::npos) {
+      ADD_FAILURE() << "a mark's sample unlike its mark: " << line;
+    }
+  }
 }
 
 // The floor's legend only where a floor mark is drawn; with both
@@ -985,4 +1003,75 @@ TEST_F(KeptScript, RefusesThePictureUnderAnyNameOfTheReport) {
     EXPECT_EQ(result.err, "recout-plot: " + name + ": the picture would replace the report; name another\n");
   }
   EXPECT_EQ(read_file(dir / "r.png").substr(0, 10), report_text(testkit::report_in_file(TRANSIENT3)).substr(0, 10));
+}
+
+namespace {
+
+// A heat program's problem file (heatquad2's unless named) with its own
+// count of subintervals and resistance in place of the program's.
+std::string heat_problem(int subintervals, const char* program = "2") {
+  const auto data = testkit::run(HEATQUAD_STUDY, {"--print-data", program});
+  std::string text;
+  for (const std::string& line : split(data.out, '\n')) {
+    text += line.rfind("n_steps = ", 0) == 0      ? "n_steps = " + std::to_string(subintervals) + "\n"
+            : line.rfind("resistance = ", 0) == 0 ? "resistance = 2.5\n"
+                                                  : line + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+// A heat report of one's own problem, drawn with the problem file it was
+// made from: the exact heat that the study computes for that file as the
+// line, each rule's error against it; a transient program's file, another
+// heat problem's, one of another count or one that cannot be read are
+// refused in one line with status 2, and nothing is drawn.
+TEST_F(KeptScript, DrawsAReportOfOnesOwnProblemWithItsExactHeat) {
+  if (std::string(HEATQUAD_STUDY).empty()) GTEST_SKIP() << "the study tools need Boost, which is not installed";
+  TESTKIT_NEEDS_POSIX();
+  std::ofstream(dir / "pulse.toml") << heat_problem(60);
+  const auto report = testkit::run(HEATQUAD_STUDY, {"--problem", "pulse.toml", "--report", "60", "pulse.txt"}, "", dir.path());
+  ASSERT_EQ(report.status, 0) << report.err;
+  draw_csv(read_file(dir / "pulse.txt"), "pulse.txt", {"--problem", "pulse.toml"});
+  if (IsSkipped()) return;
+  const auto study = testkit::run(HEATQUAD_STUDY, {"--problem", "pulse.toml"}, "", dir.path());
+  ASSERT_EQ(study.status, 0) << study.err;
+  const double exact = std::strtod(study.out.c_str() + study.out.find("exact heat") + 10, nullptr);
+  const auto own = testkit::run(HEATQUAD_STUDY, {"2"});
+  const double programs = std::strtod(own.out.c_str() + own.out.find("exact heat") + 10, nullptr);
+  ASSERT_GT(std::fabs(exact - programs), 1e-3 * programs) << "the problem's pulse is not the program's";
+  EXPECT_EQ(text_after("set title "), "heatquad2 (pulse.toml): the heat of the five quadrature rules, beside the exact heat");
+  EXPECT_NEAR(setting("set arrow from graph 0, first ") / exact, 1, 1e-8) << script;
+  char legend[64];
+  std::snprintf(legend, sizeof legend, "exact heat %.6e J", exact);
+  EXPECT_TRUE(has(legend_texts(script), legend)) << legend << "\n" << script;
+  const std::string at = script.substr(script.find("first ") + 6, script.find(' ', script.find("first ") + 6) - script.find("first ") - 6);
+  EXPECT_NE(script.find("100 * ($2 - " + at + ") / " + at), std::string::npos) << "each rule's error against it" << script;
+  // The refusals.
+  const auto transient = testkit::run(TRANSIENT_STUDY, {"--print-data", "1"});
+  std::ofstream(dir / "transient.toml") << transient.out;
+  std::ofstream(dir / "other.toml") << heat_problem(61);
+  std::ofstream(dir / "heatquad1.toml") << heat_problem(60, "1");
+  struct refusal {
+    const char* file;
+    std::string err;
+  };
+  for (const refusal& r :
+       {refusal{"transient.toml", "recout-plot: --problem transient.toml: a problem of transient1, not of a heat program\n"},
+        refusal{"other.toml", "recout-plot: --problem other.toml: the report's heats are not those of this heatquad2 problem "
+                              "at its 61 subintervals\n"},
+        refusal{"heatquad1.toml", "recout-plot: --problem heatquad1.toml: the report's heats are not those of this "
+                                  "heatquad1 problem at its 60 subintervals\n"},
+        refusal{"missing.toml", ""}}) {
+    SCOPED_TRACE(r.file);
+    const auto refused = testkit::run(RECOUT_PLOT, {"--problem", r.file, "pulse.txt", "refused.png"}, "", dir.path());
+    EXPECT_EQ(refused.status, 2);
+    if (!r.err.empty()) {
+      EXPECT_EQ(refused.err, r.err);
+    }
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    EXPECT_EQ(refused.err.rfind("recout-plot: --problem", 0), 0U) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "refused.png"));
+  }
 }
