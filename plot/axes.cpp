@@ -1,6 +1,7 @@
 #include "axes.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -25,14 +26,17 @@ log_axis::log_axis(double low, double high, double margin, bool whole) : whole_(
     low = 1;
     high = 10;
   }
-  low_ = low / margin;
-  high_ = high * margin;
+  low_ = std::max(low / margin, DBL_MIN);
+  high_ = std::min(high * margin, DBL_MAX);
   // Every digit of every decade that the range touches, with its rank.
   const int first = static_cast<int>(std::floor(std::log10(low_))) - 1;
   const int last = static_cast<int>(std::ceil(std::log10(high_))) + 1;
   std::vector<std::pair<double, int>> all;
   for (int e = first; e <= last; ++e) {
-    for (int d = 1; d <= 9; ++d) all.push_back({digit_at(d, e), rank_of(d)});
+    for (int d = 1; d <= 9; ++d) {
+      const double v = digit_at(d, e);
+      if (v >= DBL_MIN && v <= DBL_MAX) all.push_back({v, rank_of(d)});
+    }
   }
   // Every digit inside the range; where it holds fewer than two, the range
   // grows to the nearest digits outside it.
@@ -41,9 +45,19 @@ log_axis::log_axis(double low, double high, double margin, bool whole) : whole_(
   };
   if (inside() < 2) {
     const auto below = std::find_if(all.rbegin(), all.rend(), [&](const auto& t) { return t.first <= low_; });
-    const auto above = std::find_if(all.begin(), all.end(), [&](const auto& t) { return t.first >= high_; });
-    if (inside() == 0 || below->first < low_) low_ = below->first;
-    if (inside() < 2) high_ = above->first;
+    if (below != all.rend() && (inside() == 0 || below->first < low_)) low_ = below->first;
+    // Up to the next digit above, or, at the top of the doubles' range,
+    // down to the next below.
+    while (inside() < 2) {
+      const auto above = std::find_if(all.begin(), all.end(), [&](const auto& t) { return t.first > high_; });
+      if (above != all.end()) {
+        high_ = above->first;
+        continue;
+      }
+      const auto lower = std::find_if(all.rbegin(), all.rend(), [&](const auto& t) { return t.first < low_; });
+      if (lower == all.rend()) break;
+      low_ = lower->first;
+    }
   }
   for (const auto& t : all) {
     if (t.first >= low_ && t.first <= high_) {
