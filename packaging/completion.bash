@@ -16,7 +16,10 @@ _recout_complete() {
     --lang) mapfile -t COMPREPLY < <(compgen -W "en ru" -- "$current"); return ;;
     --arithmetic) mapfile -t COMPREPLY < <(compgen -W "program ideal both" -- "$current"); return ;;
     --print-data) mapfile -t COMPREPLY < <(compgen -W "1 2 3 4" -- "$current"); return ;;
-    --title | --size | --subintervals | --steps) return ;;
+    # recout-plot --rules: a list of the heat study's rules; the first is
+    # offered.
+    --rules) mapfile -t COMPREPLY < <(compgen -W "left right central trapezoid simpson" -- "$current"); return ;;
+    --title | --size | --font-scale | --subintervals | --steps) return ;;
   esac
   if [[ $current == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")

@@ -5,8 +5,11 @@
 // error of each drawn stable step against time, the switch-off time
 // marked; on the right the worst error against the step, before and after
 // t1, with the rule's own reference slope, the stability limit h* and each
-// unstable step marked. A step keeps its style in the left and middle
-// panels; each column's legend lies below it.
+// unstable step marked. The bound is the study's own (the CSV's i_bound
+// and u_bound), or, for a CSV without them, the rows' estimate of it, named
+// so. A step keeps its style in the left and middle panels, which share one
+// legend; the right panels have theirs; the two panels of a column share
+// their x axis.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -40,6 +40,9 @@ expect "recout-plot --lang" "$(offered recout-plot --lang "")" "en ru "
 expect "heatquad-study --arithmetic i" "$(offered heatquad-study --arithmetic i)" "ideal "
 expect "transient-study --print-data" "$(offered transient-study --print-data "")" "1 2 3 4 "
 expect "recout-plot --title" "$(offered recout-plot --title "")" ""
+expect "recout-plot --font-scale" "$(offered recout-plot --font-scale "")" ""
+expect "recout-plot --rules" "$(offered recout-plot --rules "")" "central left right simpson trapezoid "
+expect "recout-plot --arithmetic b" "$(offered recout-plot --arithmetic b)" "both "
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
