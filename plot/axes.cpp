@@ -137,4 +137,36 @@ std::string log_axis::commands(const char* axis, double length, double room, boo
   return s + ")\nset m" + a + "tics default\n";
 }
 
+double linear_step(double low, double high, double length, double room) {
+  if (!(high > low) || !std::isfinite(high - low)) return 1;
+  const double fit = std::max(1.0, std::floor(length / std::max(room, 1.0)));
+  const double rough = (high - low) / fit;
+  double decade = std::pow(10.0, std::floor(std::log10(rough)));
+  const double ratio = rough / decade;
+  double step = decade * (ratio <= 1.0001 ? 1 : ratio <= 2.0001 ? 2 : ratio <= 5.0001 ? 5 : 10);
+  // Two ticks at least: the step goes down to the next round one while
+  // fewer than two of its ticks lie on the axis.
+  auto ticks = [&](double d) { return std::floor(high / d * (1 + 1e-9)) - std::ceil(low / d * (1 - 1e-9)) + 1; };
+  for (int k = 0; k < 8 && ticks(step) < 2; ++k) {
+    const double digit = std::round(step / decade);
+    if (digit >= 10) {
+      step = 5 * decade;
+    } else if (digit >= 5) {
+      step = 2 * decade;
+    } else if (digit >= 2) {
+      step = decade;
+    } else {
+      decade /= 10;
+      step = 5 * decade;
+    }
+  }
+  return step;
+}
+
+std::string linear_tics(const char* axis, double low, double high, double length, double room, bool labelled) {
+  const std::string a = axis;
+  return std::string(labelled ? "" : "set format " + a + " ''\n") + "set " + a + "tics " +
+         number_text(linear_step(low, high, length, room)) + "\n";
+}
+
 }  // namespace plot

@@ -52,4 +52,14 @@ class log_axis {
   std::vector<double> preferred_;
 };
 
+// A linear axis's ticks: "set xtics STEP\n" for the axis named ("x", "y",
+// "y2"), STEP a round one (1, 2 or 5 times a power of ten) that gives as
+// many ticks between `low` and `high` as labels `room` pixels apart fit on
+// an axis of `length` pixels, and never fewer than two; without
+// `labelled`, the same ticks unlabelled.
+std::string linear_tics(const char* axis, double low, double high, double length, double room, bool labelled = true);
+
+// The step itself.
+double linear_step(double low, double high, double length, double room);
+
 }  // namespace plot

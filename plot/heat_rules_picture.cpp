@@ -10,6 +10,7 @@
 
 #include <recout/cp866.hpp>
 
+#include "axes.hpp"
 #include "columns.hpp"
 #include "heatquad/texts.hpp"
 #include "layout.hpp"
@@ -66,10 +67,15 @@ picture heat_rules_picture(const heat_rules& data, const request& r, const known
   const double category_chars = 0.9 * (pixels_of(f).width * 0.85) / static_cast<double>(n) / char_px;
   std::vector<std::vector<std::string>> names;
   std::size_t name_lines = 1, name_chars = 0;
+  bool name_cut = false;  // a word longer than a point's share
   for (const rule_heat& rule : data.rules) {
-    names.push_back(wrapped(rule_name(f, rule.label), category_chars));
+    const std::string name_text = rule_name(f, rule.label);
+    names.push_back(wrapped(name_text, category_chars));
     name_lines = std::max(name_lines, names.back().size());
-    for (const std::string& line : names.back()) name_chars = std::max(name_chars, characters(line));
+    for (const std::string& line : names.back()) {
+      name_chars = std::max(name_chars, characters(line));
+      name_cut = name_cut || (line.find("…") != std::string::npos && name_text.find("…") == std::string::npos);
+    }
   }
   panel_texts texts;
   texts.ylabel = in(f, {"heat Q, J", "теплота Q, Дж"});
@@ -101,7 +107,9 @@ picture heat_rules_picture(const heat_rules& data, const request& r, const known
 
   std::string s = opening(r) + l.title() + l.panel(0) + "set yrange [" + number_text(y_low) + ":" + number_text(y_high) +
                   "]\nset xrange [" + number_text(-end) + ":" + number_text(static_cast<double>(n) - 1 + end) +
-                  "]\nset format y '%.4e'\nset xtics (";
+                  "]\nset format y '%.4e'\n" +
+                  linear_tics("y", y_low, y_high, l.plot_height(), line_pixels(f) * log_axis::y_room_lines) +
+                  "set xtics (";
   for (std::size_t k = 0; k < n; ++k) s += (k > 0 ? ", " : "") + quoted_lines(names[k]) + " " + std::to_string(k);
   s += ")\nset grid noxtics\n";
   // The value, and the error against the exact heat where it is known.
@@ -137,7 +145,10 @@ picture heat_rules_picture(const heat_rules& data, const request& r, const known
   plot += "'data.tsv' using 0:($2 >= " + number_text(reference) + " ? $2 : NaN):" + value +
           " with labels center offset 0," + above + " notitle, 'data.tsv' using 0:($2 < " + number_text(reference) +
           " ? $2 : NaN):" + value + " with labels center offset 0,-" + below + " notitle\n";
-  return {s + plot + l.after(0), {{"data.tsv", as_columns(report_data(data))}}};
+  // Too little room where the values of neighbours would meet or a rule's
+  // name be cut, besides the layout's own.
+  return {s + plot + l.after(0), {{"data.tsv", as_columns(report_data(data))}},
+          l.cramped() || unit < 1.05 * value_px || name_cut};
 }
 
 }  // namespace plot

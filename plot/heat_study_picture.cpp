@@ -174,7 +174,7 @@ picture heat_study_picture(const heat_study& data, const request& r) {
   }
   if (!left_out.empty()) s += "keyentry with points pointtype 0 title " + quoted(l.entry(0, left_out)) + ", ";
   s.resize(s.size() - 2);
-  return {s + "\n" + l.after(0), {{"data.tsv", as_columns(report_data(data))}}};
+  return {s + "\n" + l.after(0), {{"data.tsv", as_columns(report_data(data))}}, l.cramped()};
 }
 
 }  // namespace plot

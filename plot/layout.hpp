@@ -9,6 +9,7 @@
 // another.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -73,6 +74,13 @@ class layout {
   bool heading_covers(std::size_t k, double from, double to) const;
   // Whether the legend stands beside the plot rather than below it.
   bool legend_beside() const { return beside_; }
+  // Whether the text leaves a plot too little room: less than two and a
+  // half lines of height or eight characters of width, or less than a fifth
+  // of its row's height or its column's width.
+  bool cramped() const {
+    return plot_h_ < std::max(2.5 * line_, 0.2 * height_ / static_cast<double>(rows_)) ||
+           plot_w_ < std::max(8 * char_, 0.2 * (width_ - legend_w_) / static_cast<double>(columns_));
+  }
 
  private:
   struct legend_place {

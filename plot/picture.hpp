@@ -18,6 +18,7 @@ namespace plot {
 struct picture {
   std::string script;                                       // plot.gp
   std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+  bool cramped = false;  // its text leaves a plot too little room (layout::cramped)
 };
 
 // What a picture is drawn for: its frame, the title the user gave, where
@@ -50,8 +51,13 @@ void choose(report_data& data, const request& r);
 // no zero), or nullptr.
 const char* nothing_to_draw(const report_data& data);
 
-// The picture of any report or study.
+// The picture of any report or study, its text as large as the frame asks
+// or, where the picture cannot hold it with room for every plot, as large
+// as it can.
 picture picture_of(const report_data& data, const request& r);
+
+// The same with the text as the frame asks, whatever room it leaves.
+picture picture_of_text(const report_data& data, const request& r);
 
 // The kinds, each in a unit of its own.
 picture time_table_picture(const time_tables& data, const request& r, const known_report& known);

@@ -130,7 +130,23 @@ const char* nothing_to_draw(const report_data& data) {
   return "nothing to draw: no stable step of the study has an error above zero, which logarithmic axes need";
 }
 
-picture picture_of(const report_data& data, const request& r) {
+picture picture_of(const report_data& data, const request& asked) {
+  // The text as large as asked, or, where the picture cannot hold that with
+  // room for every plot, the largest that it can (found to a hundredth of
+  // the scale asked; a twentieth of its size where even that is too large).
+  picture p = picture_of_text(data, asked);
+  if (!p.cramped) return p;
+  request r = asked;
+  double fits = 0.05, too_large = asked.f.font_scale;
+  while (too_large - fits > 0.01 * asked.f.font_scale) {
+    r.f.font_scale = (fits + too_large) / 2;
+    (picture_of_text(data, r).cramped ? too_large : fits) = r.f.font_scale;
+  }
+  r.f.font_scale = fits;
+  return picture_of_text(data, r);
+}
+
+picture picture_of_text(const report_data& data, const request& r) {
   struct draw {
     const request& r;
     picture operator()(const time_tables& d) const { return time_table_picture(d, r, r.known.value_or(recognise(d))); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "axes.hpp"
 #include "columns.hpp"
 #include "layout.hpp"
 #include "picture.hpp"
@@ -128,8 +129,28 @@ picture time_table_picture(const time_tables& data, const request& r, const know
                                               ": ток катушки I и напряжение конденсатора U во времени"})),
                  1, {texts}, {legend});
   std::string s = opening(r) + l.title() + l.panel(0);
-  s += "set yrange [" + number_text(i.low) + ":" + number_text(i.high) + "]\nset y2range [" + number_text(u.low) + ":" +
-       number_text(u.high) + "]\nset ytics nomirror\n" + (u.any ? "set y2tics\n" : "unset y2tics\n") +
+  // Round ticks, as many as their labels have room for.
+  double t_low = 0, t_high = 0;
+  bool any_time = false;
+  for (const auto& table : data.tables) {
+    for (const auto& row : table) {
+      t_low = any_time ? std::min(t_low, row[0]) : row[0];
+      t_high = any_time ? std::max(t_high, row[0]) : row[0];
+      any_time = true;
+    }
+  }
+  if (!(t_high > t_low)) {
+    // One time only: an axis about it.
+    const double half = std::max(std::fabs(t_low) * 0.1, 1e-3);
+    t_low -= half;
+    t_high += half;
+  }
+  const double y_room = line_pixels(f) * log_axis::y_room_lines;
+  s += "set xrange [" + number_text(t_low) + ":" + number_text(t_high) + "]\n" +
+       linear_tics("x", t_low, t_high, l.plot_width(), character_pixels(f) * 8) + "set yrange [" + number_text(i.low) +
+       ":" + number_text(i.high) + "]\nset y2range [" + number_text(u.low) + ":" + number_text(u.high) +
+       "]\n" + linear_tics("y", i.low, i.high, l.plot_height(), y_room) + "set ytics nomirror\n" +
+       (u.any ? linear_tics("y2", u.low, u.high, l.plot_height(), y_room) : "unset y2tics\n") +
        (i.any ? "" : "unset ytics\n") +
        "set arrow from graph 0, first 0 to graph 1, first 0 nohead linewidth 1 linecolor rgb '" + reference_grey + "'\n";
   std::string plot = "plot ";
@@ -188,7 +209,7 @@ picture time_table_picture(const time_tables& data, const request& r, const know
   }
   if (plot == "plot ") plot = "plot NaN notitle, ";
   plot.resize(plot.size() - 2);
-  return {s + plot + "\n" + l.after(0), files};
+  return {s + plot + "\n" + l.after(0), files, l.cramped()};
 }
 
 }  // namespace plot

@@ -412,27 +412,10 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   std::string s = opening(r) + l.multiplot();
   // The time axes: tics of a round spacing, as many as their numbers
   // have room for, five at most.
-  // Two labels at least: the spacing goes down to the next round one
-  // while fewer than two of its ticks lie on the axis.
-  const double fit = std::clamp(std::floor(l.plot_width() / (chars * 7)), 1.0, 5.0);
-  const double rough = t_end > t_start ? (t_end - t_start) / fit : 1;
-  double decade = std::pow(10.0, std::floor(std::log10(rough)));
-  const double ratio = rough / decade;
-  double spacing = decade * (ratio <= 1.0001 ? 1 : ratio <= 2.0001 ? 2 : ratio <= 5.0001 ? 5 : 10);
-  auto ticks_on_axis = [&](double d) {
-    return std::floor(t_end / d * (1 + 1e-9)) - std::ceil(t_start / d * (1 - 1e-9)) + 1;
-  };
-  while (t_end > t_start && ticks_on_axis(spacing) < 2) {
-    const double digit = std::round(spacing / decade);
-    if (digit >= 5) {
-      spacing = 2 * decade;
-    } else if (digit >= 2) {
-      spacing = decade;
-    } else {
-      decade /= 10;
-      spacing = 5 * decade;
-    }
-  }
+  // Round times, as many as their labels have room for, five at most, and
+  // two at least.
+  const double time_room = std::max(chars * 7, l.plot_width() / 5);
+  const double spacing = linear_step(t_start, t_end, l.plot_width(), time_room);
   auto time_axis = [&](bool labelled) {
     return "unset logscale x\nset xrange [" + number_text(t_start) + ":" + number_text(t_end) + "]\nset format x '" +
            (labelled ? "%g" : "") + "'\nset xtics " + number_text(spacing) + "\nset mxtics default\n";
@@ -537,7 +520,8 @@ picture transient_study_picture(const transient_study& data, const request& r) {
            {"errors.tsv", as_columns(errors)},
            {"exact.tsv", exact_tsv},
            {"states.tsv", states_tsv},
-           {"departures.tsv", departures_tsv}}};
+           {"departures.tsv", departures_tsv}},
+          l.cramped()};
 }
 
 }  // namespace plot

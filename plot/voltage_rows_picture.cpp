@@ -4,6 +4,7 @@
 // A value printed as asterisks is drawn as nothing, and counted.
 #include <cmath>
 
+#include "axes.hpp"
 #include "columns.hpp"
 #include "layout.hpp"
 #include "picture.hpp"
@@ -33,7 +34,20 @@ picture voltage_rows_picture(const voltage_rows& data, const request& r, const k
   if (beyond > 0) legend.push_back({beyond_title, "", ""});
   const layout l(f, title_of(r, name + in(f, {": capacitor voltage U against time", ": напряжение конденсатора U во времени"})),
                  1, {texts}, {legend});
-  std::string s = opening(r) + l.title() + l.panel(0);
+  // Round ticks, as many as their labels have room for.
+  double low = 0, high = 0;
+  bool any = false;
+  for (const double v : data.voltages) {
+    if (std::isnan(v)) continue;
+    low = any ? std::min(low, v) : v;
+    high = any ? std::max(high, v) : v;
+    any = true;
+  }
+  const double rows = static_cast<double>(data.voltages.size());
+  const double x_high = timed ? rows * known.rows_every * known.step : rows;
+  std::string s = opening(r) + l.title() + l.panel(0) +
+                  linear_tics("x", 0, x_high, l.plot_width(), character_pixels(f) * 8) +
+                  (high > low ? linear_tics("y", low, high, l.plot_height(), line_pixels(f) * log_axis::y_room_lines) : "");
   std::string x = "1";
   std::string plot = "plot 'data.tsv' using ";
   std::string extra;
@@ -49,7 +63,7 @@ picture voltage_rows_picture(const voltage_rows& data, const request& r, const k
   if (beyond > 0) extra += ", keyentry with points pointtype 0 title " + quoted(l.entry(0, beyond_title));
   plot += x + ":2 with linespoints linewidth 2 pointsize " + point_size(f, 1) + " " + style_words(0) + " title " +
           quoted(l.entry(0, u_title)) + extra + "\n";
-  return {s + plot + l.after(0), {{"data.tsv", as_columns(report_data(data))}}};
+  return {s + plot + l.after(0), {{"data.tsv", as_columns(report_data(data))}}, l.cramped()};
 }
 
 }  // namespace plot

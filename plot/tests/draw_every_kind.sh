@@ -4,6 +4,8 @@
 # default size, 12x8 cm and 25x15 cm as PDF, and checks each: a PNG of the
 # stated size; a PDF whose every text box (pdftotext -bbox) lies within its
 # page, none overlapping another, and, at 25x15 cm, none under 12 points.
+# A few are drawn with --font-scale 4 too, which the pictures hold as far
+# as they can.
 # Usage: draw_every_kind.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 build=$1
@@ -93,6 +95,16 @@ for input in "${inputs[@]}"; do
       [[ $size == 25x15 ]] && least=12
       check_pdf "$base-$size.pdf" "$least" || failed=1
     done
+  done
+done
+# Text four times its size: as large as each picture can hold with room
+# for its plots, and still inside the page, nothing overlapping.
+for input in "${inputs[@]}"; do
+  [[ $input == lecture.csv || $input == heat-both.csv || $input == t2.txt || $input == h2.txt ]] || continue
+  for lang in en ru; do
+    base=${input%.*}-$lang-font4
+    "$plot" --lang "$lang" --font-scale 4 "$input" "$base.pdf" || { echo "$base.pdf: not drawn"; failed=1; continue; }
+    check_pdf "$base.pdf" 0 || failed=1
   done
 done
 exit $failed

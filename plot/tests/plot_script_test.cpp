@@ -598,6 +598,8 @@ TEST_F(KeptScript, TheHeatStudysReferencesFallFromItsFirstCount) {
   }
   EXPECT_LT(setting("set xrange ["), 100);
   EXPECT_GT(setting(":", script.find("set xrange [")), 1600);
+  EXPECT_NE(script.find("set xtics ('100' 100, '400' 400, '1600' 1600)"), std::string::npos)
+      << "the study's own counts labelled, where they fit" << script;
   struct reference {
     const char* title;
     int order;
@@ -881,7 +883,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Text sized in proportion to the picture: 11 points at 540 pixels, 22 at
 // 1080 (digits 20 pixels high and more), and in a PDF of 25 by 15 cm text
 // of 12 points and more (pdfcairo draws two thirds of the size given);
-// --font-scale multiplies it, at its bounds too.
+// --font-scale multiplies it, up to what the picture can hold.
 TEST_F(KeptScript, SizesTheTextInProportionToThePicture) {
   const std::string report = report_text(testkit::report_in_file(TRANSIENT3));
   struct size_case {
@@ -893,11 +895,25 @@ TEST_F(KeptScript, SizesTheTextInProportionToThePicture) {
                              size_case{{"--size", "600x400"}, "t.png", 11 * 360.0 / 540},
                              size_case{{"--size", "25x15"}, "t.pdf", 16.6 * 15 * 40 / 540},
                              size_case{{"--size", "1920x1080", "--font-scale", "0.5"}, "t.png", 11},
-                             size_case{{"--font-scale", "4"}, "t.png", 44}}) {
+                             size_case{{"--font-scale", "1.5"}, "t.png", 16.5},
+                             size_case{{"--font-scale", "0.5"}, "t.png", 5.5}}) {
     draw_csv(report, "t3.txt", c.options, c.picture);
     if (IsSkipped()) return;
     EXPECT_NEAR(setting("font 'sans,"), c.points, 0.06) << script.substr(0, 200);
   }
+  // Text larger than the picture can hold with room for its plot is drawn
+  // as large as it can: --font-scale 3 and 4 alike, larger than 1.5.
+  draw_csv(report, "t3.txt", {"--font-scale", "4"});
+  const double most = setting("font 'sans,");
+  draw_csv(report, "t3.txt", {"--font-scale", "3"});
+  EXPECT_NEAR(setting("font 'sans,"), most, 0.03 * most);
+  EXPECT_GT(most, 16.5);
+  EXPECT_LT(most, 33);
+  // The plot keeps two lines and a half of the text's height at least.
+  const double line = most / 11 * 1.3 * 15.6;
+  const double top = setting("set tmargin at screen ");
+  const double bottom = setting("set bmargin at screen ");
+  EXPECT_GE((top - bottom) * 540, 2.5 * line * 0.99) << script.substr(0, 600);
 }
 
 // A title of every hostile kind stays one "set title" line whose text is
@@ -1073,5 +1089,31 @@ TEST_F(KeptScript, DrawsAReportOfOnesOwnProblemWithItsExactHeat) {
     EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
     EXPECT_EQ(refused.err.rfind("recout-plot: --problem", 0), 0U) << refused.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "refused.png"));
+  }
+}
+
+// The time axes of a transient study label two times at least, at every
+// size: a round spacing no wider than half the axis.
+TEST_F(KeptScript, TheTimeAxesLabelTwoTimesAtLeast) {
+  if (std::string(TRANSIENT_STUDY).empty()) GTEST_SKIP() << "the study tools need Boost, which is not installed";
+  // The study's times end a little short of 0.02 s, as single precision
+  // holds them.
+  const auto study = testkit::run(TRANSIENT_STUDY, {"3", "--csv"});
+  ASSERT_EQ(study.status, 0) << study.err;
+  for (const std::vector<std::string>& size :
+       {std::vector<std::string>{}, {"--size", "600x400"}, {"--size", "1920x1080"}, {"--font-scale", "2"}}) {
+    draw_csv(study.out, "study.csv", size);
+    if (IsSkipped()) return;
+    std::size_t axes = 0;
+    for (std::size_t at = 0; (at = script.find("unset logscale x\nset xrange [", at)) != std::string::npos; ++at) {
+      const double low = setting("set xrange [", at);
+      const double high = setting(":", script.find("set xrange [", at));
+      const double spacing = setting("set xtics ", at);
+      ASSERT_GT(spacing, 0) << script.substr(at, 200);
+      EXPECT_GE(std::floor(high / spacing * (1 + 1e-9)) - std::ceil(low / spacing * (1 - 1e-9)) + 1, 2)
+          << low << " to " << high << " by " << spacing;
+      ++axes;
+    }
+    EXPECT_EQ(axes, 4U) << "the state and the error against time, of I and of U";
   }
 }
