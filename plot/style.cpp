@@ -137,7 +137,12 @@ double font_points(const frame& f) {
   return base * picture_scale(f) * f.font_scale;
 }
 
-double line_pixels(const frame& f) { return 1.3 * 15.6 * picture_scale(f) * f.font_scale; }
+double line_pixels(const frame& f) {
+  // gnuplot's SVG terminal sets lines of text farther apart than cairo's,
+  // by about a tenth, for text of the same size.
+  const double svg = f.format == picture_format::svg ? 1.1 : 1;
+  return svg * 1.3 * 15.6 * picture_scale(f) * f.font_scale;
+}
 
 double character_pixels(const frame& f) {
   // An average character of the sans font, digits among them: about 0.58 of
@@ -159,7 +164,7 @@ title_place gnuplot_title_place(const frame& f) {
     case picture_format::png:
       return {0.838 * line_pixels(f), 1.06};
     case picture_format::svg:
-      return {1.087 * line_pixels(f), 1.28};
+      return {1.087 / 1.1 * line_pixels(f), 1.28};
     case picture_format::pdf:
       break;
   }
@@ -168,7 +173,17 @@ title_place gnuplot_title_place(const frame& f) {
 
 std::string title_font(const frame& f) { return "font '," + short_text(std::round(font_points(f) * 12) / 10) + "'"; }
 
-std::string point_size(const frame& f, double size) { return short_text(std::round(size * picture_scale(f) * 100) / 100); }
+namespace {
+
+// gnuplot's SVG terminal draws a point of a size about 1.7 times as large
+// as cairo's.
+double svg_points(const frame& f) { return f.format == picture_format::svg ? 0.6 : 1; }
+
+}  // namespace
+
+std::string point_size(const frame& f, double size) {
+  return short_text(std::round(size * picture_scale(f) * svg_points(f) * 100) / 100);
+}
 
 double point_size_pixels(const frame& f) { return 7 * picture_scale(f); }
 
