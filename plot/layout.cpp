@@ -158,18 +158,34 @@ layout::layout(const frame& f, std::string title, std::size_t columns, std::vect
       }
       if (text_chars == static_cast<double>(longest)) break;
     }
-    beside_ = best_side.has_value();
-    places_ = beside_ ? *best_side : below;
-    legend_w_ = 0;
-    for (const legend_place& p : places_) {
-      if (beside_ && !p.lines.empty()) legend_w_ = std::max(legend_w_, (p.text_chars + sample_chars + 1) * char_);
+    const auto place = [&](bool beside) {
+      beside_ = beside;
+      places_ = beside_ ? *best_side : below;
+      legend_w_ = 0;
+      for (const legend_place& p : places_) {
+        if (beside_ && !p.lines.empty()) legend_w_ = std::max(legend_w_, (p.text_chars + sample_chars + 1) * char_);
+      }
+      legend_h_ = beside_ ? 0 : below_h;
+      margins();
+    };
+    place(best_side.has_value());
+    if (columns_ == 1) {
+      // gnuplot centres a plot's title on the plot: it is wrapped to the
+      // width that keeps it inside the picture there; where its lines then
+      // leave the legend beside no room, the legend goes below.
+      wrap_title();
+      margins();
+      double lines = 0;
+      for (const legend_place& p : places_) {
+        if (!p.lines.empty()) lines += p.total_lines + (lines > 0 ? group_gap_lines : 0);
+      }
+      if (beside_ && lines * line_ > height_ - title_h_ - top_[0] - 0.5 * line_) {
+        place(false);
+        wrap_title();
+        margins();
+      }
     }
-    legend_h_ = beside_ ? 0 : below_h;
-    margins();
-  }
-  if (columns_ == 1) {
-    // gnuplot centres a plot's title on the plot: it is wrapped to the
-    // width that keeps it inside the picture there.
+  } else if (columns_ == 1) {
     wrap_title();
     margins();
   }

@@ -35,7 +35,15 @@ outcome described(const plot::report_data& data) {
   if (rows > static_cast<std::size_t>(plot::max_lines)) {
     testkit::fuzz_finding(std::to_string(rows) + " rows read, more than a report has lines");
   }
-  return {std::to_string(data.index()) + "\n" + plot::as_columns(data)};
+  std::string text = std::to_string(data.index()) + "\n" + plot::as_columns(data);
+  // A transient study's limit and bounds, which the columns leave out.
+  if (const auto* study = std::get_if<plot::transient_study>(&data)) {
+    if (study->h_limit) text += "h_limit " + std::to_string(*study->h_limit) + "\n";
+    for (const auto& bound : study->bound) {
+      if (bound) text += "bound " + std::to_string(bound->i) + " " + std::to_string(bound->u) + "\n";
+    }
+  }
+  return {text};
 }
 
 outcome whole(std::string_view bytes) {
