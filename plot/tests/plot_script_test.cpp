@@ -832,7 +832,6 @@ struct refusal_case {
 class RefusesAChoice : public KeptScript, public testing::WithParamInterface<refusal_case> {};
 
 TEST_P(RefusesAChoice, InOneLine) {
-  TESTKIT_NEEDS_POSIX();
   const std::string kind = GetParam().input;
   std::string text = kind == "transient" ? lecture_csv(true)
                      : kind == "heat"    ? "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
