@@ -12,14 +12,27 @@ trap 'rm -rf "$work"' EXIT
 # The CSV headers as the study tools print them.
 transient_header=$("$build/study/transient-study" 1 --csv | sed -n 1p)
 heat_header=$("$build/study/heatquad-study" 1 --csv | sed -n 1p)
+# Each row's fields follow the header's names, so that the rows keep up with
+# the columns the study writes.
 awk -v header="$transient_header" 'BEGIN {
   print header
+  columns = split(header, name, ",")
   n = 1
   for (s = 0; n < 99999; s++) {
     step = 1e-4 / (1 + s * 0.001)
     for (r = 1; r <= 21 && n < 99999; r++) {
       t = (r - 1) * 0.001
-      printf "%.17g,1,%d,%.17g,%.6f,%.6f,%.6f,%.6f,stable,program,0.01,transient1\n", step, r, t, sin(t * 300), cos(t * 300), sin(t * 300) + 1e-4, cos(t * 300) + 1e-4
+      v["step"] = sprintf("%.17g", step); v["table"] = 1; v["row"] = r; v["t"] = sprintf("%.17g", t)
+      v["i"] = sprintf("%.6f", sin(t * 300)); v["u"] = sprintf("%.6f", cos(t * 300))
+      v["i_exact"] = sprintf("%.6f", sin(t * 300) + 1e-4); v["u_exact"] = sprintf("%.6f", cos(t * 300) + 1e-4)
+      v["state"] = "stable"; v["arithmetic"] = "program"; v["t1"] = 0.01; v["program"] = "transient1"
+      v["h_limit"] = 0.00026840655; v["i_bound"] = 1000; v["u_bound"] = 1000
+      line = ""
+      for (k = 1; k <= columns; k++) {
+        if (!(name[k] in v)) { print "no value for the column " name[k] > "/dev/stderr"; exit 1 }
+        line = line (k > 1 ? "," : "") v[name[k]]
+      }
+      print line
       n++
     }
   }

@@ -350,7 +350,17 @@ int main(int argc, char** argv) {
       const auto a = reporter.medians.find(ours);
       const auto b = reporter.medians.find(peer);
       if (a == reporter.medians.end() || b == reporter.medians.end()) return;
-      std::printf("%-18s / %-22s %.2f\n", ours, peer, a->second / b->second);
+      std::printf("%-18s / %-38s %.2f\n", ours, peer, a->second / b->second);
+    };
+    // A record against its floor and its three renderings alone: what it
+    // costs beyond the bytes it must make and write.
+    const auto ratio_to_sum = [&](const char* ours, const char* floor, const char* rendering) {
+      const auto a = reporter.medians.find(ours);
+      const auto b = reporter.medians.find(floor);
+      const auto c = reporter.medians.find(rendering);
+      if (a == reporter.medians.end() || b == reporter.medians.end() || c == reporter.medians.end()) return;
+      const std::string sum = std::string(floor) + " + 3 " + rendering;
+      std::printf("%-18s / %-38s %.2f\n", ours, sum.c_str(), a->second / (b->second + 3 * c->second));
     };
     std::printf("\nratios of the medians:\n");
     ratio("render_free_form", "to_chars_scientific_16");
@@ -359,6 +369,8 @@ int main(int argc, char** argv) {
     ratio("laid_out_record", "fprintf_laid_out");
     ratio("free_form_record", "free_form_floor");
     ratio("laid_out_record", "laid_out_floor");
+    ratio_to_sum("free_form_record", "free_form_floor", "render_free_form");
+    ratio_to_sum("laid_out_record", "laid_out_floor", "render_fixed_10_6");
     ratio("free_form_floor", "fprintf_free_form");
   }
   return 0;

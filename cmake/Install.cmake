@@ -65,13 +65,82 @@ endif()
 configure_file(${RECOUT_PACKAGING_DIR}/recout.pc.in ${PROJECT_BINARY_DIR}/recout.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/recout.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
+# The library's example program: its report, its program and its test.
+set(RECOUT_EXAMPLE_FILES doc/example/CMakeLists.txt doc/example/cooling.hpp doc/example/cooling.cpp
+  doc/example/main.cpp doc/example/cooling_test.cpp)
 if(WIN32)
-  install(FILES README.md LICENSE DESTINATION . COMPONENT tools)
-  # The documents and the pictures that the README shows, where its links
-  # point, and the library's example program.
+  # The zip's own read-me, plain text with CR LF line ends: what is in it
+  # and how to use it on Windows.
+  file(READ ${RECOUT_PACKAGING_DIR}/windows-readme.txt.in readme)
+  string(CONFIGURE "${readme}" readme @ONLY)
+  string(REPLACE "\n" "\r\n" readme "${readme}")
+  set(readme_file ${PROJECT_BINARY_DIR}/packaging/README.txt)
+  set(written "")
+  if(EXISTS ${readme_file})
+    file(READ ${readme_file} written)
+  endif()
+  if(NOT written STREQUAL readme)
+    file(WRITE ${readme_file} "${readme}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RECOUT_PACKAGING_DIR}/windows-readme.txt.in)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/README.txt LICENSE DESTINATION . COMPONENT tools)
+  # The documents that the read-me and the manual pages name, with the
+  # pictures they show, and the library's example program. (The figures of
+  # doc/performance.md are taken with the source tree's own tools, which
+  # the zip does not hold.)
   file(GLOB pictures ${PROJECT_SOURCE_DIR}/doc/*.png)
-  install(FILES doc/studies.md doc/performance.md doc/library.md ${pictures} DESTINATION doc COMPONENT tools)
-  install(FILES doc/example/CMakeLists.txt doc/example/cooling.cpp DESTINATION examples COMPONENT dev)
+  install(FILES doc/studies.md doc/library.md ${pictures} DESTINATION doc COMPONENT tools)
+  install(FILES ${RECOUT_EXAMPLE_FILES} DESTINATION examples COMPONENT dev)
+  # The page, in web/: the files that the web preset's build installs as
+  # the page (web/CMakeLists.txt lists them), but run.mjs, its runner under
+  # node, which takes the host's POSIX files and devices. They are taken at
+  # install time from the build named here, and the zip is not made
+  # without them, nor without the module of each program and tool.
+  set(RECOUT_WEB_BUILD ${PROJECT_SOURCE_DIR}/build/web CACHE PATH
+    "The web preset's build, whose page the Windows zip carries in web/")
+  if(RECOUT_PROGRAMS)
+    set(needed index.html)
+    foreach(program ${programs})
+      if(NOT program STREQUAL "recout-plot")
+        list(APPEND needed modules/${program}.js)
+      endif()
+    endforeach()
+    install(CODE "set(web_build [==[${RECOUT_WEB_BUILD}]==])
+set(staging [==[${PROJECT_BINARY_DIR}/zip-page]==])
+set(needed ${needed})" COMPONENT tools)
+    install(CODE [==[
+      string(CONCAT how "build the page first (cmake --preset web && cmake --build --preset web), "
+        "or name its build with -DRECOUT_WEB_BUILD=DIR")
+      if(NOT EXISTS "${web_build}/cmake_install.cmake")
+        message(FATAL_ERROR "The Windows zip carries the page in web/, and ${web_build} is no web build: ${how}")
+      endif()
+      # A folder of each destination's own, so that two installs at once
+      # (cpack and a test) do not share one.
+      string(SHA1 key "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+      set(staged "${staging}/${key}")
+      file(REMOVE_RECURSE "${staged}")
+      execute_process(COMMAND "${CMAKE_COMMAND}" --install "${web_build}" --prefix "${staged}"
+        RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE why)
+      set(page "${staged}/share/recout/web")
+      set(missing)
+      foreach(file ${needed})
+        if(NOT EXISTS "${page}/${file}")
+          list(APPEND missing ${file})
+        endif()
+      endforeach()
+      if(NOT status EQUAL 0 OR missing)
+        string(STRIP "${why}" why)
+        if(status EQUAL 0)
+          list(JOIN missing ", " missing)
+          set(why "it has no ${missing}")
+        endif()
+        message(FATAL_ERROR "The Windows zip carries the page in web/, and the web build in ${web_build} has not "
+          "built it (${why}): ${how}")
+      endif()
+      file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/web" TYPE DIRECTORY FILES "${page}/" PATTERN run.mjs EXCLUDE)
+      file(REMOVE_RECURSE "${staged}")
+    ]==] COMPONENT tools)
+  endif()
 else()
   # Each Debian package's copyright and changelog (compressed, reproducibly).
   file(STRINGS ${RECOUT_PACKAGING_DIR}/changelog first_line LIMIT_COUNT 1)
@@ -106,7 +175,7 @@ else()
   file(GLOB pictures ${PROJECT_SOURCE_DIR}/doc/*.png)
   install(FILES doc/studies.md doc/performance.md ${pictures} DESTINATION ${tools_doc}/doc COMPONENT tools)
   install(FILES doc/library.md doc/performance.md DESTINATION ${dev_doc}/doc COMPONENT dev)
-  install(FILES doc/example/CMakeLists.txt doc/example/cooling.cpp DESTINATION ${dev_doc}/examples COMPONENT dev)
+  install(FILES ${RECOUT_EXAMPLE_FILES} DESTINATION ${dev_doc}/examples COMPONENT dev)
   # The bash completion, once for each command, where bash-completion looks.
   if(RECOUT_PROGRAMS)
     foreach(command ${programs})
@@ -152,4 +221,16 @@ if(RECOUT_TESTS AND RECOUT_PROGRAMS AND RECOUT_MAN AND TARGET transient-study AN
         -P ${PROJECT_SOURCE_DIR}/packaging/tests/install_check.cmake)
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:" TIMEOUT 600)
   endforeach()
+endif()
+
+# The Windows zip as a user unpacks it: its files against the list, the
+# page among them, and every path and link of its read-me, manual pages,
+# documents and page. It skips, saying why, where no page is built.
+if(RECOUT_TESTS AND RECOUT_PROGRAMS AND RECOUT_MAN AND TARGET transient-study AND WIN32 AND RECOUT_GROFF)
+  add_test(NAME Install.TheWindowsZipHoldsWhatItsDocumentsName
+    COMMAND ${CMAKE_COMMAND} -DMODE=zip -DBUILD=${PROJECT_BINARY_DIR} -DSOURCE=${PROJECT_SOURCE_DIR}
+      -DWORK=${PROJECT_BINARY_DIR}/install-tests/zip -DCONFIG=$<CONFIG> -DWEB=${RECOUT_WEB_BUILD}
+      -P ${PROJECT_SOURCE_DIR}/packaging/tests/install_check.cmake)
+  set_tests_properties(Install.TheWindowsZipHoldsWhatItsDocumentsName PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:"
+    TIMEOUT 120)
 endif()

@@ -51,15 +51,17 @@ X current_late_central(const data& d, X x) {
 
 // Grid point 10 (nominally 0.0005) lies below the stored breakpoint and takes
 // the early piece.
-inline heatquad::current_pulse pulse_of(const data& d) {
-  return {[d](extended t) { return t >= d.t_break; }, [d](extended x) { return current_early(d, x); },
-          [d](extended x) { return current_late(d, x); }, [d](extended x) { return current_late_central(d, x); }};
+inline auto pulse_of(const data& d) {
+  return heatquad::make_pulse([d](extended t) { return t >= d.t_break; },
+                              [d](extended x) { return current_early(d, x); },
+                              [d](extended x) { return current_late(d, x); },
+                              [d](extended x) { return current_late_central(d, x); });
 }
 
 // The five integrals on a grid of the program's interval.
-template <class Q>
-heatquad::basic_integrals<Q> integrate(const data& d, const heatquad::basic_grid<Q>& g) {
-  return heatquad::integrate(g, pulse_of(d));
+template <class Q, class Tally = heatquad::no_tally>
+heatquad::basic_integrals<Q> integrate(const data& d, const heatquad::basic_grid<Q>& g, Tally tally = {}) {
+  return heatquad::integrate(g, pulse_of(d), tally);
 }
 
 }  // namespace heatquad1

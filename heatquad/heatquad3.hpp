@@ -41,15 +41,16 @@ X current_late(const data& d, X x) {
   return d.late_cubic * (x * x * x) - d.late_curvature * (x * x) + d.late_slope * x + d.late_constant;
 }
 
-inline heatquad::current_pulse pulse_of(const data& d) {
-  return {[d](extended t) { return !(t < d.t_break); }, [d](extended x) { return current_early(d, x); },
-          [d](extended x) { return current_late(d, x); }};
+inline auto pulse_of(const data& d) {
+  return heatquad::make_pulse([d](extended t) { return !(t < d.t_break); },
+                              [d](extended x) { return current_early(d, x); },
+                              [d](extended x) { return current_late(d, x); });
 }
 
 // The five integrals on a grid of the program's interval.
-template <class Q>
-heatquad::basic_integrals<Q> integrate(const data& d, const heatquad::basic_grid<Q>& g) {
-  return heatquad::integrate(g, pulse_of(d));
+template <class Q, class Tally = heatquad::no_tally>
+heatquad::basic_integrals<Q> integrate(const data& d, const heatquad::basic_grid<Q>& g, Tally tally = {}) {
+  return heatquad::integrate(g, pulse_of(d), tally);
 }
 
 }  // namespace heatquad3

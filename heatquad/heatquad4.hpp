@@ -41,16 +41,17 @@ X current_late(const data& d, X x) {
 }
 
 // Strict: grid point 8, equal to the stored breakpoint, takes the early piece.
-inline heatquad::current_pulse pulse_of(const data& d) {
-  return {[d](extended t) { return t > d.t_break; }, [d](extended x) { return current_early(d, x); },
-          [d](extended x) { return current_late(d, x); }};
+inline auto pulse_of(const data& d) {
+  return heatquad::make_pulse([d](extended t) { return t > d.t_break; },
+                              [d](extended x) { return current_early(d, x); },
+                              [d](extended x) { return current_late(d, x); });
 }
 
 // The five integrals on a grid of the program's interval, with the program's
 // own end values.
-template <class Q>
-heatquad::basic_integrals<Q> integrate(const data& d, const heatquad::basic_grid<Q>& g) {
-  const heatquad::basic_sums<Q> s = heatquad::sample(g, pulse_of(d));
+template <class Q, class Tally = heatquad::no_tally>
+heatquad::basic_integrals<Q> integrate(const data& d, const heatquad::basic_grid<Q>& g, Tally tally = {}) {
+  const heatquad::basic_sums<Q> s = heatquad::sample(g, pulse_of(d), tally);
   const extended f_end = extended{d.end_current} * d.end_current;
   heatquad::basic_integrals<Q> in = heatquad::rectangle_rules(g, s);
   in.trapezoid = (f_end / 2 + s.inner) * g.step;

@@ -14,8 +14,8 @@
 
 #include <recout/recout.hpp>
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <type_traits>
 
 #include "support/program_arithmetic.hpp"
@@ -51,14 +51,35 @@ basic_grid<Q> grid_of(const Data& d) {
 }
 
 // A current pulse: two pieces of time and the comparison of a grid time with
-// the breakpoint that chooses between them. The pieces are evaluated in the
-// extended type and their values are not rounded.
+// the breakpoint that chooses between them, each any callable of the
+// extended type, so that a program's pieces are compiled into the loops
+// that sample them. The pieces are evaluated in the extended type and
+// their values are not rounded.
+template <class LateAt, class Early, class Late, class LateCentral>
 struct current_pulse {
-  std::function<bool(extended t)> late_piece_at;  // true where the grid time t takes the late piece
-  std::function<extended(extended x)> current_early;
-  std::function<extended(extended x)> current_late;
-  // The late piece as the central loop writes it, when it differs.
-  std::function<extended(extended x)> current_late_central = nullptr;
+  LateAt late_piece_at;  // true where the grid time t takes the late piece
+  Early current_early;
+  Late current_late;
+  LateCentral current_late_central;  // the late piece as the central loop writes it
+};
+
+// A pulse whose central loop writes the late piece as the other loops do,
+// and one whose central loop writes it its own way.
+template <class LateAt, class Early, class Late>
+current_pulse<LateAt, Early, Late, Late> make_pulse(LateAt late_piece_at, Early early, Late late) {
+  return {late_piece_at, early, late, late};
+}
+
+template <class LateAt, class Early, class Late, class LateCentral>
+current_pulse<LateAt, Early, Late, LateCentral> make_pulse(LateAt late_piece_at, Early early, Late late,
+                                                           LateCentral late_central) {
+  return {late_piece_at, early, late, late_central};
+}
+
+// What the loops tell as they go: one call for each sample taken. The
+// programs tell nothing; a study counts its progress with it.
+struct no_tally {
+  void operator()() const {}
 };
 
 // The six running sums of the squared current, one per sampling loop.
@@ -73,8 +94,86 @@ struct basic_sums {
 };
 using sums = basic_sums<real>;
 
+// Where one sampling loop runs, as grid indices: first, first + stride, ...
+// up to last. The program forms its times from the rounded step; the rule's
+// own arithmetic takes the indices as they are.
+struct loop_indices {
+  std::int32_t first;
+  std::int32_t last_from_end;  // last = n - last_from_end
+  std::int32_t stride;
+};
+
+// The six loops, in the order of `sums` and `passes`.
+struct six_loops {
+  loop_indices left, right, central, inner, odd, even;
+};
+
+inline constexpr six_loops loops{{0, 1, 1}, {1, 0, 1}, {1, 0, 1}, {1, 1, 1}, {1, 1, 2}, {2, 2, 2}};
+
+// The program's loop: trip_count(first, stop, increment) passes over the
+// grid times first + k * increment, with first rounded to single precision
+// and first and stop formed in the extended type from the rounded step.
+struct program_loop {
+  std::int32_t passes;
+  real first_time;
+  extended increment;
+
+  program_loop(const grid& g, const loop_indices& loop);
+  extended time(std::int32_t k) const { return first_time + k * increment; }
+};
+
+// The rule's own loop: every grid index it needs, at t_start + j * step.
+struct ideal_loop {
+  std::int32_t passes;
+  std::int32_t first;
+  std::int32_t stride;
+  extended t_start;
+  extended step;
+
+  ideal_loop(const basic_grid<extended>& g, const loop_indices& loop);
+  extended time(std::int32_t k) const { return t_start + static_cast<extended>(first + k * stride) * step; }
+};
+
 template <class Q>
-basic_sums<Q> sample(const basic_grid<Q>& g, const current_pulse& pulse);
+using loop_of = std::conditional_t<program_arithmetic<Q>, program_loop, ideal_loop>;
+
+enum class sampled_at { grid_time, midpoint };
+
+// One sampling loop. The grid times are never rounded while the loop runs;
+// the piece is chosen by the grid time even where the midpoint is sampled.
+template <class Q, class Pulse, class Tally>
+Q sampling_loop(const basic_grid<Q>& g, const Pulse& pulse, const loop_indices& indices, sampled_at where,
+                Tally& tally) {
+  Q sum = 0;
+  const loop_of<Q> loop(g, indices);
+  for (std::int32_t k = 0; k < loop.passes; ++k) {
+    const extended t = loop.time(k);
+    const bool late = pulse.late_piece_at(t);
+    extended i = 0;
+    if (where == sampled_at::grid_time) {
+      i = late ? pulse.current_late(t) : pulse.current_early(t);
+    } else {
+      const extended t_mid = ((t - g.step) + t) / 2;
+      i = late ? pulse.current_late_central(t_mid) : pulse.current_early(t_mid);
+    }
+    const Q i_squared = i * i;
+    sum = sum + i_squared;
+    tally();
+  }
+  return sum;
+}
+
+template <class Q, class Pulse, class Tally = no_tally>
+basic_sums<Q> sample(const basic_grid<Q>& g, const Pulse& pulse, Tally tally = {}) {
+  basic_sums<Q> s;
+  s.left = sampling_loop(g, pulse, loops.left, sampled_at::grid_time, tally);
+  s.right = sampling_loop(g, pulse, loops.right, sampled_at::grid_time, tally);
+  s.central = sampling_loop(g, pulse, loops.central, sampled_at::midpoint, tally);
+  s.inner = sampling_loop(g, pulse, loops.inner, sampled_at::grid_time, tally);
+  s.odd = sampling_loop(g, pulse, loops.odd, sampled_at::grid_time, tally);
+  s.even = sampling_loop(g, pulse, loops.even, sampled_at::grid_time, tally);
+  return s;
+}
 
 // The passes each sampling loop of `sums` makes on a grid. On n subintervals
 // the rules need n, n, n, n - 1, n / 2 and n / 2 - 1 of them; a step rounded
@@ -91,15 +190,26 @@ struct passes {
 template <class Q>
 passes passes_of(const basic_grid<Q>& g);
 
-template <class Q>
-struct basic_integrals {
-  Q left = 0;
-  Q right = 0;
-  Q central = 0;
-  Q trapezoid = 0;
-  Q simpson = 0;
+// One value for each of the five rules, in the order of the report: an
+// integral each, or a heat each.
+template <class T>
+struct per_rule {
+  T left = 0;
+  T right = 0;
+  T central = 0;
+  T trapezoid = 0;
+  T simpson = 0;
+
+  std::array<T, 5> in_order() const { return {left, right, central, trapezoid, simpson}; }
 };
+
+template <class Q>
+using basic_integrals = per_rule<Q>;
 using integrals = basic_integrals<real>;
+
+template <class Q>
+using basic_heats = per_rule<Q>;
+using heats = basic_heats<real>;
 
 // The three rectangle rules; the trapezoid and Simpson integrals are left
 // at zero for the program to form.
@@ -126,9 +236,9 @@ Q simpson_rule(const basic_grid<Q>& g, const basic_sums<Q>& s, extended f_start,
 
 // The five integrals of a pulse whose end values are the early piece at
 // t_start and the late piece at t_end, squared.
-template <class Q>
-basic_integrals<Q> integrate(const basic_grid<Q>& g, const current_pulse& pulse) {
-  const basic_sums<Q> s = sample(g, pulse);
+template <class Q, class Pulse, class Tally = no_tally>
+basic_integrals<Q> integrate(const basic_grid<Q>& g, const Pulse& pulse, Tally tally = {}) {
+  const basic_sums<Q> s = sample(g, pulse, tally);
   const extended early_at_start = pulse.current_early(g.t_start);
   const extended late_at_end = pulse.current_late(g.t_end);
   const extended f_start = early_at_start * early_at_start;
@@ -138,16 +248,6 @@ basic_integrals<Q> integrate(const basic_grid<Q>& g, const current_pulse& pulse)
   in.simpson = simpson_rule(g, s, f_start, f_end);
   return in;
 }
-
-template <class Q>
-struct basic_heats {
-  Q left = 0;
-  Q right = 0;
-  Q central = 0;
-  Q trapezoid = 0;
-  Q simpson = 0;
-};
-using heats = basic_heats<real>;
 
 // resistance * integral for each rule.
 template <class Q>

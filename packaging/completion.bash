@@ -1,9 +1,31 @@
 # bash completion for recout's programs and tools: their options, the
-# values of the options that take a few, and file names. Installed once per
-# command, since bash-completion looks for a command's file by its name.
+# values of the options that take a few, the devices a report can go to,
+# and file names. Installed once per command, since bash-completion looks
+# for a command's file by its name.
+
+_recout_devices="CON USER ERR NUL PRN LPT1 COM1 AUX LINE"
+
+# Offers the words of the list $1 that begin with the word being completed
+# ($current, of _recout_complete, which calls these).
+_recout_offer() { mapfile -t COMPREPLY < <(compgen -W "$1" -- "$current"); }
+
+# Offers the reserved device names and the files that begin with it.
+_recout_offer_destinations() {
+  mapfile -t COMPREPLY < <(compgen -W "$_recout_devices" -- "$current"; compgen -f -- "$current")
+}
 
 _recout_complete() {
-  local command=${1##*/} current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD - 1]}
+  local command=${1##*/} current=${COMP_WORDS[COMP_CWORD]}
+  # The words before this one, with --name=value as --name value: bash
+  # makes the = a word of its own, alone or before the value.
+  local words=() word
+  for word in "${COMP_WORDS[@]:0:COMP_CWORD}"; do
+    [[ $word == = ]] || words+=("$word")
+  done
+  [[ $current == = ]] && current=""
+  local count=${#words[@]}
+  local previous=${words[count - 1]} before=""
+  ((count > 2)) && before=${words[count - 2]}
   local options
   case $command in
     recout-plot) options="--title --size --font-scale --lang --rules --steps --arithmetic --problem --data --help --version" ;;
@@ -13,19 +35,27 @@ _recout_complete() {
   esac
   COMPREPLY=()
   case $previous in
-    --lang) mapfile -t COMPREPLY < <(compgen -W "en ru" -- "$current"); return ;;
-    --arithmetic) mapfile -t COMPREPLY < <(compgen -W "program ideal both" -- "$current"); return ;;
-    --print-data) mapfile -t COMPREPLY < <(compgen -W "1 2 3 4" -- "$current"); return ;;
+    --lang) _recout_offer "en ru"; return ;;
+    --arithmetic) _recout_offer "program ideal both"; return ;;
     # recout-plot --rules: a list of the heat study's rules; the first is
     # offered.
-    --rules) mapfile -t COMPREPLY < <(compgen -W "left right central trapezoid simpson" -- "$current"); return ;;
-    --title | --size | --font-scale | --subintervals | --steps) return ;;
+    --rules) _recout_offer "left right central trapezoid simpson"; return ;;
+    --problem | --csv-file) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
+    # A title, a size, a scale, a list, and --report's count or step: one's
+    # own.
+    --title | --size | --font-scale | --subintervals | --steps | --report) return ;;
   esac
-  if [[ $current == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")
+  # --report COUNT DEST: where the report goes.
+  if [[ $before == --report && $command == *-study ]]; then
+    _recout_offer_destinations
+  elif [[ $current == -* ]]; then
+    _recout_offer "$options"
   elif [[ $command == heatquad[1-4] || $command == transient[1-4] ]]; then
     # The one argument: a report's file, or a device by its reserved name.
-    mapfile -t COMPREPLY < <(compgen -W "CON USER ERR NUL PRN LPT1 COM1 AUX LINE" -- "$current"; compgen -f -- "$current")
+    if ((count == 1)); then _recout_offer_destinations; fi
+  elif [[ $command == *-study ]]; then
+    # N, the program whose data the study takes.
+    _recout_offer "1 2 3 4"
   else
     mapfile -t COMPREPLY < <(compgen -f -- "$current")
   fi

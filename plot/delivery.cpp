@@ -120,7 +120,7 @@ void copy_into_place(const fs::path& picture, const std::string& output) {
 
 }  // namespace
 
-void say(const std::string& line) { (void)system::write_all(system::standard_error, "recout-plot: " + line + "\n"); }
+void say(const std::string& line) { (void)support::write_text(system::standard_error, "recout-plot: " + line + "\n"); }
 
 void fail(const std::string& message) {
   say(message);

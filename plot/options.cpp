@@ -8,6 +8,7 @@
 #include <recout/printable.hpp>
 
 #include "support/ascii.hpp"
+#include "support/manual.hpp"
 #include "support/names.hpp"
 #include "support/number.hpp"
 
@@ -96,7 +97,8 @@ std::string usage() {
          "  --steps LIST  of a transient study, only these steps, in seconds (1e-4,5e-5)\n"
          "  --arithmetic program|ideal|both  of a study, the program's arithmetic, the rule's own or both\n"
          "  --problem FILE  the problem file a heat report was made from, for its exact heat\n"
-         "  --data        print the numbers read from REPORT as tab-separated columns instead\n";
+         "  --data        print the numbers read from REPORT as tab-separated columns instead\n"
+         "The manual: " + support::manual_of("recout-plot") + "\n";
 }
 
 bool same_file(const std::string& a, const std::string& b) {

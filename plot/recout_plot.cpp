@@ -33,7 +33,7 @@
 namespace {
 
 void print(const std::string& text) {
-  if (const int error = plot::system::write_all(plot::system::standard_output, text); error != 0) {
+  if (const int error = support::write_text(plot::system::standard_output, text); error != 0) {
     plot::fail(std::string("standard output: write failed: ") + std::strerror(error));
   }
 }
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   } catch (const plot::bad_usage& e) {
     // A wrong command line is refused before any input is read.
     if (std::string(e.what()).empty()) {
-      (void)plot::system::write_all(plot::system::standard_error, plot::usage());
+      (void)support::write_text(plot::system::standard_error, plot::usage());
     } else {
       plot::say(e.what());
     }

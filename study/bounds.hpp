@@ -7,7 +7,8 @@
 namespace study {
 
 inline constexpr long long max_subintervals = 1000000;
-// About 0.5 s a million subintervals here: the sum over the list keeps any
+// About 0.03 s a million subintervals here, 0.12 s for heatquad1 (its
+// power function), in each arithmetic: the sum over the list keeps any
 // command within a few seconds.
 inline constexpr long long max_total_subintervals = 10000000;
 

@@ -20,6 +20,7 @@
 #include "bounds.hpp"
 #include "names.hpp"
 #include "support/float_chars.hpp"
+#include "support/manual.hpp"
 #include "support/names.hpp"
 #include "support/number.hpp"
 #include "support/streams.hpp"
@@ -271,7 +272,7 @@ command_line parse_command_line(std::span<const std::string> arguments, const to
 
 std::string usage_of(const tool_options& tool) {
   const std::string& n = tool.name;
-  const std::string indent(n.size() + 7, ' ');
+  const std::string indent(7, ' ');  // under the name after "usage: "
   const std::string study_options =
       " [" + tool.list_option + " LIST] [--arithmetic WHICH] [--csv | --csv-file FILE] [--progress]\n";
   return "usage: " + n + " N" + study_options + indent + n + " --problem FILE" + study_options + indent + n +
@@ -289,7 +290,8 @@ std::string usage_of(const tool_options& tool) {
          "  --progress      lines \"progress P%\" on standard error as the study advances, P from 0 to 100\n" +
          "  --report " + tool.size_word + " DEST\n" + tool.report_help +
          "  --print-data    the data of N or of FILE as a problem file, each value as the tool reads it, on\n"
-         "                  standard output\n";
+         "                  standard output\n" +
+         "The manual: " + support::manual_of(n) + "\n";
 }
 
 int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors) {
@@ -297,8 +299,8 @@ int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors) {
   // The stream's error flag keeps a write that failed before this flush.
   if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
   const int error = errno;
-  std::fprintf(errors, "%s: standard output: write failed: %s\n", tool.c_str(),
-               error != 0 ? std::strerror(error) : "an earlier write failed");
+  support::print_text(errors, "%s: standard output: write failed: %s\n", tool.c_str(),
+                      error != 0 ? std::strerror(error) : "an earlier write failed");
   return 1;
 }
 
@@ -326,6 +328,7 @@ csv_output::csv_output(const command_line& line) : name_(line.csv_file) {
   if (name_.empty()) return;
   const std::string shown = recout::printable(name_);
   const std::filesystem::path path = support::path_of(name_);
+  path_ = path;
   // Names that differ but reach one file: links, "./", the file given on
   // standard input.
   std::error_code error;
@@ -349,10 +352,21 @@ csv_output::csv_output(const command_line& line) : name_(line.csv_file) {
     const int reason = errno;
     throw unwritable(shown + ": cannot write: " + (reason != 0 ? std::strerror(reason) : "cannot open"));
   }
+  std::error_code ignored;
+  regular_ = std::filesystem::is_regular_file(path_, ignored);
 }
 
 csv_output::~csv_output() {
-  if (file_ != nullptr) std::fclose(file_);
+  // Not finished: the study stopped without a result.
+  if (file_ != nullptr) {
+    std::fclose(std::exchange(file_, nullptr));
+    discard();
+  }
+}
+
+void csv_output::discard() {
+  std::error_code ignored;
+  if (regular_) std::filesystem::remove(path_, ignored);
 }
 
 void csv_output::finish() {
@@ -365,6 +379,7 @@ void csv_output::finish() {
   const bool closed = std::fclose(file) == 0;
   if (written && closed) return;
   if (written) reason = errno;
+  discard();
   throw unwritable(recout::printable(name_) + ": write failed: " +
                    (reason != 0 ? std::strerror(reason) : "an earlier write failed"));
 }
@@ -380,17 +395,17 @@ int run_tool(int argc, char** argv, const tool_options& options,
     command_line line = parse_command_line(arguments, options);
     line.tool = tool;
     if (line.help) {
-      std::fputs(usage_of(options).c_str(), stdout);
+      support::put_text(stdout, usage_of(options));
     } else if (line.version) {
-      std::printf("%s %s\n", tool.c_str(), support::version);
+      support::print_text(stdout, "%s %s\n", tool.c_str(), support::version);
     } else {
       study(line);
     }
   } catch (const refused& r) {
-    std::fprintf(stderr, "%s: %s\n", tool.c_str(), r.what());
+    support::print_text(stderr, "%s: %s\n", tool.c_str(), r.what());
     return 2;
   } catch (const unwritable& u) {
-    std::fprintf(stderr, "%s: %s\n", tool.c_str(), u.what());
+    support::print_text(stderr, "%s: %s\n", tool.c_str(), u.what());
     return 1;
   }
   return finish_output(stdout, tool, stderr);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -92,7 +93,10 @@ int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors);
 // and its problem taken), so that a refused command leaves no file behind.
 // Throws refused for a file that is the problem file or standard output
 // itself (the study would overwrite what it reads or interleave its two
-// forms), unwritable for one that cannot be opened or written.
+// forms), unwritable for one that cannot be opened or written. A study
+// that stops without a result, or a file that cannot be written out,
+// leaves no part of a CSV behind: a regular file is removed then (a device
+// is left as it is).
 class csv_output {
  public:
   explicit csv_output(const command_line& line);
@@ -106,8 +110,12 @@ class csv_output {
   void finish();
 
  private:
+  void discard();
+
   std::string name_;
+  std::filesystem::path path_;
   std::FILE* file_ = nullptr;
+  bool regular_ = false;  // a regular file, which a failed study removes
 };
 
 // A whole number written in decimal digits (leading zeros allowed), or

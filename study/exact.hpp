@@ -74,7 +74,12 @@ class exact {
   rational value_;
 };
 
-// `value` rounded to the nearest long double.
+// `value` as a long double, by way of a 50-digit decimal: its numerator and
+// denominator each taken to Boost's cpp_dec_float_50, their quotient formed
+// there, and that quotient converted to long double. The quotient carries
+// far more digits than a long double, so the result is within a unit in the
+// last place of `value`; it is not promised to be the nearest long double,
+// since the conversion rounds once more.
 long double approximate(const rational& value);
 
 // `value` in scientific notation with `digits` significant digits.

@@ -2,6 +2,9 @@
 // problem file names them, built in or read from a file.
 #include <array>
 #include <cmath>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "command_line.hpp"
 #include "heat_study.hpp"
@@ -142,12 +145,38 @@ const std::string heatquad4_heading = std::string(
     "The trapezoid and Simpson rules take end_current^2 at t_end and nothing at\n"
     "t_start.\n") + heading_end;
 
+// Every heat program's file opens with resistance, t_start, t_end, n_steps
+// (with_grid) and then t_break, each program's first own quantity.
+constexpr std::size_t t_start_field = 1;
+constexpr std::size_t t_end_field = 2;
+constexpr std::size_t t_break_field = 4;
+
+// The interval is not empty, and the breakpoint lies within it.
+std::vector<::study::relation_fault> interval_faults(std::span<const float> v, const std::vector<bool>& valid) {
+  std::vector<::study::relation_fault> faults;
+  if (!valid[t_start_field] || !valid[t_end_field]) return faults;
+  if (!(v[t_start_field] < v[t_end_field])) {
+    faults.push_back({t_end_field, "t_end must lie after t_start"});
+    return faults;
+  }
+  if (valid[t_break_field] && (v[t_break_field] < v[t_start_field] || v[t_break_field] > v[t_end_field])) {
+    faults.push_back({t_break_field, "t_break must lie within the interval from t_start to t_end"});
+  }
+  return faults;
+}
+
 const std::array<program_quantities, 4> quantities{{
-    {"heatquad1", heatquad1_quantities, heatquad1_heading},
-    {"heatquad2", heatquad2_quantities, heatquad2_heading},
-    {"heatquad3", heatquad3_quantities, heatquad3_heading},
-    {"heatquad4", heatquad4_quantities, heatquad4_heading},
+    {"heatquad1", heatquad1_quantities, heatquad1_heading, interval_faults},
+    {"heatquad2", heatquad2_quantities, heatquad2_heading, interval_faults},
+    {"heatquad3", heatquad3_quantities, heatquad3_heading, interval_faults},
+    {"heatquad4", heatquad4_quantities, heatquad4_heading, interval_faults},
 }};
+
+// Each sample a loop takes, told to the study's meter.
+struct tally {
+  ::study::progress* meter;
+  void operator()() const { meter->advance(); }
+};
 
 template <class Data, std::size_t N>
 program program_of(const program_quantities& q, const std::array<field<Data>, N>& fields, const Data& d) {
@@ -158,8 +187,10 @@ program program_of(const program_quantities& q, const std::array<field<Data>, N>
   p.t_end = d.t_end.value();
   p.t_break = d.t_break.value();
   p.subintervals = d.n_steps.value();
-  p.integrate = [d](const grid& g) { return integrate(d, g); };
-  p.integrate_ideal = [d](const basic_grid<extended>& g) { return integrate(d, g); };
+  p.integrate = [d](const grid& g, ::study::progress& meter) { return integrate(d, g, tally{&meter}); };
+  p.integrate_ideal = [d](const basic_grid<extended>& g, ::study::progress& meter) {
+    return integrate(d, g, tally{&meter});
+  };
   p.current_early = [d](const exact& t) { return current_early(d, t); };
   p.current_late = [d](const exact& t) { return current_late(d, t); };
   p.write_report = [d](real n) {
@@ -176,11 +207,6 @@ template <class Data, std::size_t N>
 Data data_of(const std::array<field<Data>, N>& fields, const ::study::problem& file) {
   Data d;
   for (std::size_t k = 0; k < N; ++k) d.*fields[k].member = file.values[k];
-  // The quantities every heat program has: t_start, t_end, t_break.
-  if (!(d.t_start < d.t_end)) file.refuse(2, "t_end must lie after t_start");
-  if (d.t_break < d.t_start || d.t_break > d.t_end) {
-    file.refuse(4, "t_break must lie within the interval from t_start to t_end");
-  }
   return d;
 }
 

@@ -82,27 +82,37 @@ struct computed {
 
 template <class Q>
 void take(computed& c, const basic_grid<Q>& g, const basic_integrals<Q>& in) {
-  const basic_heats<Q> q = heats_of(g, in);
-  c.integrals = {in.left, in.right, in.central, in.trapezoid, in.simpson};
-  c.heats = {q.left, q.right, q.central, q.trapezoid, q.simpson};
+  const auto integrals = in.in_order();
+  const auto heats = heats_of(g, in).in_order();
+  std::copy(integrals.begin(), integrals.end(), c.integrals.begin());
+  std::copy(heats.begin(), heats.end(), c.heats.begin());
 }
 
-computed compute(const program& p, int n, arithmetic how) {
+std::int64_t samples_of(const passes& made) {
+  return std::int64_t{made.left} + made.right + made.central + made.inner + made.odd + made.even;
+}
+
+template <class Q>
+basic_grid<Q> grid_of(const program& p, int n) {
+  return make_grid<Q>(p.resistance, p.t_start, p.t_end, static_cast<float>(n));
+}
+
+computed compute(const program& p, int n, arithmetic how, ::study::progress& meter) {
   computed c;
   if (how == arithmetic::program) {
-    const grid g = make_grid(p.resistance, p.t_start, p.t_end, static_cast<float>(n));
+    const grid g = grid_of<real>(p, n);
     c.made = passes_of(g);
     try {
       const ::study::faults_thrown thrown;
-      take(c, g, p.integrate(g));
+      take(c, g, p.integrate(g, meter));
     } catch (const ::study::arithmetic_fault& f) {
       c.fault = f.kind;
     }
     return c;
   }
-  const basic_grid<extended> g = make_grid<extended>(p.resistance, p.t_start, p.t_end, static_cast<float>(n));
+  const basic_grid<extended> g = grid_of<extended>(p, n);
   c.made = passes_of(g);
-  take(c, g, p.integrate_ideal(g));
+  take(c, g, p.integrate_ideal(g, meter));
   // The extended type has no fault: a value that is not finite is one.
   for (const long double v : c.integrals) {
     if (!std::isfinite(v)) c.fault = std::isnan(v) ? recout::fault::invalid : recout::fault::overflow;
@@ -112,14 +122,24 @@ computed compute(const program& p, int n, arithmetic how) {
 
 }  // namespace
 
+std::int64_t work_of(const program& p, const std::vector<int>& counts, arithmetic how) {
+  std::int64_t samples = 0;
+  for (const int n : counts) {
+    samples += samples_of(how == arithmetic::program ? passes_of(grid_of<real>(p, n)) : passes_of(grid_of<extended>(p, n)));
+  }
+  return samples;
+}
+
 std::vector<study_row> study_rules(const program& p, const std::vector<int>& counts, const exact_answer& exact,
                                    arithmetic how, ::study::progress* meter) {
   const long double truth = approximate(exact.integral);
+  ::study::progress silent;
+  ::study::progress& told = meter != nullptr ? *meter : silent;
   std::vector<study_row> rows;
   for (const int n : counts) {
-    if (meter != nullptr) meter->begin_part(n);
-    const computed c = compute(p, n, how);
-    if (meter != nullptr) meter->end_part();
+    told.begin_part(work_of(p, {n}, how));
+    const computed c = compute(p, n, how, told);
+    told.end_part();
     study_row row;
     for (std::size_t r = 0; r < rule_count; ++r) {
       rule_result& result = row[r];
@@ -151,11 +171,12 @@ std::vector<study_row> study_rules(const program& p, const std::vector<int>& cou
       result.relative_error = truth != 0 ? result.error / truth : 0;
       if (result.how != standing::computed) continue;
       result.at_floor = std::fabs(result.relative_error) < floor_of(n, how);
-      // The order against the latest earlier count whose value was computed.
+      // The order against the latest earlier count whose value was computed;
+      // none where either error is rounding: that ratio is noise.
       for (auto before_row = rows.rbegin(); before_row != rows.rend(); ++before_row) {
         const rule_result& before = (*before_row)[r];
         if (before.how != standing::computed) continue;
-        if (before.error != 0 && result.error != 0) {
+        if (before.error != 0 && result.error != 0 && !before.at_floor && !result.at_floor) {
           result.order = std::log(std::fabs(before.error / result.error)) /
                          std::log(static_cast<long double>(n) / before.subintervals);
           result.order_against = before.subintervals;
@@ -177,6 +198,7 @@ rule_verdict verdict_of(const std::vector<study_row>& rows, std::size_t rule) {
     if (x.how == standing::wrong_passes) v.wrong_counts.push_back(x.subintervals);
     if (x.how == standing::fault) v.fault_counts.push_back(x.subintervals);
     if (x.how != standing::computed) continue;
+    ++v.computed;
     if (x.at_floor) v.floor_counts.push_back(x.subintervals);
     if (x.order && !x.at_floor && previous != nullptr && !previous->at_floor) orders.push_back(*x.order);
     previous = &x;
@@ -184,6 +206,21 @@ rule_verdict verdict_of(const std::vector<study_row>& rows, std::size_t rule) {
   v.pairs = static_cast<int>(std::min(orders.size(), ::study::verdict_pairs));
   v.order = ::study::agreed_order(orders);
   return v;
+}
+
+std::array<std::optional<int>, rule_count> counts_above_floor(const program& p, const std::vector<std::size_t>& rules,
+                                                              int smallest, const exact_answer& exact, arithmetic how) {
+  std::array<std::optional<int>, rule_count> found;
+  std::size_t left = rules.size();
+  for (int n = smallest / 2; n >= 1 && left > 0; n /= 2) {
+    const study_row row = study_rules(p, {n}, exact, how)[0];
+    for (const std::size_t r : rules) {
+      if (found[r] || row[r].how != standing::computed || row[r].at_floor) continue;
+      found[r] = n;
+      --left;
+    }
+  }
+  return found;
 }
 
 long double breakpoint_fraction(const program& p, int subintervals) {
@@ -273,6 +310,55 @@ std::string jump_reason(const program& p, const std::vector<int>& counts,
 
 }  // namespace
 
+namespace {
+
+// Where every count of some rules is at the floor: the fewer subintervals at
+// which their errors rise above it, found by halving the smallest count,
+// and a list that would show their orders.
+std::string fewer_counts(const program& p, const std::vector<std::size_t>& rules, const std::vector<int>& counts,
+                         const exact_answer& exact, arithmetic how) {
+  const int smallest = *std::min_element(counts.begin(), counts.end());
+  const auto found = counts_above_floor(p, rules, smallest, exact, how);
+  std::map<int, std::vector<std::string>, std::greater<>> above;  // by the count found, the largest first
+  std::vector<std::string> never;
+  for (const std::size_t r : rules) {
+    if (found[r]) {
+      above[*found[r]].push_back(rule_names[r]);
+    } else {
+      never.push_back(rule_names[r]);
+    }
+  }
+  if (above.empty()) {
+    return "Nor do fewer subintervals show them: down to 1 subinterval the error of " + joined(never) +
+           " stays within rounding, as for a rule that is exact for this pulse.";
+  }
+  std::vector<std::string> places;
+  for (const auto& [n, names] : above) {
+    places.push_back("that of " + joined(names) + (places.empty() ? " lies above the floor at " : " at ") +
+                     std::to_string(n) + (places.empty() ? subintervals_word({n}) : ""));
+  }
+  std::string text = "Fewer subintervals show the rules' own errors: " + joined(places);
+  // Even counts below the smallest found, so that Simpson's rule takes
+  // them too.
+  const int m = above.rbegin()->first;
+  std::string option;
+  int last = 0;
+  for (int n : {m / 4, m / 2, m}) {
+    if (n > 1) n -= n % 2;
+    if (n < 1 || n == last) continue;
+    option += (option.empty() ? "" : ",") + std::to_string(n);
+    last = n;
+  }
+  text += " (for example --subintervals " + option + ")";
+  if (!never.empty()) {
+    text += "; not that of " + joined(never) +
+            ", which stays within rounding down to 1 subinterval, as for a rule that is exact for this pulse";
+  }
+  return text + ".";
+}
+
+}  // namespace
+
 std::vector<std::string> verdict_lines(const program& p, const std::vector<study_row>& rows,
                                        const std::vector<int>& counts, const exact_answer& exact) {
   std::map<int, std::vector<std::string>> by_order;
@@ -281,18 +367,21 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<study
   std::map<std::vector<int>, std::vector<std::string>> at_floor;
   std::vector<int> wrong;
   std::vector<int> faults;
+  std::vector<std::size_t> all_floor;  // rules at the floor at every count
   std::array<std::optional<int>, rule_count> orders;
   for (std::size_t r = 0; r < rule_count; ++r) {
     const rule_verdict v = verdict_of(rows, r);
     orders[r] = v.order;
-    if (v.order) {
+    if (v.all_at_floor()) {
+      all_floor.push_back(r);
+    } else if (v.order) {
       by_order[*v.order].push_back(rule_names[r]);
     } else if (v.pairs >= 2) {
       irregular.push_back(rule_names[r]);
     } else {
       too_few.push_back(rule_names[r]);
     }
-    if (!v.floor_counts.empty()) at_floor[v.floor_counts].push_back(rule_names[r]);
+    if (!v.floor_counts.empty() && !v.all_at_floor()) at_floor[v.floor_counts].push_back(rule_names[r]);
     for (const int n : v.wrong_counts) {
       if (std::find(wrong.begin(), wrong.end(), n) == wrong.end()) wrong.push_back(n);
     }
@@ -317,9 +406,22 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<study
     text += sep + std::string("the orders of ") + joined(irregular) + " are irregular, agreeing on no order within 0.25";
     sep = "; ";
   }
-  if (!too_few.empty()) text += sep + std::string("too few counts to tell the order of ") + joined(too_few);
+  if (!too_few.empty()) {
+    text += sep + std::string("too few counts to tell the order of ") + joined(too_few);
+    sep = "; ";
+  }
+  const std::string rounding = how == arithmetic::program
+                                   ? "single-precision rounding (2^-24 sqrt(n) of the integral)"
+                                   : "the extended type's rounding (its unit roundoff times sqrt(n) of the integral)";
+  std::vector<std::string> floor_names;
+  for (const std::size_t r : all_floor) floor_names.push_back(rule_names[r]);
+  if (!all_floor.empty()) {
+    text += sep + std::string("at every count the error of ") + joined(floor_names) + " is within " + rounding +
+            ", so that no order can be told";
+  }
   lines.push_back(text + ".");
   if (jumps) lines.push_back(jump_reason(p, counts, orders));
+  if (!all_floor.empty()) lines.push_back(fewer_counts(p, all_floor, counts, exact, how));
   for (const auto& [floor_counts, names] : at_floor) {
     lines.push_back("At " + joined_counts(floor_counts) + " subintervals the error of " + joined(names) +
                     (how == arithmetic::program

@@ -35,8 +35,10 @@ struct program {
   float t_end;
   float t_break;
   float subintervals;  // the report's grid
-  std::function<integrals(const grid& g)> integrate;
-  std::function<basic_integrals<extended>(const basic_grid<extended>& g)> integrate_ideal;
+  // The program's own integrals on any grid, in either arithmetic, each
+  // sample taken advancing `meter`.
+  std::function<integrals(const grid& g, ::study::progress& meter)> integrate;
+  std::function<basic_integrals<extended>(const basic_grid<extended>& g, ::study::progress& meter)> integrate_ideal;
   std::function<exact(const exact& t)> current_early;
   std::function<exact(const exact& t)> current_late;
   // The program's report on a grid of n subintervals, through recout.
@@ -107,19 +109,27 @@ using study_row = std::array<rule_result, rule_count>;
 // rule's own arithmetic. Errors below it say nothing about the rule.
 long double floor_of(int subintervals, arithmetic how = arithmetic::program);
 
+// The work of a study of `counts` in one arithmetic, as `meter` counts it:
+// the samples its six loops take on each grid.
+std::int64_t work_of(const program& p, const std::vector<int>& counts, arithmetic how);
+
 // One row of five results per count, in the order given; `meter`, if any,
-// counts each count's subintervals once it is done.
+// advances with each sample taken.
 std::vector<study_row> study_rules(const program& p, const std::vector<int>& counts, const exact_answer& exact,
                                    arithmetic how = arithmetic::program, ::study::progress* meter = nullptr);
 
 // What the orders say of one rule: the order that its last three pairs of
 // counts (those with neither end at the floor) agree on within 0.25, if any.
 struct rule_verdict {
+  int computed = 0;                // counts whose value was computed
   int pairs = 0;                   // pairs taken (at most three)
   std::optional<int> order;        // the order they agree on
   std::vector<int> floor_counts;   // counts at the floor
   std::vector<int> wrong_counts;   // counts whose loops made the wrong passes
   std::vector<int> fault_counts;   // counts where the arithmetic faulted
+
+  // Every count computed lies at the floor: no order can be told.
+  bool all_at_floor() const { return computed > 0 && static_cast<int>(floor_counts.size()) == computed; }
 };
 
 rule_verdict verdict_of(const std::vector<study_row>& rows, std::size_t rule);
@@ -133,8 +143,16 @@ long double breakpoint_fraction(const program& p, int subintervals);
 // "node", "mid-cell" or the fraction, "0.37".
 std::string breakpoint_place(const program& p, int subintervals);
 
+// For each of `rules`, the largest of `smallest` / 2, / 4, ... down to 1
+// at which its error lies above the arithmetic's floor, its loops making
+// their passes: where every count of a study is at the floor, the counts
+// that would show the rule's own error. Nothing for a rule where none does.
+std::array<std::optional<int>, rule_count> counts_above_floor(const program& p, const std::vector<std::size_t>& rules,
+                                                              int smallest, const exact_answer& exact, arithmetic how);
+
 // The sentences under the table: the orders each rule shows and why they
-// fall, the counts at the floor, with lost passes or with faults.
+// fall, the counts at the floor (and, where every count is, fewer that show
+// the rule's error), with lost passes or with faults.
 std::vector<std::string> verdict_lines(const program& p, const std::vector<study_row>& rows,
                                        const std::vector<int>& counts, const exact_answer& exact);
 

@@ -12,6 +12,7 @@
 #include "lists.hpp"
 #include "faults.hpp"
 #include "program_report.hpp"
+#include "support/streams.hpp"
 #include "text.hpp"
 
 namespace {
@@ -35,7 +36,7 @@ const char* passes_word(const rule_result& x) {
 }
 
 void print_csv(std::FILE* out, const program& p, const std::vector<std::vector<study_row>>& studies) {
-  std::fprintf(out, "%s\n", study::heat_csv_header.data());
+  support::print_text(out, "%s\n", study::heat_csv_header.data());
   for (const auto& rows : studies) {
     for (std::size_t r = 0; r < rule_count; ++r) {
       for (const auto& row : rows) {
@@ -43,14 +44,14 @@ void print_csv(std::FILE* out, const program& p, const std::vector<std::vector<s
         const std::string place = number(breakpoint_fraction(p, x.subintervals));
         const char* how = arithmetic_name(x.how_computed);
         if (x.how == standing::odd_count || x.how == standing::fault) {
-          std::fprintf(out, "%s,%d,,,,,,%s,,%s,%s,%s\n", rule_names[r], x.subintervals, passes_word(x), place.c_str(), how,
-                      p.name.c_str());
+          support::print_text(out, "%s,%d,,,,,,%s,,%s,%s,%s\n", rule_names[r], x.subintervals, passes_word(x),
+                              place.c_str(), how, p.name.c_str());
           continue;
         }
-        std::fprintf(out, "%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", rule_names[r], x.subintervals,
-                    number(x.integral).c_str(), number(x.heat).c_str(), number(x.error).c_str(),
-                    number(x.relative_error).c_str(), x.order ? number(*x.order).c_str() : "", passes_word(x),
-                    x.at_floor ? "yes" : "no", place.c_str(), how, p.name.c_str());
+        support::print_text(out, "%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", rule_names[r], x.subintervals,
+                            number(x.integral).c_str(), number(x.heat).c_str(), number(x.error).c_str(),
+                            number(x.relative_error).c_str(), x.order ? number(*x.order).c_str() : "", passes_word(x),
+                            x.at_floor ? "yes" : "no", place.c_str(), how, p.name.c_str());
       }
     }
   }
@@ -66,21 +67,21 @@ std::string shown(const rule_result& x, long double value) {
 }
 
 void print_text(const program& p, const std::vector<std::vector<study_row>>& studies, const std::vector<int>& counts,
-                const exact_answer& exact) {
+                const exact_answer& exact, const std::vector<std::vector<std::string>>& verdicts) {
   const bool both = studies.size() == 2;
   const arithmetic first = studies[0].empty() ? arithmetic::program : studies[0][0][0].how_computed;
   const char* in = both ? "in the program's arithmetic and in the rule's own"
                         : first == arithmetic::program ? "in the program's single-precision arithmetic"
                                                        : "in the rule's own arithmetic (the extended type throughout)";
-  std::printf("%s: the integral of i(t)\u00b2 from %s to %s s, split at %s s, %s\n", p.name.c_str(),
-              stored(p.t_start).c_str(), stored(p.t_end).c_str(), stored(p.t_break).c_str(), in);
-  std::printf("  exact integral  %s\n", scientific(exact.integral, 16).c_str());
-  std::printf("  exact heat      %s  (resistance %s ohm)\n", scientific(exact.heat, 16).c_str(),
-              stored(p.resistance).c_str());
-  std::printf("  at the breakpoint: early piece i = %s, late piece i = %s\n", scientific(exact.early_at_break, 7).c_str(),
-              scientific(exact.late_at_break, 7).c_str());
-  std::printf("\n  %-10s %8s  %-11s %s%-14s %-14s %-14s %-14s %s\n", "rule", "n", "breakpoint", both ? "arithmetic  " : "",
-              "integral", "heat", "error", "relative", "order");
+  support::print_text(stdout, "%s: the integral of i(t)\u00b2 from %s to %s s, split at %s s, %s\n", p.name.c_str(),
+                      stored(p.t_start).c_str(), stored(p.t_end).c_str(), stored(p.t_break).c_str(), in);
+  support::print_text(stdout, "  exact integral  %s\n", scientific(exact.integral, 16).c_str());
+  support::print_text(stdout, "  exact heat      %s  (resistance %s ohm)\n", scientific(exact.heat, 16).c_str(),
+                      stored(p.resistance).c_str());
+  support::print_text(stdout, "  at the breakpoint: early piece i = %s, late piece i = %s\n",
+                      scientific(exact.early_at_break, 7).c_str(), scientific(exact.late_at_break, 7).c_str());
+  support::print_text(stdout, "\n  %-10s %8s  %-11s %s%-14s %-14s %-14s %-14s %s\n", "rule", "n", "breakpoint",
+                      both ? "arithmetic  " : "", "integral", "heat", "error", "relative", "order");
   for (std::size_t r = 0; r < rule_count; ++r) {
     for (std::size_t k = 0; k < counts.size(); ++k) {
       for (const auto& rows : studies) {
@@ -93,12 +94,13 @@ void print_text(const program& p, const std::vector<std::vector<study_row>>& stu
           return std::string(text);
         }();
         if (x.how == standing::odd_count) {
-          std::printf("%s(not computed: with an odd count the program's sums would skip a point)\n", lead.c_str());
+          support::print_text(stdout, "%s(not computed: with an odd count the program's sums would skip a point)\n",
+                              lead.c_str());
           continue;
         }
         if (x.how == standing::fault) {
-          std::printf("%s(the arithmetic faults: %s, where the program stops with a run-time error)\n", lead.c_str(),
-                      study::fault_name(x.fault));
+          support::print_text(stdout, "%s(the arithmetic faults: %s, where the program stops with a run-time error)\n",
+                              lead.c_str(), study::fault_name(x.fault));
           continue;
         }
         char order[24] = "";
@@ -110,19 +112,22 @@ void print_text(const program& p, const std::vector<std::vector<study_row>>& stu
         } else if (x.at_floor) {
           note = x.how_computed == arithmetic::program ? "  (single-precision floor)" : "  (extended floor)";
         }
-        std::printf("%s%-14s %-14s %-+14.3e %-+14.3e %s%s\n", lead.c_str(), shown(x, x.integral).c_str(),
-                    shown(x, x.heat).c_str(), static_cast<double>(x.error), static_cast<double>(x.relative_error), order,
-                    note.c_str());
+        support::print_text(stdout, "%s%-14s %-14s %-+14.3e %-+14.3e %s%s\n", lead.c_str(),
+                            shown(x, x.integral).c_str(), shown(x, x.heat).c_str(), static_cast<double>(x.error),
+                            static_cast<double>(x.relative_error), order, note.c_str());
       }
     }
   }
   for (const auto& rows : studies) {
-    std::printf("\n");
+    support::print_text(stdout, "\n");
     if (both) {
-      std::printf("%s\n", rows[0][0].how_computed == arithmetic::program ? "In the program's arithmetic:"
+      support::print_text(stdout, "%s\n",
+                          rows[0][0].how_computed == arithmetic::program ? "In the program's arithmetic:"
                                                                          : "In the rule's own arithmetic:");
     }
-    for (const std::string& line : verdict_lines(p, rows, counts, exact)) std::printf("%s\n", line.c_str());
+    for (const std::string& line : verdicts[static_cast<std::size_t>(&rows - studies.data())]) {
+      support::print_text(stdout, "%s\n", line.c_str());
+    }
   }
 }
 
@@ -137,7 +142,7 @@ int main(int argc, char** argv) {
   return study::run_tool(argc, argv, study::heat_tool(), [](const study::command_line& line) {
     const program p = program_of(line);
     if (line.print_data) {
-      std::fputs(study::problem_text(*p.quantities, p.values).c_str(), stdout);
+      support::put_text(stdout, study::problem_text(*p.quantities, p.values));
       return;
     }
     if (line.report) {
@@ -149,8 +154,8 @@ int main(int argc, char** argv) {
     study::csv_output csv_file(line);
     const exact_answer exact = exact_answer_of(p);
     std::int64_t work = 0;
-    for (const int n : counts) work += n;
-    if (line.arithmetic == study::arithmetic_choice::both) work *= 2;
+    if (line.arithmetic != study::arithmetic_choice::ideal) work += work_of(p, counts, arithmetic::program);
+    if (line.arithmetic != study::arithmetic_choice::program) work += work_of(p, counts, arithmetic::ideal);
     study::progress meter = line.progress ? study::progress(work, stderr) : study::progress();
     std::vector<std::vector<study_row>> studies;
     if (line.arithmetic != study::arithmetic_choice::ideal) {
@@ -159,10 +164,17 @@ int main(int argc, char** argv) {
     if (line.arithmetic != study::arithmetic_choice::program) {
       studies.push_back(study_rules(p, counts, exact, arithmetic::ideal, &meter));
     }
+    // The verdicts are work too (where every count is at the floor they
+    // compute fewer): the study is done, and 100% told, once they are.
+    std::vector<std::vector<std::string>> verdicts;
+    if (!line.csv) {
+      for (const auto& rows : studies) verdicts.push_back(verdict_lines(p, rows, counts, exact));
+    }
+    meter.finish();
     if (line.csv) {
       print_csv(stdout, p, studies);
     } else {
-      print_text(p, studies, counts, exact);
+      print_text(p, studies, counts, exact, verdicts);
     }
     if (csv_file.get() != nullptr) print_csv(csv_file.get(), p, studies);
     csv_file.finish();

@@ -35,12 +35,24 @@ struct quantity {
   range allowed = range::finite;
 };
 
-// A program's quantities, in the order a file lists them, and the lines of
-// comment that head its file.
+// A fault in the relation between a program's values (an empty interval,
+// a breakpoint outside it), named at the place of quantity k.
+struct relation_fault {
+  std::size_t k;
+  std::string what;
+};
+
+// The relations between a program's values: every fault among the values
+// that are each valid (`valid[k]`: given, a number and in its range).
+using relations_check = std::vector<relation_fault> (*)(std::span<const float> values, const std::vector<bool>& valid);
+
+// A program's quantities, in the order a file lists them, the lines of
+// comment that head its file, and the relations between its values.
 struct program_quantities {
   const char* program;  // "heatquad1"
   std::span<const quantity> quantities;
   std::string_view heading;
+  relations_check relations = nullptr;
 };
 
 // Where a value stands in a file, for messages.
@@ -55,16 +67,14 @@ struct problem {
   const program_quantities* program = nullptr;
   std::vector<float> values;
   std::vector<place> at;
-
-  // A refusal that names the file and the place of value k: "FILE:3:14:
-  // what".
-  [[noreturn]] void refuse(std::size_t k, const std::string& what) const;
 };
 
-// Reads and checks a problem file of one of `programs`: each value of its
-// range, no key unknown, missing or repeated. "-" reads standard input.
+// Reads and checks a problem file of one of `programs`: flat keys and
+// numbers alone, each value of its range, no key unknown, missing or
+// repeated, the values in their relations. "-" reads standard input.
 // Throws refused with one line: the file's name, the line and column where
-// the fault lies, and what it is.
+// the fault lies, and what it is; of several faults, the earliest in the
+// file (a missing key, which has no place, after every other).
 problem read_problem(const std::string& file, std::span<const program_quantities> programs);
 
 // The same for a file's text already read.

@@ -1,8 +1,10 @@
 // How far a study has come, for a front end that shows a long study's
 // progress (--progress): lines "progress P%" on standard error, P rising
 // from 0 to 100, one for each whole percent reached. The work is counted
-// in the units the tools' bounds are set in: passes of a transient
-// program's loop, subintervals of a heat program's grid.
+// in the units the tools' loops take one at a time: passes of a transient
+// program's loop, samples of a heat program's six sampling loops. 100 is
+// told only by finish(), once the whole study is computed, its verdicts
+// too, and before it is written: until then the meter stops at 99.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,7 @@ class progress {
 
   // One part of the work, of `units` planned: advance() within it as they
   // are done; end_part() counts all of them done, also when the part
-  // stopped early (an unstable step).
+  // stopped early (an unstable step, an arithmetic fault).
   void begin_part(std::int64_t units) {
     part_start_ = done_;
     part_units_ = units;
@@ -31,16 +33,23 @@ class progress {
     done_ = part_start_ + part_units_;
     if (out_ != nullptr) tell();
   }
+  // All the work done, and nothing left but to write it: 100%.
+  void finish() {
+    finished_ = true;
+    done_ = total_;
+    if (out_ != nullptr) tell();
+  }
 
  private:
   void tell() {
-    const std::int64_t percent = done_ >= total_ ? 100 : done_ * 100 / total_;
+    std::int64_t percent = done_ >= total_ ? 100 : done_ * 100 / total_;
+    if (!finished_ && percent > 99) percent = 99;
     if (percent > told_) {
       told_ = percent;
       std::fprintf(out_, "progress %d%%\n", static_cast<int>(percent));
       std::fflush(out_);
     }
-    next_ = percent >= 100 ? INT64_MAX : ((percent + 1) * total_ + 99) / 100;
+    next_ = percent >= 99 ? INT64_MAX : ((percent + 1) * total_ + 99) / 100;
   }
 
   std::int64_t total_ = 1;
@@ -50,6 +59,7 @@ class progress {
   std::int64_t told_ = -1;
   std::int64_t part_start_ = 0;
   std::int64_t part_units_ = 0;
+  bool finished_ = false;
 };
 
 }  // namespace study

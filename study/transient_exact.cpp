@@ -30,34 +30,36 @@ exact_response::value exact_response::particular(long double t) const {
   return {(z_[0] * turn).imag(), (z_[1] * turn).imag()};
 }
 
-// e^{a t} from: with mean m and q = m^2 - det, e^{a t} is e^{m t} (cosh(d t)
-// + sinh(d t)/d (a - m)) for q = d^2 > 0, the same with cos and sin for
-// q < 0, and e^{m t} (1 + t (a - m)) for q = 0. At t = 0 it is the identity
+// e^{a t} from: with a = m I + n as centred_of takes it apart (n^2 = q I),
+// e^{a t} is e^{m t} (cosh(d t) I + sinh(d t)/d n) for q = d^2 > 0, the same
+// with cos and sin for q < 0, and e^{m t} (I + t n) for q = 0. For a real
+// pair, e^{m t} cosh(d t) and e^{m t} sinh(d t)/d are formed from the two
+// modes, each a decaying exponential of its own eigenvalue, and the slow
+// one's share of sinh by -expm1(-2 d t) / (2 d), which neither overflows at
+// any time nor loses digits for a small d. At t = 0 it is the identity
 // exactly, so the response starts from the zero state exactly.
 exact_response::value exact_response::free_response(const value& from, long double t) const {
-  const long double mean = (m_.a[0][0] + m_.a[1][1]) / 2;
-  const long double det = m_.a[0][0] * m_.a[1][1] - m_.a[0][1] * m_.a[1][0];
-  const long double q = mean * mean - det;
+  const centred c = centred_of(m_);
   long double even = 0;  // the factor of the identity
-  long double odd = 0;   // the factor of a - m
-  if (q > 0) {
-    const long double d = std::sqrt(q);
-    // Written so that neither a large d t nor a small d loses digits.
-    const long double slow = std::exp((mean + d) * t);
-    const long double fast = std::exp((mean - d) * t);
+  long double odd = 0;   // the factor of n
+  if (c.q > 0) {
+    const long double d = std::sqrt(c.q);
+    const auto lambda = eigenvalues(m_);
+    const long double fast = std::exp(lambda[0].real() * t);
+    const long double slow = std::exp(lambda[1].real() * t);
     even = (slow + fast) / 2;
-    odd = fast * std::expm1(2 * d * t) / (2 * d);
-  } else if (q < 0) {
-    const long double w = std::sqrt(-q);
-    const long double decay = std::exp(mean * t);
+    odd = slow * -std::expm1(-2 * d * t) / (2 * d);
+  } else if (c.q < 0) {
+    const long double w = std::sqrt(-c.q);
+    const long double decay = std::exp(c.mean * t);
     even = decay * std::cos(w * t);
     odd = decay * std::sin(w * t) / w;
   } else {
-    const long double decay = std::exp(mean * t);
+    const long double decay = std::exp(c.mean * t);
     even = decay;
     odd = decay * t;
   }
-  const value x{(m_.a[0][0] - mean) * from.i + m_.a[0][1] * from.u, m_.a[1][0] * from.i + (m_.a[1][1] - mean) * from.u};
+  const value x{c.half * from.i + m_.a[0][1] * from.u, m_.a[1][0] * from.i - c.half * from.u};
   return {even * from.i + odd * x.i, even * from.u + odd * x.u};
 }
 

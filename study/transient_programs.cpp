@@ -2,7 +2,9 @@
 // as a problem file names them, built in or read from a file.
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "bounds.hpp"
 #include "command_line.hpp"
@@ -43,6 +45,7 @@ const std::array fields{
     field{{"t2", "s", "end time"}, &data::t2},
     field{{"h", "s", "step", range::positive}, &data::h},
 };
+constexpr std::size_t start_field = 11;
 constexpr std::size_t t1_field = 12;
 constexpr std::size_t t2_field = 13;
 constexpr std::size_t h_field = 14;
@@ -79,11 +82,13 @@ const std::string heading4 = std::string(
     "re-slope rule at the step h from start to t2, with the voltage u alone\n"
     "every 15 passes.\n") + circuit + heading_end;
 
+std::vector<::study::relation_fault> time_faults(std::span<const float> v, const std::vector<bool>& valid);
+
 const std::array<program_quantities, 4> quantities{{
-    {"transient1", quantities_of_data, heading1},
-    {"transient2", quantities_of_data, heading2},
-    {"transient3", quantities_of_data, heading3},
-    {"transient4", quantities_of_data, heading4},
+    {"transient1", quantities_of_data, heading1, time_faults},
+    {"transient2", quantities_of_data, heading2, time_faults},
+    {"transient3", quantities_of_data, heading3, time_faults},
+    {"transient4", quantities_of_data, heading4, time_faults},
 }};
 
 program make(int n, const data& d) {
@@ -130,19 +135,35 @@ std::span<const program_quantities> transient_quantities() { return quantities; 
 program transient_program_of(const ::study::problem& file) {
   data d;
   for (std::size_t k = 0; k < fields.size(); ++k) d.*fields[k].member = file.values[k];
-  if (!(d.start < d.t2)) file.refuse(t2_field, "t2 must lie after start");
-  if (!(d.start < d.t1 && d.t1 < d.t2)) file.refuse(t1_field, "t1 must lie after start and before t2");
-  if (d.h > static_cast<long double>(d.t2) - d.start) file.refuse(h_field, "the step h is longer than the interval from start to t2");
-  const int n = static_cast<int>(file.program - quantities.data()) + 1;
-  program p = make(n, d);
-  if (passes_at(p, d.h) > ::study::max_passes) {
-    file.refuse(h_field, "the step h would make more than " + std::to_string(static_cast<long long>(::study::max_passes)) +
-                             " passes");
-  }
-  return p;
+  return make(static_cast<int>(file.program - quantities.data()) + 1, d);
 }
 
 namespace {
+
+// t2 after start, t1 between them, the step no longer than the interval
+// and of at most max_passes passes.
+std::vector<::study::relation_fault> time_faults(std::span<const float> v, const std::vector<bool>& valid) {
+  std::vector<::study::relation_fault> faults;
+  const float start = v[start_field], t1 = v[t1_field], t2 = v[t2_field], h = v[h_field];
+  if (!valid[start_field] || !valid[t2_field]) return faults;
+  if (!(start < t2)) {
+    faults.push_back({t2_field, "t2 must lie after start"});
+    return faults;
+  }
+  if (valid[t1_field] && !(start < t1 && t1 < t2)) faults.push_back({t1_field, "t1 must lie after start and before t2"});
+  if (!valid[h_field]) return faults;
+  data d;
+  d.start = start;
+  d.t2 = t2;
+  d.h = h;
+  if (h > static_cast<long double>(t2) - start) {
+    faults.push_back({h_field, "the step h is longer than the interval from start to t2"});
+  } else if (passes_at(make(1, d), h) > ::study::max_passes) {
+    faults.push_back({h_field, "the step h would make more than " +
+                                   std::to_string(static_cast<long long>(::study::max_passes)) + " passes"});
+  }
+  return faults;
+}
 
 // The coefficients as one arithmetic holds them, read in the extended type.
 template <class Q>

@@ -14,11 +14,22 @@ complex stability_factor(polynomial r, complex z) {
   return r == polynomial::two_stage ? 1.0L + z + z * z / 2.0L : 1.0L + z + z * z;
 }
 
+centred centred_of(const matrix& m) {
+  const long double half = (m.a[0][0] - m.a[1][1]) / 2;
+  return {(m.a[0][0] + m.a[1][1]) / 2, half, half * half + m.a[0][1] * m.a[1][0]};
+}
+
 std::array<complex, 2> eigenvalues(const matrix& m) {
-  const long double mean = (m.a[0][0] + m.a[1][1]) / 2;
+  const centred c = centred_of(m);
+  if (c.q < 0) {
+    const long double w = std::sqrt(-c.q);
+    return {complex(c.mean, -w), complex(c.mean, w)};
+  }
+  // The sum of like signs, then the product of the pair over it.
+  const long double larger = c.mean + std::copysign(std::sqrt(c.q), c.mean);
+  if (larger == 0) return {0, 0};
   const long double det = m.a[0][0] * m.a[1][1] - m.a[0][1] * m.a[1][0];
-  const complex delta = std::sqrt(complex(mean * mean - det, 0));
-  return {mean - delta, mean + delta};
+  return {larger, det / larger};
 }
 
 long double stability_limit(polynomial r, const matrix& m) {

@@ -25,7 +25,23 @@ struct matrix {
   long double drive;  // g_src em / l: the source term's amplitude on di/dt
 };
 
-// The eigenvalues of the circuit's matrix (a real pair or a complex one).
+// The matrix about the mean of its diagonal: a = mean I + n, where n has the
+// diagonal (half, -half) and n^2 = q I, q = half^2 + a01 a10. The
+// eigenvalues are mean -+ sqrt(q): a real pair for q > 0, a complex one for
+// q < 0, a double one for q = 0. q is formed from the difference of the
+// diagonal, not as mean^2 - det, so that no cancellation of the diagonal's
+// sizes spoils it.
+struct centred {
+  long double mean;
+  long double half;
+  long double q;
+};
+centred centred_of(const matrix& m);
+
+// The eigenvalues of the circuit's matrix: a real pair, the larger in
+// magnitude first, or a complex pair, the negative imaginary part first.
+// The smaller of a real pair is the determinant over the larger, so that a
+// stiff circuit's slow mode is not lost to cancellation.
 std::array<std::complex<long double>, 2> eigenvalues(const matrix& m);
 
 // The largest step h with |R(h lambda)| <= 1 for both eigenvalues: above

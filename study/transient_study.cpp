@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "bounds.hpp"
 #include "faults.hpp"
@@ -17,12 +20,17 @@ state_bound bound_of(const program& p, const exact_response& exact) {
   const long double span = static_cast<long double>(p.d.t2) - start;
   long double peak_i = 0;
   long double peak_u = 0;
+  // A value that is not a number is kept, not passed over as std::max
+  // would: the bound is then no number either, and the study says so.
+  auto take = [](long double& peak, long double x) {
+    peak = std::isnan(x) || std::isnan(peak) ? NAN : std::max(peak, std::fabs(x));
+  };
   constexpr int samples = 4096;
   for (int k = 0; k <= samples + 1; ++k) {
     const long double t = k <= samples ? start + span * k / samples : static_cast<long double>(p.d.t1);
     const exact_response::value v = exact.at(t);
-    peak_i = std::max(peak_i, std::fabs(v.i));
-    peak_u = std::max(peak_u, std::fabs(v.u));
+    take(peak_i, v.i);
+    take(peak_u, v.u);
   }
   return {::study::unstable_factor * peak_i, ::study::unstable_factor * peak_u};
 }
@@ -104,6 +112,7 @@ void run_in(const program& p, step_run& run, const exact_response& exact, const 
     run.fault = f.kind;
     run.left_at = static_cast<long double>(p.d.start) + static_cast<long double>(steps_done + 1) * run.step;
   }
+  if (run.unstable) run.left_exact = exact.at(run.left_at);
 }
 
 // The floor of each row, as row says. A row's time lags by the printed
@@ -154,9 +163,35 @@ step_run run_step(const program& p, float step, arithmetic how, const exact_resp
   if (meter != nullptr) meter->end_part();
   take_floors(p, run, exact);
   run.overrun = source_overrun(p, step, how);
-  run.ideal_overrun = run.overrun;
   return run;
 }
+
+namespace {
+
+// Program p with its t1 moved so that the rule's own time loop, whose pass
+// k starts at start + k step, switches the source off at the pass `on`, as
+// the program's loop does at `step`: a single-precision t1 after the start
+// of pass on - 1 and at or before that of pass on. Nothing where no float
+// lies between the two. transient2 switches by the count of its first
+// interval, the same in both arithmetics, and keeps its t1.
+std::optional<program> switched_as_the_program(const program& p, float step) {
+  if (p.number == 2) return p;
+  const std::int64_t on = passes_on(p, step, arithmetic::program);
+  if (on == passes_on(p, step, arithmetic::ideal)) return p;
+  // The passes' times as time_loop forms them in the rule's own arithmetic.
+  const extended h = step;
+  const extended before = p.d.start + static_cast<extended>(on - 1) * h;
+  const extended at = p.d.start + static_cast<extended>(on) * h;
+  float t1 = static_cast<float>(before);
+  if (!(static_cast<extended>(t1) > before)) t1 = std::nextafter(t1, INFINITY);
+  if (!(static_cast<extended>(t1) <= at)) return std::nullopt;
+  program moved = p;
+  moved.d.t1 = t1;
+  if (passes_on(moved, step, arithmetic::ideal) != on) return std::nullopt;
+  return moved;
+}
+
+}  // namespace
 
 std::int64_t work_of(const program& p, const std::vector<float>& steps, arithmetic how) {
   std::int64_t passes = 0;
@@ -176,10 +211,15 @@ std::vector<step_run> run_steps(const program& p, const std::vector<float>& step
   };
   std::vector<step_run> runs = runs_in(how, bound_out);
   if (how == arithmetic::ideal) return runs;
-  const std::vector<step_run> own = runs_in(arithmetic::ideal, nullptr);
-  for (std::size_t k = 0; k < runs.size(); ++k) {
-    if (!own[k].unstable) runs[k].rule_own = std::array<worst, 2>{worst_of(p, own[k], 1), worst_of(p, own[k], 2)};
-    runs[k].ideal_overrun = own[k].overrun;
+  // The same rule in its own arithmetic, measured against its own exact
+  // response, with the source switched off at the program's pass.
+  const exact_response exact(matrix_of(p, arithmetic::ideal), p.d.omega, p.d.psi, p.d.start, p.d.t1);
+  const state_bound bound = bound_of(p, exact);
+  for (step_run& run : runs) {
+    const std::optional<program> alike = switched_as_the_program(p, run.step);
+    run.rule_own_alike = alike.has_value();
+    const step_run own = run_step(alike ? *alike : p, run.step, arithmetic::ideal, exact, bound, meter);
+    if (!own.unstable) run.rule_own = std::array<worst, 2>{worst_of(p, own, 1), worst_of(p, own, 2)};
   }
   return runs;
 }
@@ -194,10 +234,9 @@ bool at_floor(const step_run& run, int table, bool after_t1, const worst& progra
   }
   const worst& own = (*run.rule_own)[static_cast<std::size_t>(table - 1)];
   if (after_t1) {
-    // Where the two arithmetics switch the source off at different passes,
-    // only the estimate can tell.
-    const long double moved = run.overrun - run.ideal_overrun;
-    if (std::fabs(moved) > run.step / 2) {
+    // Where the rule's own run could not switch the source off at the
+    // program's pass, only the estimate can tell.
+    if (!run.rule_own_alike) {
       return program_worst.any_after && program_worst.u_after <= program_worst.u_after_floor;
     }
     return program_worst.any_after && own.any_after &&
@@ -208,6 +247,10 @@ bool at_floor(const step_run& run, int table, bool after_t1, const worst& progra
 }
 
 long double source_overrun(const program& p, float step, arithmetic how) {
+  return static_cast<long double>(passes_on(p, step, how)) * step - (static_cast<long double>(p.d.t1) - p.d.start);
+}
+
+std::int64_t passes_on(const program& p, float step, arithmetic how) {
   std::int64_t on = 0;
   if (p.number == 2) {
     // transient2 runs its first interval, from start to t1, with the source on.
@@ -220,7 +263,7 @@ long double source_overrun(const program& p, float step, arithmetic how) {
   } else {
     time_loop<extended>(p.d.start, p.d.t2, step, [&](extended t) { on += t < p.d.t1 ? 1 : 0; });
   }
-  return static_cast<long double>(on) * step - (static_cast<long double>(p.d.t1) - p.d.start);
+  return on;
 }
 
 worst worst_of(const program& p, const step_run& run, int table) {
@@ -245,6 +288,75 @@ worst worst_of(const program& p, const step_run& run, int table) {
     }
   }
   return w;
+}
+
+std::optional<long double> observed_order(long double coarse, long double fine, float coarse_step, float fine_step) {
+  if (!(coarse > 0) || !(fine > 0)) return std::nullopt;
+  return std::log(coarse / fine) / std::log(static_cast<long double>(coarse_step) / fine_step);
+}
+
+std::vector<const step_run*> ordered_runs(const program& p, const std::vector<step_run>& runs) {
+  std::vector<const step_run*> ordered;
+  if (runs.empty()) return ordered;
+  const long double limit = stability_limit(p.stability, matrix_of(p, runs[0].how));
+  for (const step_run& run : runs) {
+    if (!run.unstable && run.step <= limit) ordered.push_back(&run);
+  }
+  return ordered;
+}
+
+std::optional<std::string> not_finite(const program& p, const std::vector<step_run>& runs, const state_bound& bound) {
+  auto at = [](long double t) {
+    char text[48];
+    std::snprintf(text, sizeof text, " at t = %.6g s", static_cast<double>(t));
+    return std::string(text);
+  };
+  auto of_step = [](float step) {
+    char text[48];
+    std::snprintf(text, sizeof text, " of the step %.9g s", static_cast<double>(step));
+    return std::string(text);
+  };
+  const std::string is_not = " is not a finite number";
+  auto finite = [](long double x) { return std::isfinite(x); };
+  const arithmetic how = runs.empty() ? arithmetic::program : runs[0].how;
+  const matrix m = matrix_of(p, how);
+  for (const auto lambda : eigenvalues(m)) {
+    if (!finite(lambda.real()) || !finite(lambda.imag())) return "an eigenvalue of the circuit's matrix" + is_not;
+  }
+  if (!finite(stability_limit(p.stability, m))) return "the stability limit" + is_not;
+  if (!finite(bound.i) || !finite(bound.u)) return "the bound of the states" + is_not;
+  for (const step_run& run : runs) {
+    for (const row& r : run.rows) {
+      if (!finite(r.i_exact) || !finite(r.u_exact)) return "the exact response" + at(r.time) + is_not;
+      if (!finite(r.i - r.i_exact) || !finite(r.u - r.u_exact)) return "the error" + at(r.time) + of_step(run.step) + is_not;
+      if (!finite(r.i_floor) || !finite(r.u_floor)) {
+        return "the estimate of the floor" + at(r.time) + of_step(run.step) + is_not;
+      }
+    }
+    if (run.unstable && (!finite(run.left_exact.i) || !finite(run.left_exact.u))) {
+      return "the exact response" + at(run.left_at) + is_not;
+    }
+  }
+  const std::vector<const step_run*> ordered = ordered_runs(p, runs);
+  for (int table = 1; table <= 2; ++table) {
+    for (std::size_t k = 1; k < ordered.size(); ++k) {
+      const step_run& coarse = *ordered[k - 1];
+      const step_run& fine = *ordered[k];
+      const worst a = worst_of(p, coarse, table);
+      const worst b = worst_of(p, fine, table);
+      for (const auto& [x, y] : {std::pair{a.i_before, b.i_before}, std::pair{a.i_after, b.i_after},
+                                 std::pair{a.u_before, b.u_before}, std::pair{a.u_after, b.u_after}}) {
+        const std::optional<long double> order = observed_order(x, y, coarse.step, fine.step);
+        if (order && !finite(*order)) {
+          char text[96];
+          std::snprintf(text, sizeof text, "the order between the steps %.9g and %.9g s",
+                        static_cast<double>(coarse.step), static_cast<double>(fine.step));
+          return text + is_not;
+        }
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace transient::study

@@ -66,16 +66,20 @@ struct step_run {
   recout::fault fault = recout::fault::overflow;
   long double left_i = 0;        // the state that left, where it is finite
   long double left_u = 0;
+  exact_response::value left_exact{0, 0};  // the exact response at left_at
   // How long after t1 the source goes off (source_overrun), in this run's
-  // arithmetic and, for the program's, in the rule's own.
+  // arithmetic.
   long double overrun = 0;
-  long double ideal_overrun = 0;
   // In the program's arithmetic: the worst errors of the same rule in the
-  // rule's own arithmetic at this step, table by table (none where that run
-  // went unstable). Where the program's worst error of U departs from it by
-  // more than floor_departure of it, the arithmetic, not the rule, sets the
-  // error there: the step lies at the floor.
+  // rule's own arithmetic at this step, with the source switched off at the
+  // program's own pass, table by table (none where that run went unstable).
+  // Where the program's worst error of U departs from it by more than
+  // floor_departure of it, the arithmetic, not the rule, sets the error
+  // there: the step lies at the floor. rule_own_alike is false where no
+  // single-precision t1 lets the rule's own loop switch at that pass (it
+  // switched at its own there).
   std::optional<std::array<worst, 2>> rule_own;
+  bool rule_own_alike = true;
 };
 
 // How far the program's worst error may depart from the rule's own before
@@ -83,11 +87,11 @@ struct step_run {
 // observed order by about the tolerance of the verdicts.
 inline constexpr long double floor_departure = 0.25L;
 
-// Whether U's worst error of a side of t1 lies at the floor. After t1 the
-// two arithmetics are compared only where the source goes off at the same
-// pass in both: where the single-precision time moves that pass, the extra
-// step makes the difference, and the error lies at the floor where it is
-// within the floor's estimate at its row.
+// Whether U's worst error of a side of t1 lies at the floor: in the
+// program's arithmetic, where it departs from the rule's own (switched off
+// at the same pass) by more than floor_departure; in the rule's own, or
+// after t1 where the rule's own run could not switch at the program's pass,
+// where it lies within the floor's estimate at its row.
 bool at_floor(const step_run& run, int table, bool after_t1, const worst& program_worst);
 
 // The bound beyond which a step's state is unstable: unstable_factor times
@@ -110,7 +114,8 @@ step_run run_step(const program& p, float step, arithmetic how, const exact_resp
 // the bound of the circuit as that arithmetic holds it (kept in
 // `bound_out`, if any, since it takes thousands of the exact response's
 // values); in the program's, each with the rule's own worst errors beside
-// it.
+// it, from a run in the extended type that switches the source off at the
+// program's pass (step_run::rule_own).
 std::vector<step_run> run_steps(const program& p, const std::vector<float>& steps, arithmetic how,
                                 ::study::progress* meter = nullptr, state_bound* bound_out = nullptr);
 
@@ -127,7 +132,29 @@ step_run run_step(const program& p, float step, arithmetic how = arithmetic::pro
 // In the rule's own arithmetic the passes start at start + k step.
 long double source_overrun(const program& p, float step, arithmetic how = arithmetic::program);
 
+// The passes made with the source on at `step`, in the arithmetic `how`.
+std::int64_t passes_on(const program& p, float step, arithmetic how);
+
 worst worst_of(const program& p, const step_run& run, int table);
+
+// The observed order of an error between two steps, the coarse one first:
+// log(coarse / fine) / log(coarse_step / fine_step); nothing where either
+// error is zero.
+std::optional<long double> observed_order(long double coarse, long double fine, float coarse_step, float fine_step);
+
+// The runs between which orders are taken, in the order of the list: the
+// stable ones at or below the rule's stability limit for the circuit as
+// their arithmetic holds it. Above the limit the rule magnifies a mode at
+// every step, and a step whose state stays within the bound still has an
+// error that follows no power of the step.
+std::vector<const step_run*> ordered_runs(const program& p, const std::vector<step_run>& runs);
+
+// What in one arithmetic's study is not a finite number, if anything is: an
+// eigenvalue or the stability limit, the bound, an exact value, an error or
+// a floor of a row, or an order between two steps. "the exact response at
+// t = 1.72 s is not a finite number": no such value may pass as a result,
+// and the study ends without one.
+std::optional<std::string> not_finite(const program& p, const std::vector<step_run>& runs, const state_bound& bound);
 
 // The sentences under the table: the stability limit and the unstable
 // steps, the order U's error shows before and after t1 between stable steps

@@ -8,10 +8,13 @@
 #include <string>
 #include <utility>
 
+#include <recout/printable.hpp>
+
 #include "csv.hpp"
 #include "faults.hpp"
 #include "lists.hpp"
 #include "program_report.hpp"
+#include "support/streams.hpp"
 #include "text.hpp"
 #include "transient_study.hpp"
 
@@ -27,11 +30,6 @@ std::string cell(long double value, bool present) {
   char text[32] = "-";
   if (present) std::snprintf(text, sizeof text, "%.3e", static_cast<double>(value));
   return text;
-}
-
-std::optional<long double> order(long double before, long double now, float step_before, float step_now) {
-  if (before <= 0 || now <= 0) return std::nullopt;
-  return std::log(before / now) / std::log(static_cast<long double>(step_before) / step_now);
 }
 
 std::string order_cell(const std::optional<long double>& o) {
@@ -56,72 +54,80 @@ void print_text(const program& p, const std::vector<float>& steps, const std::ve
                         : studies[0].how == arithmetic::program
                               ? "in the program's single-precision arithmetic"
                               : "in the rule's own arithmetic (the extended type throughout)";
-  std::printf("%s: the %s rule against the exact response (source off at t1 = %s s), %s\n", p.name.c_str(), p.rule,
-              stored(p.d.t1.value()).c_str(), in);
-  std::printf("worst |error| of I and of U per table and step, before and after t1, each with its observed order, and "
-              "the floor of U's error;\n"
-              "a step is unstable where its state leaves %s times the exact response's peak (|I| > %.4g A or |U| > %.4g V)"
-              " or the arithmetic faults\n\n",
-              study::number(study::unstable_factor).c_str(), static_cast<double>(studies[0].bound.i),
-              static_cast<double>(studies[0].bound.u));
-  std::printf("  %-14s %5s %s%5s  %-10s %5s  %-10s %5s  %-10s %5s  %-10s %5s  %-9s %-9s\n", "step", "table",
-              both ? "arith    " : "", "rows", "I before", "order", "I after", "order", "U before", "order", "U after",
-              "order", "U floor", "after t1");
+  support::print_text(stdout, "%s: the %s rule against the exact response (source off at t1 = %s s), %s\n",
+                      p.name.c_str(), p.rule, stored(p.d.t1.value()).c_str(), in);
+  support::print_text(
+      stdout,
+      "worst |error| of I and of U per table and step, before and after t1, each with its observed order, and "
+      "an estimate of the floor of U's error;\n"
+      "a step is unstable where its state leaves %s times the exact response's peak (|I| > %.4g A or |U| > %.4g V)"
+      " or the arithmetic faults\n\n",
+      study::number(study::unstable_factor).c_str(), static_cast<double>(studies[0].bound.i),
+      static_cast<double>(studies[0].bound.u));
+  support::print_text(stdout, "  %-14s %5s %s%5s  %-10s %5s  %-10s %5s  %-10s %5s  %-10s %5s  %-12s %-9s\n", "step",
+                      "table", both ? "arith    " : "", "rows", "I before", "order", "I after", "order", "U before",
+                      "order", "U after", "order", "U floor est.", "after t1");
+  std::vector<std::vector<const step_run*>> ordered;
+  for (const study_of& s : studies) ordered.push_back(ordered_runs(p, s.runs));
   for (int table = 1; table <= tables_of(p); ++table) {
     std::vector<std::optional<worst>> previous(studies.size());
     std::vector<float> previous_step(studies.size(), 0);
     for (std::size_t k = 0; k < steps.size(); ++k) {
       for (std::size_t a = 0; a < studies.size(); ++a) {
         const step_run& run = studies[a].runs[k];
+        const bool forms_orders = std::find(ordered[a].begin(), ordered[a].end(), &run) != ordered[a].end();
         const char* arith = both ? (run.how == arithmetic::program ? "program  " : "ideal    ") : "";
         if (run.unstable) {
           std::string where = "the state left the bound";
           if (run.faulted) {
             where = std::string("the arithmetic faulted (") + study::fault_name(run.fault) + ")";
           }
-          std::printf("  %-14.8g %5d %s%5s  unstable: %s at t = %.4g s\n", static_cast<double>(run.step), table, arith,
-                      "-", where.c_str(), static_cast<double>(run.left_at));
+          support::print_text(stdout, "  %-14.8g %5d %s%5s  unstable: %s at t = %.4g s\n",
+                              static_cast<double>(run.step), table, arith, "-", where.c_str(),
+                              static_cast<double>(run.left_at));
           continue;
         }
         const worst w = worst_of(p, run, table);
         const auto rows = std::count_if(run.rows.begin(), run.rows.end(), [&](const row& r) { return r.table == table; });
         std::optional<long double> oi_b, oi_a, ou_b, ou_a;
-        if (previous[a]) {
+        if (previous[a] && forms_orders) {
           const worst& before = *previous[a];
-          oi_b = order(before.i_before, w.i_before, previous_step[a], run.step);
-          oi_a = order(before.i_after, w.i_after, previous_step[a], run.step);
-          ou_b = order(before.u_before, w.u_before, previous_step[a], run.step);
-          ou_a = order(before.u_after, w.u_after, previous_step[a], run.step);
+          oi_b = observed_order(before.i_before, w.i_before, previous_step[a], run.step);
+          oi_a = observed_order(before.i_after, w.i_after, previous_step[a], run.step);
+          ou_b = observed_order(before.u_before, w.u_before, previous_step[a], run.step);
+          ou_a = observed_order(before.u_after, w.u_after, previous_step[a], run.step);
         }
         char floor[48];
-        std::snprintf(floor, sizeof floor, "%-9s %-9s", cell(w.u_before_floor, w.any_before).c_str(),
+        std::snprintf(floor, sizeof floor, "%-12s %-9s", cell(w.u_before_floor, w.any_before).c_str(),
                       cell(w.u_after_floor, w.any_after).c_str());
-        std::printf("  %-14.8g %5d %s%5ld  %-10s %5s  %-10s %5s  %-10s %5s  %-10s %5s  %s\n",
-                    static_cast<double>(run.step), table, arith, static_cast<long>(rows),
-                    cell(w.i_before, w.any_before).c_str(), order_cell(oi_b).c_str(),
-                    cell(w.i_after, w.any_after).c_str(), order_cell(oi_a).c_str(),
-                    cell(w.u_before, w.any_before).c_str(), order_cell(ou_b).c_str(),
-                    cell(w.u_after, w.any_after).c_str(), order_cell(ou_a).c_str(), floor);
+        support::print_text(stdout, "  %-14.8g %5d %s%5ld  %-10s %5s  %-10s %5s  %-10s %5s  %-10s %5s  %s\n",
+                            static_cast<double>(run.step), table, arith, static_cast<long>(rows),
+                            cell(w.i_before, w.any_before).c_str(), order_cell(oi_b).c_str(),
+                            cell(w.i_after, w.any_after).c_str(), order_cell(oi_a).c_str(),
+                            cell(w.u_before, w.any_before).c_str(), order_cell(ou_b).c_str(),
+                            cell(w.u_after, w.any_after).c_str(), order_cell(ou_a).c_str(), floor);
+        if (!forms_orders) continue;
         previous[a] = w;
         previous_step[a] = run.step;
       }
     }
   }
   for (const study_of& s : studies) {
-    std::printf("\n");
+    support::print_text(stdout, "\n");
     if (both) {
-      std::printf("%s\n", s.how == arithmetic::program ? "In the program's arithmetic:" : "In the rule's own arithmetic:");
+      support::print_text(
+          stdout, "%s\n",
+          s.how == arithmetic::program ? "In the program's arithmetic:" : "In the rule's own arithmetic:");
     }
-    for (const std::string& line : verdict_lines(p, s.runs)) std::printf("%s\n", line.c_str());
+    for (const std::string& line : verdict_lines(p, s.runs)) support::print_text(stdout, "%s\n", line.c_str());
   }
 }
 
 void print_csv(std::FILE* out, const program& p, const std::vector<study_of>& studies) {
-  std::fprintf(out, "%s\n", study::transient_csv_header.data());
+  support::print_text(out, "%s\n", study::transient_csv_header.data());
   // The limit of the circuit as the program holds it, on every line.
   const std::string limit = number(stability_limit(p.stability, matrix_of(p, arithmetic::program)));
   for (const study_of& s : studies) {
-    const exact_response exact(matrix_of(p, s.how), p.d.omega, p.d.psi, p.d.start, p.d.t1);
     // The bounds of |I| and |U| that this arithmetic's steps were judged by.
     const std::string bound = number(s.bound.i) + "," + number(s.bound.u);
     for (const step_run& run : s.runs) {
@@ -129,20 +135,20 @@ void print_csv(std::FILE* out, const program& p, const std::vector<study_of>& st
       const std::string t1 = number(p.d.t1);
       const char* state = run.unstable ? "unstable" : "stable";
       for (const row& r : run.rows) {
-        std::fprintf(out, "%s,%d,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", step.c_str(), r.table, r.index,
-                    number(r.time).c_str(), number(r.i).c_str(), number(r.u).c_str(), number(r.i_exact).c_str(),
-                    number(r.u_exact).c_str(), state, arithmetic_name(s.how), t1.c_str(), p.name.c_str(),
-                    limit.c_str(), bound.c_str());
+        support::print_text(out, "%s,%d,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", step.c_str(), r.table, r.index,
+                            number(r.time).c_str(), number(r.i).c_str(), number(r.u).c_str(), number(r.i_exact).c_str(),
+                            number(r.u_exact).c_str(), state, arithmetic_name(s.how), t1.c_str(), p.name.c_str(),
+                            limit.c_str(), bound.c_str());
       }
       if (!run.unstable) continue;
       // Where the state left the bound: no row of the program's.
-      const exact_response::value v = exact.at(run.left_at);
+      const exact_response::value& v = run.left_exact;
       const int table = p.number == 2 && run.left_at > p.d.t1 ? 2 : 1;
       const bool finite = !run.faulted && std::isfinite(run.left_i) && std::isfinite(run.left_u);
-      std::fprintf(out, "%s,%d,,%s,%s,%s,%s,%s,unstable,%s,%s,%s,%s,%s\n", step.c_str(), table,
-                  number(run.left_at).c_str(), finite ? number(run.left_i).c_str() : "",
-                  finite ? number(run.left_u).c_str() : "", number(v.i).c_str(), number(v.u).c_str(),
-                  arithmetic_name(s.how), t1.c_str(), p.name.c_str(), limit.c_str(), bound.c_str());
+      support::print_text(out, "%s,%d,,%s,%s,%s,%s,%s,unstable,%s,%s,%s,%s,%s\n", step.c_str(), table,
+                          number(run.left_at).c_str(), finite ? number(run.left_i).c_str() : "",
+                          finite ? number(run.left_u).c_str() : "", number(v.i).c_str(), number(v.u).c_str(),
+                          arithmetic_name(s.how), t1.c_str(), p.name.c_str(), limit.c_str(), bound.c_str());
     }
   }
 }
@@ -152,13 +158,21 @@ program program_of(const study::command_line& line) {
   return transient_program_of(study::read_problem(line.problem_file, transient_quantities()));
 }
 
+// The problem a study is of, for its messages: the problem file, or the
+// program's built-in data.
+std::string problem_name(const study::command_line& line, const program& p) {
+  if (line.problem_file.empty()) return p.name + "'s built-in data";
+  return line.problem_file == "-" ? std::string("standard input") : recout::printable(line.problem_file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return study::run_tool(argc, argv, study::transient_tool(), [](const study::command_line& line) {
+  int failed = 0;
+  const int status = study::run_tool(argc, argv, study::transient_tool(), [&](const study::command_line& line) {
     const program p = program_of(line);
     if (line.print_data) {
-      std::fputs(study::problem_text(*p.quantities, p.values).c_str(), stdout);
+      support::put_text(stdout, study::problem_text(*p.quantities, p.values));
       return;
     }
     if (line.report) {
@@ -180,6 +194,19 @@ int main(int argc, char** argv) {
       std::vector<step_run> runs = run_steps(p, steps, how, &meter, &bound);
       studies.push_back({how, std::move(runs), bound});
     }
+    // No value that is not a finite number passes as a result.
+    for (const study_of& s : studies) {
+      if (const std::optional<std::string> why = not_finite(p, s.runs, s.bound)) {
+        support::print_text(stderr, "%s: %s: %s%s: the study stops without a result\n", line.tool.c_str(),
+                            problem_name(line, p).c_str(), why->c_str(),
+                            studies.size() == 2 ? (s.how == arithmetic::program ? " (in the program's arithmetic)"
+                                                                                 : " (in the rule's own arithmetic)")
+                                                : "");
+        failed = 1;
+        return;
+      }
+    }
+    meter.finish();
     if (line.csv) {
       print_csv(stdout, p, studies);
     } else {
@@ -188,4 +215,5 @@ int main(int argc, char** argv) {
     if (csv_file.get() != nullptr) print_csv(csv_file.get(), p, studies);
     csv_file.finish();
   });
+  return failed != 0 && status == 0 ? failed : status;
 }

@@ -55,11 +55,45 @@ std::string orders_text(const std::vector<order_pair>& pairs) {
   return text;
 }
 
-std::string steps_text(const std::vector<float>& steps) {
-  std::vector<std::string> names;
-  for (const float s : steps) names.push_back(short_number(s));
-  return joined(names) + " s";
-}
+// The steps as the sentences name them: with as many significant digits as
+// the list needs to tell its steps apart, three at least ("0.000268 and
+// 0.0002681 s").
+class step_names {
+ public:
+  explicit step_names(const std::vector<step_run>& runs) {
+    auto name = [](float step, int digits) {
+      char text[40];
+      std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(step));
+      return std::string(text);
+    };
+    // Nine digits tell any two floats apart.
+    for (; digits_ < 9; ++digits_) {
+      std::map<std::string, float> seen;
+      bool apart = true;
+      for (const step_run& run : runs) {
+        const auto [at, fresh] = seen.emplace(name(run.step, digits_), run.step);
+        if (!fresh && at->second != run.step) apart = false;
+      }
+      if (apart) break;
+    }
+  }
+
+  std::string operator()(float step) const {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits_, static_cast<double>(step));
+    return text;
+  }
+
+  // "0.0001, 5e-05 and 2.5e-05 s"
+  std::string list(const std::vector<float>& steps) const {
+    std::vector<std::string> names;
+    for (const float s : steps) names.push_back((*this)(s));
+    return joined(names) + " s";
+  }
+
+ private:
+  int digits_ = 3;
+};
 
 // What U's orders on one side of t1 say. Pairs at the floor are left out;
 // of the others, those whose error grows (a negative order) are told
@@ -86,20 +120,21 @@ overrun overrun_at(const step_run& run) {
 // "The source goes off a step after t1 at A, at t1 itself (within E s) at B
 // and X s after t1 at C", or nothing when it goes off a step late at every
 // step.
-std::string overrun_text(const std::vector<const step_run*>& runs) {
+std::string overrun_text(const std::vector<const step_run*>& runs, const step_names& name) {
   std::vector<std::string> late;
   std::vector<std::string> at_t1;
   std::vector<std::string> partial;
   long double within = 0;
   for (const step_run* run : runs) {
     switch (overrun_at(*run)) {
-      case overrun::a_step: late.push_back(short_number(run->step)); break;
+      case overrun::a_step: late.push_back(name(run->step)); break;
       case overrun::none:
-        at_t1.push_back(short_number(run->step));
+        at_t1.push_back(name(run->step));
         within = std::max(within, std::fabs(run->overrun));
         break;
       case overrun::partial:
-        partial.push_back(short_number(run->overrun) + " s after t1 at " + short_number(run->step));
+        partial.push_back(run->overrun < 0 ? short_number(-run->overrun) + " s before t1 at " + name(run->step)
+                                           : short_number(run->overrun) + " s after t1 at " + name(run->step));
         break;
     }
   }
@@ -115,13 +150,13 @@ std::string overrun_text(const std::vector<const step_run*>& runs) {
 
 // The pairs whose error drops far faster than any rule here: "from 5e-05
 // to 2.5e-05 s the error drops 1760-fold".
-std::string drops_text(const std::vector<order_pair>& pairs) {
+std::string drops_text(const std::vector<order_pair>& pairs, const step_names& name) {
   std::vector<std::string> notes;
   for (const order_pair& o : pairs) {
-    if (o.order <= 3) continue;
+    if (o.order <= 3 || o.drop <= 1) continue;
     char fold[48];
     std::snprintf(fold, sizeof fold, o.drop >= 100 && o.drop < 1e6 ? "%.0f" : "%.3g", static_cast<double>(o.drop));
-    notes.push_back("from " + short_number(o.coarse) + " to " + short_number(o.fine) + " s the error drops " + fold +
+    notes.push_back("from " + name(o.coarse) + " to " + name(o.fine) + " s the error drops " + fold +
                     "-fold");
   }
   return notes.empty() ? "" : "; " + joined(notes);
@@ -139,18 +174,19 @@ pairs_of_sides pairs_of(const program& p, const std::vector<step_run>& runs) {
   const bool two_tables = std::any_of(runs.begin(), runs.end(), [](const step_run& r) {
     return std::any_of(r.rows.begin(), r.rows.end(), [](const row& x) { return x.table == 2; });
   });
+  const std::vector<const step_run*> ordered = ordered_runs(p, runs);
   for (int table = 1; table <= (two_tables ? 2 : 1); ++table) {
     const step_run* previous = nullptr;
     worst before_worst;
-    for (const step_run& run : runs) {
-      if (run.unstable) continue;
+    for (const step_run* each : ordered) {
+      const step_run& run = *each;
       const worst w = worst_of(p, run, table);
       if (previous != nullptr) {
         auto take = [&](std::vector<order_pair>& pairs, long double coarse, long double fine, bool any, bool any_fine,
                         bool floor) {
-          if (!any || !any_fine || coarse <= 0 || fine <= 0) return;
-          const long double order = std::log(coarse / fine) / std::log(static_cast<long double>(previous->step) / run.step);
-          pairs.push_back({previous->step, run.step, order, coarse / fine, floor});
+          if (!any || !any_fine) return;
+          const std::optional<long double> order = observed_order(coarse, fine, previous->step, run.step);
+          if (order) pairs.push_back({previous->step, run.step, *order, coarse / fine, floor});
         };
         take(sides.before, before_worst.u_before, w.u_before, before_worst.any_before, w.any_before,
              at_floor(*previous, table, false, before_worst) || at_floor(run, table, false, w));
@@ -164,11 +200,11 @@ pairs_of_sides pairs_of(const program& p, const std::vector<step_run>& runs) {
   return sides;
 }
 
-// The stable steps whose U error on one side lies within their floor.
+// The steps that form orders whose U error on one side lies at the floor.
 std::vector<float> floor_steps(const program& p, const std::vector<step_run>& runs, bool after) {
   std::vector<float> steps;
-  for (const step_run& run : runs) {
-    if (run.unstable) continue;
+  for (const step_run* each : ordered_runs(p, runs)) {
+    const step_run& run = *each;
     bool within_floor = false;
     for (int table = 1; table <= 2; ++table) {
       if (at_floor(run, table, after, worst_of(p, run, table))) within_floor = true;
@@ -193,22 +229,22 @@ side_verdict verdict_of(const std::vector<order_pair>& pairs, std::vector<float>
 
 // " down to 2e-05 s; below that the single-precision floor", where the
 // floor begins below the verdict's finest step.
-std::string floor_end(const side_verdict& v, const char* floor) {
+std::string floor_end(const side_verdict& v, const char* floor, const step_names& name) {
   if (v.floor_steps.empty() || v.falling.empty()) return "";
   const float finest = v.falling.back().fine;
   if (*std::max_element(v.floor_steps.begin(), v.floor_steps.end()) >= finest) return "";
-  return " down to " + short_number(finest) + " s; below that the " + floor;
+  return " down to " + name(finest) + " s; below that the " + floor;
 }
 
 // "; at 0.0001 s, near the stability limit, the order is not yet the
 // rule's", for pairs whose coarse step lies above half the limit.
-std::string near_limit(const side_verdict& v, long double limit) {
+std::string near_limit(const side_verdict& v, long double limit, const step_names& name) {
   std::vector<float> near;
   for (const order_pair& o : v.falling) {
     if (o.coarse > limit / 2 && o.coarse <= limit) near.push_back(o.coarse);
   }
   if (near.empty()) return "";
-  return "; at " + steps_text(near) + ", above half the stability limit, the order" +
+  return "; at " + name.list(near) + ", above half the stability limit, the order" +
          (near.size() == 1 ? " is" : "s are") + " not yet the asymptotic one";
 }
 
@@ -216,6 +252,7 @@ std::string near_limit(const side_verdict& v, long double limit) {
 
 std::vector<std::string> verdict_lines(const program& p, const std::vector<step_run>& runs) {
   std::vector<std::string> lines;
+  const step_names name(runs);
   const arithmetic how = runs.empty() ? arithmetic::program : runs[0].how;
   const char* floor = how == arithmetic::program ? "single-precision floor" : "extended type's floor";
   const matrix m = matrix_of(p, how);
@@ -246,7 +283,7 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
     }
     if (run.unstable) {
       unstable.push_back(run.step);
-      what.push_back("at " + short_number(run.step) + " s " +
+      what.push_back("at " + name(run.step) + " s " +
                      (run.faulted ? std::string("the arithmetic faulted (") + ::study::fault_name(run.fault) + ")"
                                   : std::string("the state left the bound")) +
                      " at t = " + short_number(run.left_at) + " s");
@@ -259,31 +296,33 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
     for (const float s : unstable) {
       if (s > limit) above.push_back(s);
     }
-    std::string text = "Unstable at " + steps_text(unstable);
+    std::string text = "Unstable at " + name.list(unstable);
     if (above.size() == unstable.size()) {
       text += ", above the limit";
     } else if (!above.empty()) {
-      text += " (" + steps_text(above) + " above the limit)";
+      text += " (" + name.list(above) + " above the limit)";
     }
     text += " (the bound: " + std::to_string(static_cast<int>(::study::unstable_factor)) +
             " times the exact response's peak): " + joined(what) + "; those steps are left out of every order.";
     lines.push_back(text);
   }
   if (!above_but_stable.empty()) {
-    lines.push_back("At " + steps_text(above_but_stable) + " the step lies above the limit, but the state stays within " +
-                    "the bound over the interval: its errors grow at every step.");
+    lines.push_back("At " + name.list(above_but_stable) + " the step lies above the limit, but the state stays within " +
+                    "the bound over the interval: its errors are shown, but no order is formed with " +
+                    (above_but_stable.size() == 1 ? "it" : "them") +
+                    ", since there the rule magnifies a mode at every step and the error follows no power of the step.");
   }
 
   const pairs_of_sides sides = pairs_of(p, runs);
   const side_verdict before = verdict_of(sides.before, floor_steps(p, runs, false));
   const side_verdict after = verdict_of(sides.after, floor_steps(p, runs, true));
-  const std::string overruns = overrun_text(stable);
+  const std::string overruns = overrun_text(stable, name);
   if (before.order) {
     lines.push_back("Before t1 the " + std::string(p.rule) + " rule is " + order_name(*before.order) + " order (U: " +
-                    orders_text(before.falling) + ")" + floor_end(before, floor) + near_limit(before, limit) + ".");
+                    orders_text(before.falling) + ")" + floor_end(before, floor, name) + near_limit(before, limit, name) + ".");
   } else if (before.falling.size() >= 2) {
     lines.push_back("Before t1 the orders of U are irregular (" + orders_text(before.falling) + ")" +
-                    near_limit(before, limit) + ".");
+                    near_limit(before, limit, name) + ".");
   } else {
     lines.push_back("Before t1 too few steps show U's error falling above the floor to tell an order.");
   }
@@ -291,9 +330,9 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
     lines.push_back((overruns.empty() ? "After t1 the source's extra step dominates: "
                                       : "After t1 U's error is ") +
                     std::string(order_name(*after.order)) + " order (U: " + orders_text(after.falling) + ")" +
-                    floor_end(after, floor) + ".");
+                    floor_end(after, floor, name) + ".");
   } else if (after.falling.size() >= 2) {
-    lines.push_back("After t1 the orders of U are irregular (" + orders_text(after.falling) + drops_text(after.falling) +
+    lines.push_back("After t1 the orders of U are irregular (" + orders_text(after.falling) + drops_text(after.falling, name) +
                     ").");
   } else {
     lines.push_back("After t1 too few steps show U's error falling above the floor to tell an order.");
@@ -311,34 +350,53 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
   if (!returning.empty()) {
     std::vector<float> at;
     for (const order_pair& o : returning) at.push_back(o.fine);
-    lines.push_back("At " + steps_text(at) + " the extra step comes back, and U's error after t1 grows with it (U: " +
+    lines.push_back("At " + name.list(at) + " the extra step comes back, and U's error after t1 grows with it (U: " +
                     orders_text(returning) + ").");
   }
   if (!growing.empty()) {
     std::vector<std::string> between;
     for (const order_pair& o : growing) {
-      between.push_back("from " + short_number(o.coarse) + " to " + short_number(o.fine) + " s (" + order_text(o.order) +
+      between.push_back("from " + name(o.coarse) + " to " + name(o.fine) + " s (" + order_text(o.order) +
                         ")");
     }
     lines.push_back("U's error grows as the step shrinks " + joined(between) + ", above the floor.");
   }
-  // The steps at the floor, side by side.
+  // The steps at the floor, side by side. After t1 a step whose rule's own
+  // run could not switch the source off at the program's pass is judged by
+  // the floor's estimate alone, and said to be.
+  std::vector<float> estimated;
+  std::vector<float> measured_after;
+  for (const float step : after.floor_steps) {
+    const step_run& run = *by_step.at(step);
+    (run.rule_own && !run.rule_own_alike ? estimated : measured_after).push_back(step);
+  }
+  const std::string estimate =
+      how == arithmetic::program
+          ? "|U'| times the lag of the time accumulated in single precision, plus 2^-24 sqrt(n) |U|"
+          : "the extended type's unit roundoff times sqrt(n) |U|";
   const std::string why =
       how == arithmetic::program
-          ? ": it departs by more than a quarter from the same rule's in the extended type, and is of the size of "
-            "its floor (the last columns: |U'| times the lag of the time accumulated in single precision, plus "
-            "2^-24 sqrt(n) |U|); the verdict leaves those steps out there."
-          : " (its unit roundoff times sqrt(n) |U|); the verdict leaves those steps out there.";
+          ? ": it departs by more than a quarter from the same rule's error in the extended type, with the source "
+            "switched off at the same pass (the last columns estimate that floor: " + estimate +
+                "); the verdict leaves those steps out there."
+          : ": it lies within the estimate of that floor in the last columns (" + estimate +
+                "); the verdict leaves those steps out there.";
   const std::string who = how == arithmetic::program ? "the single-precision time and state, not the rule, set"
                                                      : "the extended type's rounding sets";
   auto floor_line = [&](const std::vector<float>& at, const char* side) {
-    lines.push_back("At " + steps_text(at) + " " + who + " U's error" + side + why);
+    lines.push_back("At " + name.list(at) + " " + who + " U's error" + side + why);
   };
-  if (!before.floor_steps.empty() && before.floor_steps == after.floor_steps) {
+  if (!before.floor_steps.empty() && before.floor_steps == measured_after) {
     floor_line(before.floor_steps, "");
   } else {
     if (!before.floor_steps.empty()) floor_line(before.floor_steps, " before t1");
-    if (!after.floor_steps.empty()) floor_line(after.floor_steps, " after t1");
+    if (!measured_after.empty()) floor_line(measured_after, " after t1");
+  }
+  if (!estimated.empty()) {
+    lines.push_back("At " + name.list(estimated) + " U's error after t1 lies within the estimate of its floor in the " +
+                    "last columns (" + estimate + "), which alone judges it there: no single-precision t1 lets the " +
+                    "rule's own run in the extended type switch the source off at the program's pass; the verdict " +
+                    "leaves those steps out there.");
   }
   return lines;
 }

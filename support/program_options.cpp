@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/manual.hpp"
 #include "support/streams.hpp"
 #include "support/version.hpp"
 
@@ -17,7 +18,7 @@ std::optional<int> answer_program_option(int argc, char** argv, std::string_view
   if (option == "--help") {
     text = "usage: " + name + " [DESTINATION]\n       " + name + " --help | --version\n" +
            "Writes " + name + "'s report to DESTINATION: a file, or a device by its reserved name (CON, NUL, PRN\n"
-           "and the others of man " + name + "). Without DESTINATION it asks for one on the console.\n"
+           "and the others of " + manual_of(name) + "). Without DESTINATION it asks for one on the console.\n"
            "A report named --help or --version is written as ./--help or ./--version.\n";
   } else if (option == "--version") {
     text = name + " " + version + "\n";

@@ -8,10 +8,15 @@
 //   FAULT_AFTER  how many matching calls succeed first (default 0)
 //   FAULT_TIMES  how many matching calls fail, then the rest succeed
 //                (default: all of them)
+//   FAULT_RAISE  a signal number: a matching write raises it on its own
+//                thread instead of failing, and then writes
+//   FAULT_RAISE_AFTER  1: the write is made first and the signal raised
+//                as it returns, where a signal that came during it arrives
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +28,8 @@ struct plan {
   int fd = -1;
   long after = 0;
   long times = -1;
+  int signal = 0;
+  bool raise_after = false;
 };
 
 const plan& the_plan() {
@@ -37,6 +44,8 @@ const plan& the_plan() {
     q.fd = static_cast<int>(number("FAULT_FD", -1));
     q.after = number("FAULT_AFTER", 0);
     q.times = number("FAULT_TIMES", -1);
+    q.signal = static_cast<int>(number("FAULT_RAISE", 0));
+    q.raise_after = number("FAULT_RAISE_AFTER", 0) == 1;
     return q;
   }();
   return p;
@@ -63,6 +72,12 @@ Function next(const char* name) {
 extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
   static const auto real_write = next<ssize_t (*)(int, const void*, size_t)>("write");
   if (fails("write", fd)) {
+    if (the_plan().signal != 0) {
+      if (!the_plan().raise_after) ::raise(the_plan().signal);
+      const ssize_t written = real_write(fd, bytes, count);
+      if (the_plan().raise_after) ::raise(the_plan().signal);
+      return written;
+    }
     if (the_plan().error == 0) return 0;
     errno = the_plan().error;
     return -1;

@@ -76,9 +76,10 @@ TEST(SharedInput, EachProgramTakesOneLine) {
   EXPECT_EQ(testkit::split_records(testkit::read_file(dir / "b.txt")), testkit::report_in_file(TRANSIENT4));
 }
 
-// The library's example program, as the package installs it: its heading
-// in code page 866, and a row every five seconds of its cooling body, from
-// 0 to 60 s.
+// The library's example program, as the package installs it: its title
+// in code page 866, a heading in text fields over the columns, and a row
+// every five seconds of its cooling body, from 0 to 60 s, its step in an
+// integer field.
 TEST(Example, WritesItsTableOfCooling) {
   const auto shown = testkit::run(EXAMPLE_COOLING, {"CON"});
   ASSERT_EQ(shown.status, 0) << shown.err;
@@ -90,11 +91,13 @@ TEST(Example, WritesItsTableOfCooling) {
     lines.push_back(text.substr(at, end - at));
     at = end + 2;
   }
-  ASSERT_EQ(lines.size(), 14U) << text;
-  EXPECT_EQ(lines[0], "Остывание: t, с; T, °C; dT/dt, °C/с");
-  // On the console the control column is dropped: seven blanks, not eight.
-  EXPECT_EQ(lines[1], "       .0     90.0000     -3.5000");
-  EXPECT_EQ(lines[13].substr(0, 9), "     60.0");
+  ASSERT_EQ(lines.size(), 15U) << text;
+  EXPECT_EQ(lines[0], "Остывание тела по закону Ньютона");
+  // On the console the control column is dropped. Each heading ends where
+  // the numbers of its column end.
+  EXPECT_EQ(lines[1], "  шаг    t, с      T, °C  dT/dt, °C/с");
+  EXPECT_EQ(lines[2], "    0      .0    90.0000      -3.5000");
+  EXPECT_EQ(lines[14], "  120    60.0    23.3547       -.1677");
 }
 
 }  // namespace

@@ -13,6 +13,28 @@ namespace {
 
 using testkit::run;
 
+// The manual page a command's --help names, as this system's user reaches
+// it: through man, or on Windows as the text the zip carries in man\, which
+// the build makes beside the pages.
+std::string manual_named(const std::string& name) {
+#if defined(_WIN32)
+  return "man\\" + name + ".txt";
+#else
+  return "man " + name;
+#endif
+}
+
+void expect_names_its_manual(const std::string& help, const std::string& name) {
+  EXPECT_NE(help.find(manual_named(name)), std::string::npos) << help;
+#if defined(_WIN32)
+  EXPECT_EQ(help.find("man " + name), std::string::npos) << "a manual that Windows has no man for:\n" << help;
+  const std::filesystem::path page = std::filesystem::path(MAN_DIR) / "installed" / (name + ".txt");
+#else
+  const std::filesystem::path page = std::filesystem::path(MAN_DIR) / (name + ".1");
+#endif
+  EXPECT_TRUE(std::filesystem::exists(page)) << "the --help of " << name << " names a page the build lacks: " << page;
+}
+
 struct tool_case {
   const char* what;
   const char* path;
@@ -27,6 +49,13 @@ TEST_P(Version, PrintsTheToolsNameAndTheProjectsVersion) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, std::string(GetParam().name) + " " + RECOUT_VERSION + "\n");
   EXPECT_EQ(result.err, "");
+}
+
+TEST_P(Version, HelpNamesTheToolsManualPage) {
+  if (std::string(GetParam().path).empty()) GTEST_SKIP() << "the study tools were not built (no Boost)";
+  const auto result = run(GetParam().path, {"--help"});
+  EXPECT_EQ(result.status, 0);
+  expect_names_its_manual(result.out, GetParam().name);
 }
 
 TEST_P(Version, ThatCannotBeWrittenIsAFailure) {
@@ -57,6 +86,7 @@ TEST_P(ProgramOption, AloneAnswersOnStandardOutputAndWritesNoReport) {
   EXPECT_EQ(help.out.rfind("usage: " + name + " [DESTINATION]\n       " + name + " --help | --version\n", 0), 0U)
       << help.out;
   EXPECT_NE(help.out.find("./--help"), std::string::npos) << "the usage says how to name such a report";
+  expect_names_its_manual(help.out, name);
   EXPECT_EQ(help.err, "");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "an option opened a destination";
 }

@@ -3,7 +3,9 @@
 // program or a study tool under node as the native one runs: a report
 // goes to the file or device its argument names (CON: standard output, as
 // raw bytes), a missing name is asked for on the console, and the exit
-// status is the program's. Files are the host's own, at the same paths.
+// status is the program's. Files are the host's own, at the same paths,
+// and so are its devices: /dev/full, /dev/null, /dev/shm, /dev/tty and
+// /dev/fd/N, /proc/self/fd/N behave as they do for the native program.
 //
 //   node build/web/run.mjs transient3 report.txt
 //   node build/web/run.mjs heatquad1 CON
@@ -57,22 +59,101 @@ function typed() {
   return line[at++];
 }
 
-// The host's directories at their own paths, beside the module's devices.
+// The host's directories at their own paths: its files through emscripten's
+// NODEFS, and /dev and /proc through hostDevices, so that every name the
+// native program may be given reaches the same file, device or pipe.
 function mountHost(FS) {
   const NODEFS = FS.filesystems.NODEFS;
+  const devices = hostDevices(FS, NODEFS);
   for (const entry of fs.readdirSync('/')) {
-    if (entry === 'dev' || entry === 'proc') continue;
     const host = '/' + entry;
     try {
       if (!fs.statSync(host).isDirectory()) continue;
     } catch (error) {
       continue;
     }
-    if (FS.analyzePath(host).exists) FS.rmdir(host === '/home' ? (FS.rmdir('/home/web_user'), host) : host);
-    FS.mkdir(host);
-    FS.mount(NODEFS, { root: host }, host);
+    const own = entry === 'dev' || entry === 'proc';
+    // emscripten's own /dev and /proc stay beneath the host's: the
+    // module's standard streams are open on them already.
+    if (!own && FS.analyzePath(host).exists) FS.rmdir(host === '/home' ? (FS.rmdir('/home/web_user'), host) : host);
+    if (!FS.analyzePath(host).exists) FS.mkdir(host);
+    FS.mount(own ? devices : NODEFS, { root: host }, host);
   }
   FS.chdir(process.cwd());
+}
+
+// A file system of host paths that the host itself resolves: a name is
+// whatever the host's stat finds once it has followed every link, so that
+// the kernel's own links (/proc/self, /dev/fd/1, /dev/stdout) lead where
+// they lead natively, a pipe or a terminal included, and each file is
+// opened, written and synchronised by the host at its own path. A pipe or
+// a socket shows as a character device, which emscripten neither seeks
+// nor truncates; the program asks only whether its file is a regular one.
+function hostDevices(FS, NODEFS) {
+  const failed = (error) => {
+    if (!error.code) throw error;
+    return new FS.ErrnoError(NODEFS.convertNodeCode(error) ?? NODEFS.convertNodeCode({ code: 'EIO' }));
+  };
+  const host = (action) => {
+    try {
+      return action();
+    } catch (error) {
+      throw failed(error);
+    }
+  };
+  const characterDevice = 0o020000;
+  const modeOf = (stat) => (stat.isFile() || stat.isDirectory() ? stat.mode : (stat.mode & 0o7777) | characterDevice);
+  const regular = (node) => FS.isFile(node.mode);
+  const devices = {
+    mount: (mount) => devices.createNode(null, '/', modeOf(host(() => fs.statSync(mount.opts.root)))),
+    createNode: (parent, name, mode) => {
+      const node = FS.createNode(parent, name, mode);
+      node.node_ops = devices.node_ops;
+      node.stream_ops = devices.stream_ops;
+      return node;
+    },
+    node_ops: {
+      ...NODEFS.node_ops,
+      getattr: (node) => {
+        const stat = host(() => fs.statSync(NODEFS.realPath(node)));
+        const { dev, ino, nlink, uid, gid, rdev, size, atime, mtime, ctime, blksize, blocks } = stat;
+        return { dev, ino, mode: modeOf(stat), nlink, uid, gid, rdev, size, atime, mtime, ctime, blksize, blocks };
+      },
+      lookup: (parent, name) => {
+        const path = `${NODEFS.realPath(parent)}/${name}`;
+        return devices.createNode(parent, name, modeOf(host(() => fs.statSync(path))));
+      },
+      mknod: (parent, name, mode) => {
+        const node = devices.createNode(parent, name, mode);
+        const path = NODEFS.realPath(node);
+        host(() => (FS.isDir(mode) ? fs.mkdirSync(path, mode) : fs.writeFileSync(path, '', { mode })));
+        return node;
+      },
+    },
+    stream_ops: {
+      ...NODEFS.stream_ops,
+      open: (stream) => {
+        if (FS.isDir(stream.node.mode)) return;
+        stream.nfd = host(() => fs.openSync(NODEFS.realPath(stream.node), NODEFS.flagsForNode(stream.flags)));
+      },
+      close: (stream) => {
+        if (stream.nfd !== undefined) host(() => fs.closeSync(stream.nfd));
+      },
+      read: (stream, buffer, offset, length, position) => (length === 0 ? 0 : host(() =>
+        fs.readSync(stream.nfd, Buffer.from(buffer.buffer), offset, length, regular(stream.node) ? position : null))),
+      write: (stream, buffer, offset, length, position) => host(() =>
+        fs.writeSync(stream.nfd, Buffer.from(buffer.buffer), offset, length, regular(stream.node) ? position : null)),
+      fsync: (stream) => {
+        try {
+          fs.fsyncSync(stream.nfd);
+          return 0;
+        } catch (error) {
+          return -failed(error).errno;
+        }
+      },
+    },
+  };
+  return devices;
 }
 
 const result = await engine.run(factory, program, args, {

@@ -61,7 +61,7 @@ TEST_P(Sampling, TakesTheEarlyPieceUpToTheBreakpoint) {
   const program_case& c = GetParam();
   const heatquad::grid g = heatquad::make_grid(1.88F, c.t_start, c.t_end, 100.0F);
   probe = recorded{c.t_break, c.rule, {}, {}, {}};
-  const heatquad::sums s = heatquad::sample(g, {late_piece_at, early, late, late_central});
+  const heatquad::sums s = heatquad::sample(g, heatquad::make_pulse(late_piece_at, early, late, late_central));
 
   // Passes: 100, 100, 100, 99, 50, 49. A sum of n early and m late samples
   // is n + 4m, exact in single precision.
@@ -106,7 +106,7 @@ TEST_P(PassesOf, CountsThePassesEachLoopMakes) {
   const passes_case& c = GetParam();
   const heatquad::grid g = heatquad::make_grid(1.88F, c.t_start, c.t_end, c.subintervals);
   probe = recorded{1.0F, comparison::late_from_break, {}, {}, {}};
-  const heatquad::sums s = heatquad::sample(g, {late_piece_at, early, late, late_central});
+  const heatquad::sums s = heatquad::sample(g, heatquad::make_pulse(late_piece_at, early, late, late_central));
   const heatquad::passes p = heatquad::passes_of(g);
   const std::array<real, 6> sum{s.left, s.right, s.central, s.inner, s.odd, s.even};
   const std::array<std::int32_t, 6> counted{p.left, p.right, p.central, p.inner, p.odd, p.even};
@@ -133,7 +133,7 @@ TEST(Sampling, GridTimesAreNeverRoundedWhileALoopRuns) {
   const heatquad::grid g = heatquad::make_grid(1.88F, 0.01F, 0.014F, 100.0F);
   EXPECT_EQ(g.step.value(), 4.0000006e-05F);
   probe = recorded{1.0F, comparison::late_from_break, {}, {}, {}};
-  heatquad::sample(g, {late_piece_at, early, late, late_central});
+  heatquad::sample(g, heatquad::make_pulse(late_piece_at, early, late, late_central));
   // Every loop but the central one samples its grid times with the early
   // piece here; the left loop comes first.
   const extended step = g.step;
@@ -152,7 +152,7 @@ TEST(Sampling, TheCentralLoopSamplesMidpointsButChoosesByTheRightEnd) {
   // ending at grid point 9 has its midpoint below 0.00044 and its end above.
   const heatquad::grid g = heatquad::make_grid(1.88F, 0.0F, 0.005F, 100.0F);
   probe = recorded{0.00044F, comparison::late_from_break, {}, {}, {}};
-  heatquad::sample(g, {late_piece_at, early, late, late_central});
+  heatquad::sample(g, heatquad::make_pulse(late_piece_at, early, late, late_central));
   ASSERT_EQ(probe.late_central_at.size(), 92U);
   const extended t = extended{real(g.t_start + g.step)} + 8 * extended{g.step};
   EXPECT_EQ(probe.late_central_at[0], ((t - g.step) + t) / 2);

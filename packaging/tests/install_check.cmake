@@ -5,13 +5,19 @@
 #   find_package  a user's program built by find_package(recout) against the
 #                 dev component alone, and run
 #   pkg_config    the same program built by the flags of recout.pc alone,
-#                 and a shared library of one's own
+#                 on a compiler whose language is older than C++20 unless
+#                 the flags ask for it, and a shared library of one's own
 #   package       the Debian packages made by CPack: their control fields and
 #                 their files
+#   zip           the Windows zip, both components in one folder (installed
+#                 here, or the unpacked zip ZIP): its files, the page of the
+#                 web build WEB among them, its read-me plain ASCII text with
+#                 CR LF line ends, every path and link that its documents
+#                 name, and every file that its page loads
 #
 #   cmake -DMODE=... -DBUILD=... -DSOURCE=... -DWORK=... -DCONFIG=...
 #         -DLIBDIR=... -DCXX=... [-DUSER_FLAGS=...] [-DPKG_CONFIG=...]
-#         [-DDPKG_DEB=... -DDPKG_SHLIBDEPS=...] -P install_check.cmake
+#         [-DDPKG_DEB=... -DDPKG_SHLIBDEPS=...] [-DZIP=...] [-DWEB=...] -P install_check.cmake
 #
 # USER_FLAGS are the compiler flags a user adds. The programs built here
 # see only the install: their recout headers are checked to come from it,
@@ -19,6 +25,7 @@
 # left out. A check that cannot run here prints "SKIPPED:" and the reason.
 
 cmake_minimum_required(VERSION 3.25)
+cmake_path(ABSOLUTE_PATH WORK)  # the commands run here are given it from other folders
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 string(TOLOWER "${CONFIG}" config)
@@ -154,6 +161,12 @@ elseif(MODE STREQUAL "find_package")
   if(NOT status EQUAL 0 OR size EQUAL 0)
     message(FATAL_ERROR "the installed example ended with ${status} and a report of ${size} bytes")
   endif()
+  # And its test, which runs the report in memory, with the GoogleTest that
+  # this build's own tests found.
+  if(NOT EXISTS ${WORK}/example/cooling_test)
+    message(FATAL_ERROR "the installed example built no test: its CMakeLists.txt found no GoogleTest")
+  endif()
+  run(${CMAKE_CTEST_COMMAND} --test-dir ${WORK}/example --output-on-failure --no-tests=error)
 
 elseif(MODE STREQUAL "pkg_config")
   if(NOT PKG_CONFIG)
@@ -173,7 +186,19 @@ elseif(MODE STREQUAL "pkg_config")
   separate_arguments(cflags UNIX_COMMAND "${cflags}")
   separate_arguments(libs UNIX_COMMAND "${libs}")
   separate_arguments(user_flags UNIX_COMMAND "${USER_FLAGS}")
-  run(${CXX} -std=c++20 ${user_flags} ${cflags} -MD -MF ${WORK}/consumer.d ${SOURCE}/recout/tests/users/consumer.cpp
+  # The user's compiler as g++ 12 and clang++ 14 are, whose own language is
+  # older than C++20: `g++ app.cpp $(pkg-config --cflags --libs recout)`
+  # with nothing else must build. Without the language that recout.pc asks
+  # for, that compiler refuses the program: it is the flags that build it.
+  set(older -std=gnu++17)
+  set(other_cflags ${cflags})
+  list(FILTER other_cflags EXCLUDE REGEX "^-std=")
+  execute_process(COMMAND ${CXX} ${older} ${user_flags} ${other_cflags} -fsyntax-only
+      ${SOURCE}/recout/tests/users/consumer.cpp RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(status EQUAL 0 OR NOT "${out}${err}" MATCHES "recout needs C\\+\\+20")
+    message(FATAL_ERROR "${CXX} ${older} builds a user's program without the flags of recout.pc (${status}):\n${out}${err}")
+  endif()
+  run(${CXX} ${older} ${user_flags} ${cflags} -MD -MF ${WORK}/consumer.d ${SOURCE}/recout/tests/users/consumer.cpp
       -o ${WORK}/consumer ${libs})
   check_headers(${WORK}/prefix ${WORK}/consumer.d)
   execute_process(COMMAND ${WORK}/consumer out.txt WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status)
@@ -183,7 +208,7 @@ elseif(MODE STREQUAL "pkg_config")
   check_report(${WORK}/out.txt)
   # A shared library of the user's own that writes through the archive,
   # which must be position-independent code for it, used by a program.
-  run(${CXX} -std=c++20 ${user_flags} ${cflags} -shared -fPIC ${SOURCE}/recout/tests/shared_user.cpp
+  run(${CXX} ${older} ${user_flags} ${cflags} -shared -fPIC ${SOURCE}/recout/tests/shared_user.cpp
       -o ${WORK}/libshared_user.so ${libs})
   run(${CXX} -std=c++20 ${user_flags} ${SOURCE}/recout/tests/shared_user_probe.cpp -L${WORK} -lshared_user
       -Wl,-rpath,${WORK} -o ${WORK}/shared_user_probe)
@@ -241,6 +266,131 @@ elseif(MODE STREQUAL "package")
     listed(${component} ${LIBDIR} expected)
     same_files("the package ${name}" "${got}" "${expected}")
   endforeach()
+
+elseif(MODE STREQUAL "zip")
+  # The page as the web build WEB installs it, which the zip holds in web/
+  # but for run.mjs.
+  string(CONCAT how "build the web preset (cmake --preset web && cmake --build --preset web), "
+    "or name its build with -DRECOUT_WEB_BUILD=DIR")
+  set(status 1)
+  if(EXISTS "${WEB}/cmake_install.cmake")
+    execute_process(COMMAND ${CMAKE_COMMAND} --install ${WEB} --prefix ${WORK}/page
+      RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  endif()
+  if(NOT status EQUAL 0)
+    if(NOT ZIP)
+      message("SKIPPED: the zip carries the page, and '${WEB}' holds no page built: ${how}")
+      return()
+    endif()
+    message(FATAL_ERROR "the zip's page cannot be checked: '${WEB}' holds no page built")
+  endif()
+  file(GLOB_RECURSE page RELATIVE ${WORK}/page/share/recout/web LIST_DIRECTORIES false ${WORK}/page/share/recout/web/*)
+  list(REMOVE_ITEM page run.mjs)
+  list(TRANSFORM page PREPEND web/)
+
+  set(zip ${ZIP})
+  if(NOT zip)
+    set(zip ${WORK}/zip)
+    install_component(tools ${zip})
+    install_component(dev ${zip})
+  endif()
+  file(GLOB_RECURSE got RELATIVE ${zip} LIST_DIRECTORIES false ${zip}/*)
+  list(SORT got)
+  listed(zip lib expected)
+  list(REMOVE_ITEM expected web/PAGE)
+  list(APPEND expected ${page})
+  same_files("the Windows zip" "${got}" "${expected}")
+
+  # The read-me opens as it is in Notepad and types as it is on a console
+  # at any code page: printable ASCII, every line ending in CR LF.
+  # (file(READ) takes away CRs: the bytes are read as hex.)
+  file(READ ${zip}/README.txt readme HEX)
+  string(LENGTH "${readme}" length)
+  set(previous "none")
+  foreach(at RANGE 0 ${length} 2)
+    if(at EQUAL length)
+      break()
+    endif()
+    string(SUBSTRING "${readme}" ${at} 2 byte)
+    math(EXPR offset "${at} / 2")
+    if((byte STREQUAL "0a" AND NOT previous STREQUAL "0d") OR (previous STREQUAL "0d" AND NOT byte STREQUAL "0a"))
+      message(FATAL_ERROR "README.txt has a line that does not end in CR LF (at byte ${offset})")
+    endif()
+    if(NOT byte MATCHES "^(0a|0d|[2-6][0-9a-f]|7[0-9a-e])$")
+      message(FATAL_ERROR "README.txt holds the byte 0x${byte}, not printable ASCII (at byte ${offset})")
+    endif()
+    set(previous ${byte})
+  endforeach()
+  if(NOT previous STREQUAL "0a")
+    message(FATAL_ERROR "README.txt does not end in CR LF")
+  endif()
+
+  # Every path a text of the zip names in the zip's own folders (bin\, doc\,
+  # man\, lib\, include\, examples\, web\, or after the zip's name with
+  # either separator), and every relative link and picture of its Markdown
+  # documents, is there. No Debian path is named.
+  file(GLOB texts ${zip}/README.txt ${zip}/man/*.txt)
+  set(folders "bin|doc|man|lib|include|examples|web")
+  set(named 0)
+  foreach(text ${texts})
+    file(READ ${text} content)
+    file(RELATIVE_PATH name ${zip} ${text})
+    if(content MATCHES "/usr/(share|lib|include)")
+      message(FATAL_ERROR "${name} names a Debian path: ${CMAKE_MATCH_0}")
+    endif()
+    string(REGEX MATCHALL "([ (\"\n])(${folders})\\\\([-A-Za-z0-9_.\\\\]*[A-Za-z0-9_])?" paths "${content}")
+    string(REGEX MATCHALL "recout-[0-9.]+-windows-x64[\\\\/]([-A-Za-z0-9_./\\\\]*[A-Za-z0-9_])" within "${content}")
+    # As a list, with / for \, whose place before a ; would hide the ;.
+    string(REPLACE "\\" "/" paths "${paths};${within}")
+    foreach(path ${paths})
+      string(REGEX REPLACE "^[ (\"\n]" "" path "${path}")
+      string(REGEX REPLACE "^recout-[0-9.]+-windows-x64/" "" path "${path}")
+      if(NOT EXISTS "${zip}/${path}")
+        message(FATAL_ERROR "${name} names ${path}, which the zip does not hold")
+      endif()
+      math(EXPR named "${named} + 1")
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE documents ${zip}/*.md)
+  foreach(document ${documents})
+    file(READ ${document} content)
+    file(RELATIVE_PATH name ${zip} ${document})
+    get_filename_component(folder ${document} DIRECTORY)
+    string(REGEX MATCHALL "\\]\\([^)#]+" links "${content}")
+    # Without the ]( before each, which would stop the list's ; from parting them.
+    string(REPLACE "](" "" links "${links}")
+    foreach(target ${links})
+      if(target MATCHES "^[a-z]+:")
+        continue()
+      endif()
+      if(NOT EXISTS "${folder}/${target}")
+        message(FATAL_ERROR "${name} links ${target}, which the zip does not hold")
+      endif()
+      math(EXPR named "${named} + 1")
+    endforeach()
+  endforeach()
+  # And every file that a page of the zip loads by its name (its scripts,
+  # its style sheet).
+  file(GLOB_RECURSE pages ${zip}/*.html)
+  foreach(html ${pages})
+    file(READ ${html} content)
+    file(RELATIVE_PATH name ${zip} ${html})
+    get_filename_component(folder ${html} DIRECTORY)
+    string(REGEX MATCHALL "(src|href)=\"[^\"#?]+" links "${content}")
+    string(REGEX REPLACE "(src|href)=\"" "" links "${links}")
+    foreach(target ${links})
+      if(target MATCHES "^[a-z]+:")
+        continue()
+      endif()
+      if(NOT EXISTS "${folder}/${target}")
+        message(FATAL_ERROR "${name} loads ${target}, which the zip does not hold")
+      endif()
+      math(EXPR named "${named} + 1")
+    endforeach()
+  endforeach()
+  if(named LESS 10)
+    message(FATAL_ERROR "only ${named} paths and links were found in the zip's documents: the search is broken")
+  endif()
 
 else()
   message(FATAL_ERROR "no such MODE: ${MODE}")

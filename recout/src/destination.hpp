@@ -20,8 +20,9 @@ void keep_destination_name(std::string_view name);
 // Where a destination name sends the report.
 // system_device: a device the Windows system reserves beyond the channel's
 // own names (COM2 to COM9, LPT2 to LPT9), written as a printer or a serial
-// line is, under its own name.
-enum class destination_kind { disk_file, console, error_stream, printer, discard, serial_line, system_device };
+// line is, under its own name. memory: a report in memory
+// (report_in_memory), which no name selects.
+enum class destination_kind { disk_file, console, error_stream, printer, discard, serial_line, system_device, memory };
 
 struct destination {
   destination_kind kind;

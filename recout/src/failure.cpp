@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #if defined(__GLIBC__)
@@ -57,6 +58,22 @@ void fail(std::string_view what, int failing) {
   // can be reported if this write fails.
   (void)platform::write_all(platform::standard_error(), message);
   write_out_c_streams(failing);
+  std::_Exit(1);
+}
+
+void fail_at_once(std::string_view what) {
+  char message[256];
+  std::size_t size = 0;
+  auto add = [&](std::string_view text) {
+    text = text.substr(0, sizeof message - 1 - size);
+    std::memcpy(message + size, text.data(), text.size());
+    size += text.size();
+  };
+  add(program_name());
+  add(": unit 1");
+  add(what);
+  message[size++] = '\n';
+  (void)platform::write_all(platform::standard_error(), std::string_view(message, size));
   std::_Exit(1);
 }
 

@@ -27,6 +27,11 @@ void write_out_c_streams(int failing = -1);
 // C streams written out first.
 [[noreturn]] void fail(std::string_view what, int failing = -1);
 
+// The same from a signal handler, or wherever the C streams may be halfway
+// through a call: the line is written in one write, nothing is allocated,
+// and the C streams are left as they are.
+[[noreturn]] void fail_at_once(std::string_view what);
+
 // "PROGRAM: unit 1 "DESTINATION": OPERATION: REASON", then exit status 1.
 // `failing` is the handle whose operation failed, if any.
 [[noreturn]] void fail_on(std::string_view destination, std::string_view operation, int error, int failing = -1);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -43,10 +44,18 @@ opened open_for_writing(const std::string& path, bool create);
 // accepts nothing more.
 int write_all(handle file, std::string_view bytes);
 
+// How many bytes the writes to `file` have written since it was opened:
+// its position, or -1 where it has none (a pipe, a terminal).
+std::int64_t position(handle file);
+
 // Makes what was written durable; returns 0 or the error number. Where the
 // destination cannot be synchronised (a pipe, a terminal, a device that is
 // not a regular file) there is nothing to make durable and 0 is returned.
 int sync(handle file, bool regular);
+
+// Cuts the regular file `file` to its first `size` bytes; returns 0 or the
+// error number.
+int truncate(handle file, std::uint64_t size);
 
 // Closes `file`; returns 0 or the error number.
 int close(handle file);
@@ -85,7 +94,7 @@ std::string_view executable_suffix();
 // false where it does not. It turns false before a second thread starts.
 bool single_threaded();
 
-// Waiting for the channel's lock, whose word is its owner's id: wait_while
+// Waiting for the channel's lock (word_lock.hpp), whose word is its owner's id: wait_while
 // blocks while `word` holds `seen`, and may also return when it still does;
 // wake_waiters wakes every thread waiting on `word`. The look at the word and
 // the blocking are one step for wake_waiters, so a wake that comes between
@@ -93,6 +102,24 @@ bool single_threaded();
 using lock_word = std::atomic<std::thread::id>;
 void wait_while(const lock_word& word, std::thread::id seen);
 void wake_waiters(lock_word& word);
+
+// While it lives, the signals whose handlers may end the run (exit from a
+// handler of SIGINT, SIGTERM or SIGALRM) wait on this thread: exit, called
+// from such a handler, runs no exit handler that has begun already, so one
+// that came while the report is finished at exit would leave it cut short.
+// A signal that came meanwhile arrives when it ends. The signals that the
+// run raises itself (SIGPIPE, SIGABRT, a fault's) are not held off; nor
+// are any where the system has no signal mask.
+class held_signals {
+ public:
+  held_signals();
+  ~held_signals();
+  held_signals(const held_signals&) = delete;
+  held_signals& operator=(const held_signals&) = delete;
+
+ private:
+  alignas(8) unsigned char before_[128];  // the thread's signal mask before
+};
 
 // Calls `prepare` before a fork, and `parent` and `child` after it in each
 // process; nothing where the system has no fork.

@@ -1,11 +1,14 @@
 // The operating-system unit on POSIX systems.
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <new>
 
 #include "platform.hpp"
 #include "support/streams.hpp"
@@ -60,6 +63,11 @@ opened open_for_writing(const std::string& path, bool create) {
 
 int write_all(handle file, std::string_view bytes) { return support::write_all(file, bytes); }
 
+std::int64_t position(handle file) {
+  const off_t at = ::lseek(file, 0, SEEK_CUR);
+  return at < 0 ? -1 : static_cast<std::int64_t>(at);
+}
+
 int sync(handle file, bool regular) {
   while (::fsync(file) != 0) {
     if (errno == EINTR) continue;
@@ -70,6 +78,13 @@ int sync(handle file, bool regular) {
 #endif
     if (errno == EROFS && !regular) return 0;
     return errno;
+  }
+  return 0;
+}
+
+int truncate(handle file, std::uint64_t size) {
+  while (::ftruncate(file, static_cast<off_t>(size)) != 0) {
+    if (errno != EINTR) return errno;
   }
   return 0;
 }
@@ -110,6 +125,21 @@ bool single_threaded() {
 
 void wait_while(const lock_word& word, std::thread::id seen) { word.wait(seen); }
 void wake_waiters(lock_word& word) { word.notify_all(); }
+
+static_assert(sizeof(sigset_t) <= 128 && alignof(sigset_t) <= 8, "held_signals keeps the mask in its own room");
+
+held_signals::held_signals() {
+  sigset_t held;
+  ::sigfillset(&held);
+  for (const int raised : {SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+    ::sigdelset(&held, raised);
+  }
+  ::pthread_sigmask(SIG_BLOCK, &held, new (before_) sigset_t);
+}
+
+held_signals::~held_signals() {
+  ::pthread_sigmask(SIG_SETMASK, std::launder(reinterpret_cast<const sigset_t*>(before_)), nullptr);
+}
 
 void at_fork(void (*prepare)(), void (*parent)(), void (*child)()) { ::pthread_atfork(prepare, parent, child); }
 

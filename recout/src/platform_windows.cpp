@@ -66,11 +66,18 @@ opened open_for_writing(const std::string& path, bool create) {
 
 int write_all(handle file, std::string_view bytes) { return support::write_all(file, bytes); }
 
+std::int64_t position(handle file) {
+  const __int64 at = _lseeki64(file, 0, SEEK_CUR);
+  return at < 0 ? -1 : static_cast<std::int64_t>(at);
+}
+
 int sync(handle file, bool regular) {
   // Devices, pipes and the console cannot be committed.
   if (!regular) return 0;
   return _commit(file) == 0 ? 0 : errno;
 }
+
+int truncate(handle file, std::uint64_t size) { return _chsize_s(file, static_cast<__int64>(size)); }
 
 int close(handle file) { return _close(file) == 0 ? 0 : errno; }
 
@@ -117,6 +124,10 @@ void wait_while(const lock_word& word, std::thread::id seen) {
 }
 
 void wake_waiters(lock_word& word) { WakeByAddressAll(&word); }
+
+// The C run-time's signals have no mask to hold them off with.
+held_signals::held_signals() { (void)before_; }
+held_signals::~held_signals() = default;
 
 void at_fork(void (*)(), void (*)(), void (*)()) {}
 

@@ -149,13 +149,58 @@ std::vector<std::string> free_form_records(std::initializer_list<item> items) {
   return std::move(sink.records);
 }
 
-std::size_t put_laid_out_record(char* out, const layout& fields, std::span<const float> values) {
-  auto refuse_counts = [] { throw std::invalid_argument("a laid-out record needs one value per fixed-point field"); };
+namespace {
+
+[[noreturn]] void refuse_counts() {
+  throw std::invalid_argument(
+      "a laid-out record needs one value per fixed-point field, integer field and text field");
+}
+
+[[noreturn]] void refuse_kind() {
+  throw std::invalid_argument(
+      "a laid-out record takes a number for a fixed-point field, an integer for an integer field and a text for a "
+      "text field");
+}
+
+// A text field: the text's first `width` bytes, blanks after a shorter one.
+void put_text(char* out, std::string_view text, std::size_t width) {
+  const std::size_t kept = std::min(text.size(), width);
+  if (kept != 0) std::memcpy(out, text.data(), kept);
+  std::memset(out + kept, ' ', width - kept);
+}
+
+// What each field of a record takes from a list of floats (numbers alone)
+// or of field values (any kind).
+void put_field(char* out, const layout_element& field, float value) {
+  if (field.what != layout_element::kind::fixed) refuse_kind();
+  put_fixed(out, value, field.width, field.decimals);
+}
+
+void put_field(char* out, const layout_element& field, const field_value& value) {
+  const auto width = static_cast<std::size_t>(field.width);
+  if (field.what == layout_element::kind::fixed) [[likely]] {
+    if (value.what() == field_value::kind::text) refuse_kind();
+    put_fixed(out, value.value(), field.width, field.decimals);
+  } else if (field.what == layout_element::kind::integer) {
+    if (value.what() != field_value::kind::integer) refuse_kind();
+    put_integer(out, width, value.negative(), value.magnitude());
+  } else {
+    if (value.what() != field_value::kind::text) refuse_kind();
+    put_text(out, value.text(), width);
+  }
+}
+
+// The record's elements in order, each field at the end of the blanks owed
+// before it. Every field is checked before it is written, and a record that
+// is refused is never sent, so what was written of it does not matter.
+template <class Value>
+std::size_t put_elements(char* out, const layout& fields, std::span<const Value> values) {
   std::size_t size = 0;
   std::size_t pending = 0;
   auto value = values.begin();
   for (const layout_element& element : fields) {
-    // An element made without blanks() or fixed() is held to their bounds.
+    // An element made by hand is held to the bounds of those the functions
+    // make.
     if (element.width < 0 || element.width > max_columns || element.decimals < 0 || element.decimals > max_columns) {
       throw std::invalid_argument("a layout element takes 0 to 132 columns and 0 to 132 decimals");
     }
@@ -163,15 +208,41 @@ std::size_t put_laid_out_record(char* out, const layout& fields, std::span<const
       pending += static_cast<std::size_t>(element.width);
       continue;
     }
+    if (element.what != layout_element::kind::fixed && element.what != layout_element::kind::integer &&
+        element.what != layout_element::kind::text) {
+      throw std::invalid_argument("a layout element is a run of blanks, a fixed-point, an integer or a text field");
+    }
     if (value == values.end()) refuse_counts();
-    std::memset(out + size, ' ', pending);
+    // Owed blanks are few, mostly: one run of constant length, a few
+    // stores, where it fits the buffer; what it writes past them the field
+    // writes over, or is never sent.
+    if (pending <= short_blank_run && size + short_blank_run <= max_record_length) {
+      std::memset(out + size, ' ', short_blank_run);
+    } else {
+      std::memset(out + size, ' ', pending);
+    }
     size += pending;
     pending = 0;
-    put_fixed(out + size, *value++, element.width, element.decimals);
+    put_field(out + size, element, *value++);
     size += static_cast<std::size_t>(element.width);
   }
   if (value != values.end()) refuse_counts();
   return size;  // blanks owed at the end are never written
+}
+
+}  // namespace
+
+std::size_t put_laid_out_record(char* out, const layout& fields, std::span<const field_value> values) {
+  return put_elements(out, fields, values);
+}
+
+std::size_t put_laid_out_record(char* out, const layout& fields, std::span<const float> values) {
+  return put_elements(out, fields, values);
+}
+
+std::string laid_out_record(const layout& fields, std::span<const field_value> values) {
+  std::array<char, max_record_length> record;
+  return std::string(record.data(), put_laid_out_record(record.data(), fields, values));
 }
 
 std::string laid_out_record(const layout& fields, std::span<const float> values) {
@@ -182,24 +253,34 @@ std::string laid_out_record(const layout& fields, std::span<const float> values)
 }  // namespace detail
 
 void write_free_form(std::initializer_list<item> items) {
+  // A value that is not finite is a fault before the call takes the
+  // channel, as a laid-out record's is: the thread's fault handler, the
+  // user's code, never runs inside a step (where a record of its own would
+  // find the channel held by its own thread), and nothing of the call is
+  // written.
+  for (const item& it : items) {
+    if (it.is_real()) (void)checked(it.value());
+  }
   detail::to_channel sink;
   detail::free_form_records(std::span<const item>(items.begin(), items.size()), sink);
 }
 
-void write_laid_out(const layout& fields, std::span<const float> values) {
+namespace {
+
+template <class Value>
+void send_laid_out(const layout& fields, std::span<const Value> values) {
   std::array<char, detail::max_record_length> record;
   detail::send_record(std::string_view(record.data(), detail::put_laid_out_record(record.data(), fields, values)));
 }
 
+}  // namespace
+
+void write_laid_out(const layout& fields, std::span<const float> values) { send_laid_out(fields, values); }
+
+void write_laid_out(const layout& fields, std::span<const field_value> values) { send_laid_out(fields, values); }
+
 void write_laid_out(const layout& fields, std::initializer_list<field_value> values) {
-  // More values than a layout has fields are refused as any other count.
-  std::array<float, layout::capacity + 1> stored{};
-  std::size_t count = 0;
-  for (const field_value value : values) {
-    if (count == stored.size()) break;
-    stored[count++] = value.value();
-  }
-  write_laid_out(fields, std::span<const float>(stored.data(), count));
+  send_laid_out(fields, std::span<const field_value>(values.begin(), values.size()));
 }
 
 }  // namespace recout

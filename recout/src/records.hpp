@@ -30,11 +30,13 @@ void free_form_records(std::span<const item> items, record_sink& sink);
 // The bytes of one laid-out record, written at `out` (room for
 // max_record_length bytes); returns their count. Its first byte is whatever
 // the layout places there. Throws std::invalid_argument unless there is one
-// value per fixed-point field.
+// value of its field's kind per field.
+std::size_t put_laid_out_record(char* out, const layout& fields, std::span<const field_value> values);
 std::size_t put_laid_out_record(char* out, const layout& fields, std::span<const float> values);
 
 // The same records as strings.
 std::vector<std::string> free_form_records(std::initializer_list<item> items);
+std::string laid_out_record(const layout& fields, std::span<const field_value> values);
 std::string laid_out_record(const layout& fields, std::span<const float> values);
 
 }  // namespace recout::detail

@@ -10,9 +10,12 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <recout/recout.hpp>
 
@@ -359,7 +362,50 @@ struct ending_case {
   const char* command;  // "$0" is the probe; prints the status of each run
   std::string statuses;
   std::string err;  // what standard error holds besides the C++ run-time's own words
+  // The text of the numbered records that each report*.txt holds, whole and
+  // in order from 1 (" record 1 2 K" or " worker K"); empty: not looked at.
+  std::string numbered = "";
 };
+
+// A free-form record: `text` and reals rendered in their fields.
+std::string free_form_record(const std::string& text, std::initializer_list<float> reals) {
+  std::string record = " " + text;
+  bool after_real = false;
+  for (const float value : reals) {
+    const std::string shown = recout::render_free_form(value);
+    record += std::string((after_real ? 16 : 15) - shown.size(), ' ') + shown;
+    after_real = true;
+  }
+  return record;
+}
+
+// Every report*.txt in `dir` holds whole records only, the numbered ones
+// that the probe writes, from the first on, and none twice.
+void expect_numbered_records(const std::filesystem::path& dir, const std::string& text) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("report", 0) != 0) continue;
+    ++files;
+    std::vector<std::string> records;
+    try {
+      records = testkit::split_records(read_file(entry.path()));
+    } catch (const std::runtime_error&) {
+      ADD_FAILURE() << name << " ends inside a record";
+      continue;
+    }
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      const auto n = static_cast<float>(k + 1);
+      const std::string expected = text == "record" ? free_form_record("record", {1.0F, 2.0F, n})
+                                                    : free_form_record(text, {n});
+      if (records[k] != expected) {
+        ADD_FAILURE() << name << " holds \"" << records[k] << "\" as record " << k + 1;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(files, 0) << "no report was written";
+}
 
 class RunEnding : public testing::TestWithParam<ending_case> {};
 
@@ -382,6 +428,7 @@ TEST_P(RunEnding, EndsAsTheEndingThreadAsksWithinABound) {
     err += line + "\n";
   }
   EXPECT_EQ(err, c.err);
+  if (!c.numbered.empty()) expect_numbered_records(dir.path(), c.numbered);
 }
 
 const std::string twenty_aborts = [] {
@@ -393,8 +440,8 @@ const std::string twenty_aborts = [] {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunEnding,
     testing::Values(
-        // Terminate finishes the report and holds the channel: main's next
-        // record waits for the abort instead of failing after the close.
+        // Terminate finishes the report: main's next record waits for the
+        // abort instead of failing after the close.
         ending_case{"AWorkerThrowsWhileMainWrites",
                     "for k in $(seq 20); do timeout 10 \"$0\" report.txt worker-throws; echo $?; done",
                     twenty_aborts, ""},
@@ -413,16 +460,158 @@ INSTANTIATE_TEST_SUITE_P(
         ending_case{"MainReturnsWhileAWorkerAsks",
                     "timeout 20 \"$0\" - asking-returns < <(sleep 8 2>/dev/null) >/dev/null; echo $?", "0\n", ""},
         // exit from a signal handler on the thread inside a record finishes
-        // the report without waiting for itself.
+        // the report without waiting for itself, up to a whole record.
         ending_case{"ASignalHandlerExitsInsideARecord",
-                    "for k in $(seq 20); do timeout 10 \"$0\" report.txt alarm-exits; echo $?; done",
+                    "for k in $(seq 20); do timeout 10 \"$0\" report$k.txt alarm-exits; echo $?; done",
                     [] {
                       std::string s;
                       for (int k = 0; k < 20; ++k) s += "3\n";
                       return s;
                     }(),
-                    ""}),
+                    "", "record"}),
     [](const testing::TestParamInfo<ending_case>& info) { return std::string(info.param.what); });
+
+#if !defined(_WIN32)
+// The end of the run after the report's close: another thread's records
+// wait for the end instead of failing, for as long as the end does not wait
+// for them, and a record or a fork on the exiting thread (an atexit handler
+// that runs after the library's) neither waits for itself nor fails
+// otherwise than a record after the close does.
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheClose, RunEnding,
+    testing::Values(ending_case{"AWorkerWritesWhileMainExits",
+                                "for k in $(seq 20); do timeout 10 \"$0\" report$k.txt exit-while-writing; echo $?; done",
+                                [] {
+                                  std::string s;
+                                  for (int k = 0; k < 20; ++k) s += "0\n";
+                                  return s;
+                                }(),
+                                "", "worker"},
+                    // A worker that the end of the run waits for (a static
+                    // thread pool, joined at exit) cannot wait for that end:
+                    // its record after the close ends the run after 2 s.
+                    ending_case{"AnAtexitHandlerWaitsForAWriter",
+                                "timeout 10 \"$0\" report.txt exit-joins-writer; echo $?", "1\n",
+                                "thread_probe: unit 1: a record was written after the report was closed\n", "worker"},
+                    ending_case{"AnAtexitHandlerWritesARecord", "timeout 10 \"$0\" report.txt exit-then-record; echo $?",
+                                "1\n", "thread_probe: unit 1: a record was written after the report was closed\n"},
+                    ending_case{"AnAtexitHandlerForks", "timeout 10 \"$0\" report.txt exit-then-fork; echo $?", "1\n",
+                                "thread_probe: unit 1: a record was written after the report was closed\n"}),
+    [](const testing::TestParamInfo<ending_case>& info) { return std::string(info.param.what); });
+
+// The offsets at which the records of a disk file's bytes end, after each
+// CR LF.
+std::vector<std::size_t> record_ends(const std::string& bytes) {
+  std::vector<std::size_t> ends;
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
+    ends.push_back(at + 2);
+  }
+  return ends;
+}
+
+// exit from a signal handler inside a record, at a chosen write of the
+// report's file: the fault shim raises the signal just before that write,
+// or as the write returns (where a signal that comes during a write
+// arrives). Every write is of a full buffer of 1024 bytes but the last, at
+// the close, and the record being stored is cut where the buffer ends.
+struct signal_exit_case {
+  const char* what;
+  const char* form;  // what the probe writes
+  int write;         // the write of the file, from 1
+  bool after;        // raised as the write returns
+};
+
+class SignalExit : public testing::TestWithParam<signal_exit_case> {};
+
+// The file then holds the report up to the end of a whole record. Before
+// write n, the file holds the first n - 1 buffers, and the one it is about
+// to write is added up to its last record's end; where that buffer ends no
+// record, the record of which the file holds a part is written whole. After
+// write n, the record that the write cut is written whole. Nothing is
+// written twice.
+TEST_P(SignalExit, ASignalHandlerExitsInsideARecordLeavingWholeRecords) {
+  const signal_exit_case& c = GetParam();
+  scratch_directory dir;
+  const auto complete = run(THREAD_PROBE, {"complete.txt", "signal-exits", c.form}, "", dir.path());
+  ASSERT_EQ(complete.status, 0) << complete.err;
+  const std::string report = read_file(dir / "complete.txt");
+  const std::vector<std::size_t> ends = record_ends(report);
+  const std::size_t written = static_cast<std::size_t>(c.write - 1) * 1024;
+  const std::size_t buffered = std::min(written + 1024, report.size());
+  ASSERT_GT(report.size(), written) << "the report has no write " << c.write;
+  // A full buffer's write, which is meant to cut a record.
+  if (buffered < report.size()) {
+    ASSERT_EQ(std::count(ends.begin(), ends.end(), c.after ? buffered : written), 0) << "the write cuts no record";
+  }
+  std::size_t expected = 0;
+  if (c.after) {
+    expected = *std::lower_bound(ends.begin(), ends.end(), buffered);
+  } else {
+    const auto last = std::upper_bound(ends.begin(), ends.end(), buffered);
+    expected = last != ends.begin() && *(last - 1) > written ? *(last - 1)
+                                                            : *std::upper_bound(ends.begin(), ends.end(), written);
+  }
+
+  std::vector<std::string> plan{"FAULT_CALL=write", "FAULT_RAISE=" + std::to_string(SIGUSR1),
+                                "FAULT_AFTER=" + std::to_string(c.write - 1), "FAULT_TIMES=1"};
+  if (c.after) plan.emplace_back("FAULT_RAISE_AFTER=1");
+  const auto cut = run_with_environment(THREAD_PROBE, {"cut.txt", "signal-exits", c.form}, with_fault(plan), "",
+                                        dir.path());
+  EXPECT_EQ(cut.status, 3) << cut.err;
+  EXPECT_EQ(cut.err, "");
+  const std::string held = read_file(dir / "cut.txt");
+  EXPECT_EQ(held.size(), expected);
+  EXPECT_TRUE(held == report.substr(0, expected)) << "the file is not the report's first " << expected << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, SignalExit,
+    testing::Values(signal_exit_case{"FreeFormBeforeTheThirdWrite", "free-form", 3, false},
+                    signal_exit_case{"FreeFormAsTheThirdWriteReturns", "free-form", 3, true},
+                    // Records of 1502 bytes: the second buffer ends the first.
+                    signal_exit_case{"LongRecordsBeforeTheSecondWrite", "long", 2, false},
+                    signal_exit_case{"LongRecordsAsTheSecondWriteReturns", "long", 2, true},
+                    // Records of 2114 bytes: the second buffer is the middle
+                    // of the first, and ends none.
+                    signal_exit_case{"LongestRecordsBeforeTheSecondWrite", "longest", 2, false},
+                    signal_exit_case{"LongestRecordsAsTheSecondWriteReturns", "longest", 2, true},
+                    signal_exit_case{"LongestRecordsBeforeTheThirdWrite", "longest", 3, false},
+                    // The only write, in close_report.
+                    signal_exit_case{"CloseBeforeItsWrite", "closing", 1, false},
+                    signal_exit_case{"CloseAsItsWriteReturns", "closing", 1, true},
+                    // The last write, which the library's own exit handler
+                    // makes after main returns: the handler's exit runs no
+                    // exit handler a second time, so the signal waits for
+                    // the report to be finished.
+                    signal_exit_case{"FreeFormBeforeTheWriteAtExit", "free-form", 55, false},
+                    signal_exit_case{"LongRecordsBeforeTheWriteAtExit", "long", 30, false},
+                    signal_exit_case{"LongestRecordsBeforeTheWriteAtExit", "longest", 21, false}),
+    [](const testing::TestParamInfo<signal_exit_case>& info) { return std::string(info.param.what); });
+
+// A signal handler that interrupts a record of its own thread and writes a
+// record or forks would wait for itself: the run ends with a message
+// instead, within the bound of timeout(1).
+TEST(Channel, ASignalHandlersRecordOrForkInsideARecordEndsTheRun) {
+  const struct {
+    const char* way;
+    std::string message;
+  } cases[] = {{"signal-writes", "a record was written by a signal handler inside a record of the same thread"},
+               {"signal-forks", "fork was called by a signal handler inside a record of the same thread"}};
+  for (const auto& c : cases) {
+    scratch_directory dir;
+    // The shim preloaded into the probe alone, through env(1).
+    std::vector<std::string> arguments{"10", "/usr/bin/env"};
+    for (const std::string& setting :
+         with_fault({"FAULT_CALL=write", "FAULT_RAISE=" + std::to_string(SIGUSR1), "FAULT_TIMES=1"})) {
+      arguments.push_back(setting);
+    }
+    arguments.insert(arguments.end(), {THREAD_PROBE, "report.txt", c.way});
+    const auto result = run("/usr/bin/timeout", arguments, "", dir.path());
+    EXPECT_EQ(result.status, 1) << c.way;
+    EXPECT_EQ(result.err, "thread_probe: unit 1: " + c.message + "\n");
+  }
+}
+#endif
 
 // A child made by fork after records were buffered does not write them a
 // second time when it exits; a record in the child is refused.
@@ -634,6 +823,32 @@ TEST(ChannelFailure, ReportsAFullDisk) {
   const auto result = run(probe, {"/dev/full"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "report_probe: unit 1 \"/dev/full\": write failed: No space left on device\n");
+}
+
+// A write of the file that fails, its disk full: the file is cut back to
+// the end of its last whole record, never left inside one, and the run
+// fails. The probe's report is 1,921 bytes in two writes, the first of
+// which ends inside the 57th record of 18 bytes.
+TEST(ChannelFailure, AFailedWriteLeavesTheFileWithWholeRecords) {
+  TESTKIT_NEEDS_POSIX();
+  scratch_directory dir;
+  const auto complete = run(probe, {"complete.txt", "many"}, "", dir.path());
+  ASSERT_EQ(complete.status, 0) << complete.err;
+  const std::string report = read_file(dir / "complete.txt");
+  const struct {
+    std::vector<std::string> plan;
+    std::size_t kept;
+  } cases[] = {{{"FAULT_CALL=write", "FAULT_ERRNO=28"}, 0},
+               {{"FAULT_CALL=write", "FAULT_ERRNO=28", "FAULT_AFTER=1"}, 56 * 18},
+               {{"FAULT_CALL=write", "FAULT_ERRNO=0", "FAULT_AFTER=1"}, 56 * 18}};
+  for (const auto& c : cases) {
+    const auto result = run_with_environment(probe, {"r.txt", "many"}, with_fault(c.plan), "", dir.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "report_probe: unit 1 \"r.txt\": write failed: No space left on device\n");
+    const std::string held = read_file(dir / "r.txt");
+    EXPECT_EQ(held.size(), c.kept) << c.plan.back();
+    EXPECT_TRUE(held == report.substr(0, c.kept)) << c.plan.back();
+  }
 }
 
 TEST(ChannelFailure, ReportsAFullConsole) {

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <climits>
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -96,6 +98,18 @@ TEST(FreeFormRecord, AWrappedRealWithNoOwedBlanksKeepsTheControlBlank) {
   ASSERT_EQ(cut.size(), 3U);
   EXPECT_EQ(cut[1], " -9999999.000000" + fills);
   EXPECT_EQ(cut[2], " f");
+}
+
+// The 78 columns after the control blank, at the bound and one past it.
+TEST(FreeFormRecord, ATextFillsTheSeventyEightColumnsAfterTheControlBlank) {
+  const std::string fills(78, 'a');
+  EXPECT_EQ(free_form_records({std::string_view(fills)}), std::vector<std::string>{" " + fills});
+  const std::string one_more(79, 'a');
+  EXPECT_EQ(free_form_records({std::string_view(one_more)}), (std::vector<std::string>{" " + fills, " a"}));
+  // Sixty-three columns of text and a real's fifteen fill them too.
+  const std::string label(63, 't');
+  EXPECT_EQ(free_form_records({std::string_view(label), 1.0F}).size(), 1U);
+  EXPECT_EQ(free_form_records({std::string_view(label + "t"), 1.0F}).size(), 2U);
 }
 
 TEST(FreeFormRecord, ATextThatDoesNotFitIsCutAndContinued) {
@@ -213,6 +227,158 @@ TEST(Layout, TakesTheWidestFieldAndTheMostDecimals) {
   EXPECT_EQ(laid_out_record(recout::layout{recout::layout_element{kind::blanks, 132, 0}, recout::fixed(2, 0)},
                             std::array{1.0F}),
             std::string(132, ' ') + "1.");
+}
+
+// A laid-out record of mixed values, as write_laid_out takes them.
+std::string laid_out(const recout::layout& fields, std::initializer_list<recout::field_value> values) {
+  return laid_out_record(fields, std::span<const recout::field_value>(values.begin(), values.size()));
+}
+
+// Headings and row labels in text fields line up with the numbers below
+// them: each field is exactly its width.
+TEST(LaidOutRecord, TextAndIntegerFieldsLineUpWithNumberColumns) {
+  constexpr recout::layout heading{recout::blanks(1), recout::text(5), recout::text(10), recout::text(9)};
+  constexpr recout::layout row{recout::blanks(1), recout::integer(5), recout::fixed(10, 6), recout::fixed(9, 3)};
+  const std::string top = laid_out(heading, {"n", "   t, s", "    U, V"});
+  const std::string line = laid_out(row, {12, 0.25F, -1.5F});
+  EXPECT_EQ(top, " n       t, s       U, V ");
+  EXPECT_EQ(line, "    12   .250000   -1.500");
+  EXPECT_EQ(top.size(), 25U);  // the last text field's padding is its own
+  EXPECT_EQ(line.size(), 25U);
+}
+
+TEST(LaidOutRecord, TextFieldIsPaddedOrCutToItsWidth) {
+  const auto cut = [](std::string_view text, int width) { return laid_out(recout::layout{recout::text(width)}, {text}); };
+  EXPECT_EQ(cut("t", 4), "t   ");
+  EXPECT_EQ(cut("time", 4), "time");
+  EXPECT_EQ(cut("time, s", 4), "time");
+  EXPECT_EQ(cut("", 3), "   ");
+  EXPECT_EQ(cut("time", 0), "");
+  EXPECT_EQ(cut(std::string(140, 'x'), recout::max_columns), std::string(132, 'x'));
+  // Bytes are written as they are: code page 866 letters, a tab.
+  EXPECT_EQ(laid_out(recout::layout{recout::text(5)}, {recout::cp866("Ток")}), "\x92\xAE\xAA  ");
+  EXPECT_EQ(laid_out(recout::layout{recout::text(3)}, {"\tab"}), "\tab");
+}
+
+TEST(LaidOutRecord, IntegerFieldIsRightJustifiedOrAsterisks) {
+  struct integer_case {
+    std::int64_t value;
+    int width;
+    const char* shown;
+  };
+  for (const integer_case& c : {integer_case{7, 3, "  7"}, {0, 3, "  0"}, {-99, 3, "-99"}, {999, 3, "999"},
+                                {-100, 3, "***"}, {1000, 3, "***"}, {0, 1, "0"}, {-1, 1, "*"}, {5, 0, ""},
+                                {-5, 2, "-5"}, {1234567890123, 14, " 1234567890123"}}) {
+    EXPECT_EQ(laid_out(recout::layout{recout::integer(c.width)}, {c.value}), c.shown) << c.value << " in " << c.width;
+  }
+}
+
+// The widest integer types, at their ends, and every integer type an
+// integer field takes.
+TEST(LaidOutRecord, IntegerFieldTakesEverySixtyFourBitValue) {
+  constexpr recout::layout twenty{recout::integer(20)};
+  EXPECT_EQ(laid_out(twenty, {std::numeric_limits<std::int64_t>::min()}), "-9223372036854775808");
+  EXPECT_EQ(laid_out(twenty, {std::numeric_limits<std::int64_t>::max()}), " 9223372036854775807");
+  EXPECT_EQ(laid_out(twenty, {std::numeric_limits<std::uint64_t>::max()}), "18446744073709551615");
+  EXPECT_EQ(laid_out(recout::layout{recout::integer(19)}, {std::numeric_limits<std::int64_t>::min()}),
+            std::string(19, '*'));
+  EXPECT_EQ(laid_out(recout::layout{recout::integer(19)}, {std::numeric_limits<std::uint64_t>::max()}),
+            std::string(19, '*'));
+  EXPECT_EQ(laid_out(recout::layout{recout::integer(132)}, {-1}), std::string(130, ' ') + "-1");
+  const short s = -3;
+  const unsigned short us = 4;
+  const long l = -5;
+  const unsigned long ul = 6;
+  const std::size_t z = 7;
+  const std::int8_t i8 = -8;
+  EXPECT_EQ(laid_out(recout::layout{recout::integer(3), recout::integer(3), recout::integer(3), recout::integer(3),
+                                    recout::integer(3), recout::integer(3), recout::integer(3)},
+                     {s, us, l, ul, z, i8, 9U}),
+            " -3  4 -5  6  7 -8  9");
+}
+
+// A value of another kind than its field takes is refused, as a wrong
+// count is; a number field still takes an integer, rounded once.
+TEST(LaidOutRecord, RefusesAValueOfAnotherKindThanItsField) {
+  constexpr recout::layout number{recout::blanks(1), recout::fixed(6, 1)};
+  constexpr recout::layout whole{recout::blanks(1), recout::integer(6)};
+  constexpr recout::layout label{recout::blanks(1), recout::text(6)};
+  const recout::real r = 2.5F;
+  EXPECT_THROW(laid_out(number, {"2.5"}), std::invalid_argument);
+  EXPECT_THROW(laid_out(whole, {2.5F}), std::invalid_argument);
+  EXPECT_THROW(laid_out(whole, {r}), std::invalid_argument);
+  EXPECT_THROW(laid_out(whole, {2.0}), std::invalid_argument);
+  EXPECT_THROW(laid_out(whole, {"2"}), std::invalid_argument);
+  EXPECT_THROW(laid_out(label, {2}), std::invalid_argument);
+  EXPECT_THROW(laid_out(label, {2.5F}), std::invalid_argument);
+  EXPECT_THROW(laid_out(label, {'x'}), std::invalid_argument);  // a character is a number
+  EXPECT_THROW(laid_out_record(whole, std::array{2.0F}), std::invalid_argument);
+  EXPECT_THROW(laid_out_record(label, std::array{2.0F}), std::invalid_argument);
+  // The count is checked as before: a text too many, a field left empty.
+  EXPECT_THROW(laid_out(label, {"a", "b"}), std::invalid_argument);
+  EXPECT_THROW(laid_out(recout::layout{recout::text(2), recout::integer(2)}, {"a"}), std::invalid_argument);
+  EXPECT_EQ(laid_out(number, {3}), "    3.0");
+  EXPECT_EQ(laid_out(number, {16777217}), laid_out(number, {16777216.0F}));
+  EXPECT_EQ(laid_out(number, {std::numeric_limits<std::int64_t>::min()}), " ******");
+  // Nothing of a refused record reaches the report, from any kind of list.
+  EXPECT_THROW(recout::write_laid_out(whole, {2.5F}), std::invalid_argument);
+  const std::vector<recout::field_value> held{"2"};
+  EXPECT_THROW(recout::write_laid_out(whole, held), std::invalid_argument);
+  EXPECT_THROW(recout::write_laid_out(whole, std::vector<float>{2.0F}), std::invalid_argument);
+}
+
+// The fixed-point field's values, from either kind of list, give the same
+// bytes.
+TEST(LaidOutRecord, FloatsAndFieldValuesGiveTheSameRecord) {
+  constexpr recout::layout row{recout::blanks(2), recout::fixed(8, 3), recout::blanks(20), recout::fixed(10, 5),
+                               recout::fixed(3, 0), recout::fixed(20, 12)};
+  const std::array values{0.25F, -1.5F, 99.5F, 1.0F / 3.0F};
+  EXPECT_EQ(laid_out(row, {values[0], values[1], values[2], values[3]}), laid_out_record(row, values));
+  EXPECT_EQ(laid_out_record(row, values), "      .250" + blanks(20) + "  -1.50000***" + blanks(7) + ".333333300000");
+}
+
+TEST(Layout, TextAndIntegerFieldsTakeZeroTo132Columns) {
+  EXPECT_THROW(recout::text(-1), std::invalid_argument);
+  EXPECT_THROW(recout::text(recout::max_columns + 1), std::invalid_argument);
+  EXPECT_THROW(recout::integer(-1), std::invalid_argument);
+  EXPECT_THROW(recout::integer(recout::max_columns + 1), std::invalid_argument);
+  EXPECT_EQ(recout::text(recout::max_columns).width, recout::max_columns);
+  EXPECT_EQ(recout::integer(recout::max_columns).width, recout::max_columns);
+  using kind = recout::layout_element::kind;
+  EXPECT_EQ(recout::text(0).what, kind::text);
+  EXPECT_EQ(recout::integer(0).what, kind::integer);
+  // Made by hand, they are held to the same bounds, and an element of no
+  // known kind is refused.
+  EXPECT_THROW(laid_out(recout::layout{recout::layout_element{kind::text, 133, 0}}, {"a"}), std::invalid_argument);
+  EXPECT_THROW(laid_out(recout::layout{recout::layout_element{kind::integer, -1, 0}}, {1}), std::invalid_argument);
+  EXPECT_THROW(laid_out(recout::layout{recout::layout_element{static_cast<kind>(7), 3, 0}}, {1}),
+               std::invalid_argument);
+  // The longest record: sixteen full fields of each kind.
+  EXPECT_EQ(laid_out(recout::layout{recout::text(132), recout::text(132), recout::text(132), recout::text(132),
+                                    recout::text(132), recout::text(132), recout::text(132), recout::text(132),
+                                    recout::text(132), recout::text(132), recout::text(132), recout::text(132),
+                                    recout::text(132), recout::text(132), recout::text(132), recout::text(132)},
+                     {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p"})
+                .size(),
+            recout::detail::max_record_length);
+}
+
+// Texts made at run time are written as they are, whatever their bytes; a
+// character buffer up to its first NUL.
+TEST(FreeFormRecord, TakesTextsMadeAtRunTime) {
+  const std::string made = "n = " + std::to_string(12);
+  char buffer[16] = "buffer";
+  const char* pointer = "pointer";
+  char full[3] = {'a', 'b', 'c'};  // no NUL: all of it
+  EXPECT_EQ(free_form_records({made, std::string_view("\x92"), buffer, pointer, full}),
+            std::vector<std::string>{" n = 12\x92" "bufferpointerabc"});
+  EXPECT_EQ(laid_out(recout::layout{recout::text(8), recout::text(3)}, {made, buffer}), "n = 12  buf");
+  // A literal is its bytes up to its first NUL, as a pointer to it was; a
+  // constant array of static storage is checked as a literal is.
+  EXPECT_EQ(free_form_records({"a\0b"}), std::vector<std::string>{" a"});
+  static constexpr char label[] = "label";
+  EXPECT_EQ(free_form_records({label}), std::vector<std::string>{" label"});
+  EXPECT_EQ(laid_out(recout::layout{recout::text(6)}, {label}), "label ");
 }
 
 // The upper half of code page 866, bytes 0x80 to 0xFF in order.

@@ -90,6 +90,10 @@ TEST_P(ObservedOrder, IsTheRulesOrderForThisPulse) {
   const auto rows = study_rules(p, {100, 200, 400, 800}, exact_answer_of(p));
   for (std::size_t k = 1; k < rows.size(); ++k) {
     const rule_result& r = rows[k][static_cast<std::size_t>(GetParam().rule)];
+    if (r.at_floor || rows[k - 1][static_cast<std::size_t>(GetParam().rule)].at_floor) {
+      EXPECT_FALSE(r.order.has_value()) << "no order from rounding, at " << r.subintervals;
+      continue;
+    }
     ASSERT_TRUE(r.order.has_value());
     EXPECT_NEAR(static_cast<double>(*r.order), GetParam().order, 0.12) << rule_names[GetParam().rule] << " at " << r.subintervals;
   }
@@ -118,7 +122,8 @@ TEST(StudyRules, LeavesSimpsonOutForAnOddCount) {
 TEST(StudyRules, KeepsALostPassOutOfEveryOrder) {
   const program& p = heat_program(1);
   const auto rows = study_rules(p, {200, 300, 400}, exact_answer_of(p));
-  const integrals at_300 = p.integrate(make_grid(p.resistance, p.t_start, p.t_end, 300.0F));
+  ::study::progress silent;
+  const integrals at_300 = p.integrate(make_grid(p.resistance, p.t_start, p.t_end, 300.0F), silent);
   EXPECT_EQ(rows[1][0].integral, at_300.left.value());
   EXPECT_EQ(rows[1][4].integral, at_300.simpson.value());
   for (std::size_t r = 0; r < rule_count; ++r) {
@@ -151,6 +156,10 @@ TEST(StudyRules, TakesOrdersBetweenCountsThatDoNotDouble) {
     SCOPED_TRACE(rule_names[r]);
     for (std::size_t k = 1; k < 3; ++k) {
       ASSERT_EQ(rows[k][r].how, standing::computed);
+      if (rows[k][r].at_floor || rows[k - 1][r].at_floor) {
+        EXPECT_FALSE(rows[k][r].order.has_value()) << "no order from rounding";
+        continue;
+      }
       ASSERT_TRUE(rows[k][r].order.has_value());
       const long double expected = std::log(std::fabs(rows[k - 1][r].error / rows[k][r].error)) / std::log(10.0L);
       EXPECT_EQ(*rows[k][r].order, expected);
@@ -346,6 +355,51 @@ TEST(StudyRules, FormsTheErrorExactly) {
                             decimal(boost::multiprecision::numerator(exact.integral)) /
                                 decimal(boost::multiprecision::denominator(exact.integral));
   EXPECT_NEAR(static_cast<double>(central.error / reference.convert_to<long double>()), 1.0, 1e-15);
+}
+
+}  // namespace
+
+namespace {
+
+// The lines a meter wrote, as the percents they tell.
+std::vector<int> percents_in(std::FILE* file) {
+  std::rewind(file);
+  std::vector<int> told;
+  int percent = 0;
+  while (std::fscanf(file, "progress %d%%\n", &percent) == 1) told.push_back(percent);
+  return told;
+}
+
+// The meter of a study in both arithmetics counts each sample of each
+// loop as it is taken: every whole percent is told within one count, half
+// the work is told when the program's arithmetic is done, and 100 only once
+// the study says it is finished.
+TEST(Progress, CountsEachSampleAndEndsOnlyWhenTheStudyIsDone) {
+  const program& p = heat_program(2);
+  const exact_answer exact = exact_answer_of(p);
+  const std::vector<int> counts{20000};
+  const std::int64_t program_work = work_of(p, counts, arithmetic::program);
+  const std::int64_t ideal_work = work_of(p, counts, arithmetic::ideal);
+  // The six loops of 20000 subintervals: 20000 * 3 + 19999 + 10000 + 9999.
+  EXPECT_EQ(ideal_work, 99998);
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ::study::progress meter(program_work + ideal_work, file);
+  study_rules(p, counts, exact, arithmetic::program, &meter);
+  std::vector<int> told = percents_in(file);
+  std::vector<int> all(51);
+  for (int k = 0; k <= 50; ++k) all[static_cast<std::size_t>(k)] = k;
+  EXPECT_EQ(told, std::vector<int>(all.begin(), all.begin() + 1 + 100 * program_work / (program_work + ideal_work)));
+  study_rules(p, counts, exact, arithmetic::ideal, &meter);
+  told = percents_in(file);
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), 99) << "the whole study computed, but not yet written";
+  EXPECT_EQ(told.size(), 100U) << "every percent from 0 on";
+  meter.finish();
+  told = percents_in(file);
+  EXPECT_EQ(told.back(), 100);
+  EXPECT_EQ(told.size(), 101U);
+  std::fclose(file);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,30 @@ TEST(StudySteps, RefuseTwoSpellingsOfOneFloat) {
   } catch (const refused& r) {
     EXPECT_STREQ(r.what(), "the step 0.000100000001 is given twice (1e-4 and 0.000100000001)");
   }
+}
+
+// The CSV beside the text is whole or absent: a study that stops without a
+// result (the file never finished) leaves no file behind, and a finished
+// one keeps it.
+TEST(CsvOutput, LeavesNoPartOfACsvBehindAStudyWithoutAResult) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "recout-csv-output-test.csv";
+  std::filesystem::remove(file);
+  command_line line = parsed({"1", "--csv-file", file.string()});
+  {
+    study::csv_output csv(line);
+    ASSERT_NE(csv.get(), nullptr);
+    std::fputs("rule,subintervals\n", csv.get());
+    EXPECT_TRUE(std::filesystem::exists(file));
+  }
+  EXPECT_FALSE(std::filesystem::exists(file)) << "an unfinished CSV was left behind";
+  {
+    study::csv_output csv(line);
+    std::fputs("rule,subintervals\n", csv.get());
+    csv.finish();
+  }
+  ASSERT_TRUE(std::filesystem::exists(file)) << "a finished CSV was removed";
+  EXPECT_EQ(std::filesystem::file_size(file), 18U);
+  std::filesystem::remove(file);
 }
 
 TEST(Usage, StatesTheBoundsOfTheLists) {

@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Before t1 the trapezoidal predictor-corrector rule is second order (U: 1.97, 1.99) down to 2.5e-05 s; below that the single-precision floor.\n"
                      "After t1 the orders of U are irregular (1.04, 10.78; from 5e-05 to 2.5e-05 s the error drops 1760-fold).\n"
                      "The source goes off a step after t1 at 0.0001 and 5e-05 s; at t1 itself (within 2.91e-11 s) at 2.5e-05, 1.25e-05 and 6.25e-06 s: where it goes off at t1, its extra step disappears.\n"
-                     "At 1.25e-05 and 6.25e-06 s the single-precision time and state, not the rule, set U's error: it departs by more than a quarter from the same rule's in the extended type, and is of the size of its floor (the last columns: |U'| times the lag of the time accumulated in single precision, plus 2^-24 sqrt(n) |U|); the verdict leaves those steps out there.\n"},
+                     "At 1.25e-05 and 6.25e-06 s the single-precision time and state, not the rule, set U's error: it departs by more than a quarter from the same rule's error in the extended type, with the source switched off at the same pass (the last columns estimate that floor: |U'| times the lag of the time accumulated in single precision, plus 2^-24 sqrt(n) |U|); the verdict leaves those steps out there.\n"},
         verdict_case{false, "2",
                      "The midpoint rule is stable for this circuit up to h = 2.684e-04 s: the largest step with |R(h\u03bb)| <= 1, R(z) = 1 + z + z\u00b2/2, for its eigenvalues \u03bb = -7.451e+03 and -8.435e+02 1/s.\n"
                      "Before t1 the midpoint rule is second order (U: 2.41, 2.21, 2.11, 2.05).\n"
@@ -341,6 +341,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "heatquad-study: a count of subintervals must be a positive whole number, not \"-4\"\n"},
         bad_arguments{"CountOnePastTheLimit", true, {"1", "--subintervals", "1000001"},
                       "heatquad-study: the count 1000001 is too large: at most 1000000 subintervals\n"},
+        bad_arguments{"CountBeyondSixtyFourBits", true, {"1", "--subintervals", "9223372036854775808"},
+                      "heatquad-study: the count 9223372036854775808 is too large: at most 1000000 subintervals\n"},
+        bad_arguments{"ReportCountBeyondSixtyFourBits", true, {"1", "--report", "9223372036854775808", "NUL"},
+                      "heatquad-study: the count 9223372036854775808 is too large: at most 1000000 subintervals\n"},
         bad_arguments{"CountOfTwentyDigits", true, {"1", "--subintervals", "99999999999999999999"},
                       "heatquad-study: the count 99999999999999999999 is too large: at most 1000000 subintervals\n"},
         // 10000001 subintervals in all.
@@ -759,6 +763,13 @@ TEST(Progress, RisesFromNoneToAllAndLeavesTheOutputAlone) {
   // percent.
   const auto steady = run(TRANSIENT_STUDY, {"1", "--steps", "1e-5", "--progress"});
   EXPECT_EQ(split(steady.err, '\n').size(), 101U) << steady.err;
+  // So are the samples of a heat study: one count of 10^6 subintervals
+  // tells every percent as its loops take their samples.
+  const auto one_count = run(HEATQUAD_STUDY, {"2", "--subintervals", "1000000", "--progress"});
+  ASSERT_EQ(one_count.status, 0) << one_count.err;
+  const auto lines = split(one_count.err, '\n');
+  EXPECT_GE(std::set<std::string>(lines.begin(), lines.end()).size(), 50U) << one_count.err;
+  EXPECT_EQ(lines.size(), 101U) << one_count.err;
 }
 
 // Each line of the CSV says which arithmetic it comes from; with both, the
@@ -931,6 +942,146 @@ TEST(PrintData, WritesAProblemFileAsTheToolReadsIt) {
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err, run(HEATQUAD_STUDY, {"--problem", "-"}, broken).err);
   EXPECT_EQ(refused.err, "heatquad-study: standard input:12:9: t_end must lie after t_start\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A problem file that cannot be read is named with the reason, never
+// taken for an empty file: a directory named, and standard input that
+// cannot be read or is a directory.
+TEST(BadProblemFile, ThatCannotBeReadIsARefusalWithItsReason) {
+  const testkit::scratch_directory scratch;
+  std::filesystem::create_directory(scratch / "lecture");
+  const auto directory = run(HEATQUAD_STUDY, {"--problem", "lecture"}, "", scratch.path());
+  EXPECT_EQ(directory.status, 2);
+  EXPECT_EQ(directory.err, "heatquad-study: lecture: cannot read: Is a directory\n");
+  EXPECT_EQ(run(TRANSIENT_STUDY, {"--problem", "lecture", "--print-data"}, "", scratch.path()).err,
+            "transient-study: lecture: cannot read: Is a directory\n");
+  if (!testkit::posix_host) return;  // the rest needs a POSIX shell's redirections
+  // Standard input open for writing alone reads as a closed one does (and,
+  // unlike a closed one, is not taken by qemu-user for the program it runs).
+  const auto closed = run("/bin/sh", {"-c", "exec \"$0\" --problem - 0>/dev/null", TRANSIENT_STUDY});
+  EXPECT_EQ(closed.status, 2);
+  EXPECT_EQ(closed.err, "transient-study: standard input: cannot read the problem file: Bad file descriptor\n");
+  const auto from_directory = run("/bin/sh", {"-c", "exec \"$0\" --problem - < lecture", HEATQUAD_STUDY}, "", scratch.path());
+  EXPECT_EQ(from_directory.status, 2);
+  EXPECT_EQ(from_directory.err, "heatquad-study: standard input: cannot read the problem file: Is a directory\n");
+}
+
+// Each decimal of a file is rounded once, straight to single precision.
+// 114.54899978637695312500001 lies just above the midpoint between
+// heatquad1's late_slope, 114.549 stored, and the float below it: it rounds
+// to the stored value, and the report is the program's own; through a
+// double it would become that midpoint, which rounds to the float below
+// (the even one), and every figure of the report would move.
+TEST(ProblemFile, RoundsEachDecimalOnceAsTheProgramsRoundTheirConstants) {
+  const std::string own = run(HEATQUAD_STUDY, {"--print-data", "1"}).out;
+  const auto with = [&](const std::string& slope) {
+    std::string text = own;
+    const std::size_t at = text.find("\nlate_slope = 114.549 ");
+    EXPECT_NE(at, std::string::npos);
+    return text.replace(at + 1, std::string("late_slope = 114.549").size(), "late_slope = " + slope);
+  };
+  const std::string program = run(HEATQUAD1, {"CON"}).out;
+  const auto above = run(HEATQUAD_STUDY, {"--problem", "-", "--report", "100", "CON"}, with("114.54899978637695312500001"));
+  EXPECT_EQ(above.status, 0) << above.err;
+  EXPECT_EQ(above.out, program);
+  const auto midpoint = run(HEATQUAD_STUDY, {"--problem", "-", "--report", "100", "CON"}, with("114.548999786376953125"));
+  EXPECT_EQ(midpoint.status, 0) << midpoint.err;
+  EXPECT_NE(midpoint.out, program) << "the midpoint itself goes to the float below";
+  EXPECT_EQ(run(HEATQUAD_STUDY, {"--problem", "-", "--print-data"}, with("114.54899978637695312500001")).out, own);
+}
+
+// A file at the largest count of subintervals is taken (its default list
+// would pass the total, so a list is given), with a byte order mark before
+// it; one past the count, and a count of 19 digits, beyond 64 bits, are
+// refused with one line and status 2.
+TEST(ProblemFile, AtTheLargestCountAndPastIt) {
+  std::string own = run(HEATQUAD_STUDY, {"--print-data", "4"}).out;
+  const auto count = [&](const std::string& n) {
+    std::string text = own;
+    const std::size_t at = text.find("\nn_steps = 100 ");
+    EXPECT_NE(at, std::string::npos);
+    return text.replace(at + 1, std::string("n_steps = 100").size(), "n_steps = " + n);
+  };
+  const auto largest = run(HEATQUAD_STUDY, {"--problem", "-", "--subintervals", "100,200", "--csv"},
+                           "\xEF\xBB\xBF" + count("1000000"));
+  EXPECT_EQ(largest.status, 0) << largest.err;
+  EXPECT_EQ(largest.out, run(HEATQUAD_STUDY, {"4", "--subintervals", "100,200", "--csv"}).out);
+  const auto report = run(HEATQUAD_STUDY, {"--problem", "-", "--print-data"}, count("1e6"));
+  EXPECT_NE(report.out.find("\nn_steps = 1000000 "), std::string::npos) << report.out;
+  const auto past = run(HEATQUAD_STUDY, {"--problem", "-"}, count("1000001"));
+  EXPECT_EQ(past.status, 2);
+  EXPECT_EQ(past.err, "heatquad-study: standard input:14:11: n_steps must be a whole number of subintervals from 1 to "
+                      "1000000, not 1000001\n");
+  const auto wide = run(HEATQUAD_STUDY, {"--problem", "-"}, count("9223372036854775808"));
+  EXPECT_EQ(wide.status, 2);
+  EXPECT_EQ(wide.out, "");
+  EXPECT_EQ(wide.err, "heatquad-study: standard input:14:30: Error while parsing decimal integer: "
+                      "'9223372036854775808' is not representable in 64 bits\n");
+}
+
+}  // namespace
+
+namespace {
+
+// heatquad2's file with its pieces made one smooth pulse, i = s t - c t^2,
+// whose square and its slope vanish at both ends when s = c t_end: every
+// rule then lies at the single-precision floor from the first count.
+std::string heat_file(const std::vector<std::pair<std::string, std::string>>& values, const char* n = "2") {
+  std::string text = run(HEATQUAD_STUDY, {"--print-data", n}).out;
+  for (const auto& [key, value] : values) {
+    const std::size_t at = text.find("\n" + key + " = ");
+    EXPECT_NE(at, std::string::npos) << key;
+    text.replace(at + 1, text.find(' ', text.find(" = ", at) + 3) - at - 1, key + " = " + value);
+  }
+  return text;
+}
+
+const std::vector<std::pair<std::string, std::string>> vanishing = {
+    {"early_slope", "5000"}, {"early_curvature", "1000000"}, {"late_constant", "0"},
+    {"late_slope", "-5000"}, {"late_curvature", "-1000000"}, {"late_cubic", "0"}};
+
+// Where every count is at the floor, the verdict says so, forms no order
+// from the roundings, and names the fewer subintervals that show the rules'
+// errors, found by halving the smallest count; those counts do show them.
+TEST(Verdict, WhereEveryCountIsAtTheFloorSuggestsFewer) {
+  const std::string file = heat_file(vanishing);
+  const auto text = run(HEATQUAD_STUDY, {"--problem", "-"}, file);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(verdict_lines(text.out),
+            "i\u00b2 does not jump at the breakpoint: at every count the error of left, right, central, trapezoid and "
+            "simpson is within single-precision rounding (2^-24 sqrt(n) of the integral), so that no order can be "
+            "told.\n"
+            "Fewer subintervals show the rules' own errors: that of simpson lies above the floor at 50 subintervals "
+            "and that of left, right, central and trapezoid at 25 (for example --subintervals 6,12,24).\n");
+  const auto csv = run(HEATQUAD_STUDY, {"--problem", "-", "--csv"}, file);
+  const auto lines = split(csv.out, '\n');
+  ASSERT_EQ(lines.size(), 26U);
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const auto f = split(lines[k], ',');
+    ASSERT_EQ(f.size(), 12U);
+    EXPECT_EQ(f[6], "") << "an order of roundings: " << lines[k];
+    EXPECT_EQ(f[8], "yes") << lines[k];
+  }
+  const auto fewer = run(HEATQUAD_STUDY, {"--problem", "-", "--subintervals", "6,12,24"}, file);
+  EXPECT_EQ(verdict_lines(fewer.out).substr(0, verdict_lines(fewer.out).find('\n')),
+            "i\u00b2 does not jump at the breakpoint: left, right, central, trapezoid and simpson are fourth order "
+            "here.");
+  // A constant current, which every rule integrates exactly: no count down
+  // to 1 shows an error above the floor.
+  const auto constant = run(HEATQUAD_STUDY, {"--problem", "-"},
+                            heat_file({{"early_constant", "2"}, {"early_slope", "0"}, {"early_curvature", "0"},
+                                       {"late_cubic", "0"}, {"late_curvature", "0"}, {"late_slope", "0"},
+                                       {"late_constant", "2"}},
+                                      "3"));
+  ASSERT_EQ(constant.status, 0) << constant.err;
+  const std::string said = verdict_lines(constant.out);
+  EXPECT_EQ(said.substr(said.find('\n') + 1),
+            "Nor do fewer subintervals show them: down to 1 subinterval the error of left, right, central, trapezoid "
+            "and simpson stays within rounding, as for a rule that is exact for this pulse.\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <complex>
 #include <cstdint>
 #include <string>
@@ -347,5 +348,141 @@ INSTANTIATE_TEST_SUITE_P(Programs, SourceSwitch, testing::Values(1, 3, 4),
                          [](const testing::TestParamInfo<int>& info) {
                            return "transient" + std::to_string(info.param);
                          });
+
+}  // namespace
+
+namespace {
+
+// A value that is not a finite number never passes as a result: a study
+// whose exact value, error, floor, bound or order is one is named, with
+// what and where, so that the tool can end it in failure.
+struct not_finite_case {
+  const char* what;
+  void (*plant)(std::vector<step_run>& runs, state_bound& bound);
+  std::string message;
+};
+
+class NotFinite : public testing::TestWithParam<not_finite_case> {};
+
+TEST_P(NotFinite, IsNamedWhereverItLies) {
+  const program& p = transient_program(3);
+  state_bound bound{};
+  std::vector<step_run> runs = run_steps(p, {5e-4F, 1e-4F, 5e-5F}, arithmetic::program, nullptr, &bound);
+  ASSERT_EQ(not_finite(p, runs, bound), std::nullopt) << "the study as it is";
+  GetParam().plant(runs, bound);
+  EXPECT_EQ(not_finite(p, runs, bound).value_or("all finite"), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NotFinite,
+    testing::Values(
+        not_finite_case{"ExactCurrent", [](std::vector<step_run>& r, state_bound&) { r[1].rows[4].i_exact = NAN; },
+                        "the exact response at t = 0.004 s is not a finite number"},
+        not_finite_case{"ExactVoltage", [](std::vector<step_run>& r, state_bound&) { r[2].rows[20].u_exact = -INFINITY; },
+                        "the exact response at t = 0.02 s is not a finite number"},
+        not_finite_case{"Floor", [](std::vector<step_run>& r, state_bound&) { r[2].rows[3].u_floor = NAN; },
+                        "the estimate of the floor at t = 0.003 s of the step 4.99999987e-05 s is not a finite number"},
+        not_finite_case{"Bound", [](std::vector<step_run>&, state_bound& b) { b.u = NAN; },
+                        "the bound of the states is not a finite number"},
+        not_finite_case{"WhereAStepLeftTheBound",
+                        [](std::vector<step_run>& r, state_bound&) { r[0].left_exact.i = INFINITY; },
+                        "the exact response at t = 0.0015 s is not a finite number"},
+        // Errors of 1e4000 and 1e-4000 V: each finite, their ratio not.
+        not_finite_case{"Order",
+                        [](std::vector<step_run>& r, state_bound&) {
+                          for (row& x : r[1].rows) x.u = x.u_exact + (x.time < 0.01L ? 1e4000L : 0);
+                          for (row& x : r[2].rows) x.u_exact = x.u = x.time < 0.01L ? 0 : x.u;
+                          for (row& x : r[2].rows) x.u += x.time < 0.01L ? 1e-4000L : 0;
+                        },
+                        "the order between the steps 9.99999975e-05 and 4.99999987e-05 s is not a finite number"}),
+    [](const testing::TestParamInfo<not_finite_case>& info) { return std::string(info.param.what); });
+
+}  // namespace
+
+namespace {
+
+// After t1 the program's error is measured against the rule's own run with
+// the source switched off at the program's pass: at 2e-5 s transient1's
+// source goes off at t1 itself, the rule's own a step later; at 2e-6 s the
+// other way round. The run switched as the program has the program's
+// error after t1 but for the arithmetic, where the rule's own run alone
+// would differ by the extra step.
+TEST(RuleOwnRun, SwitchesTheSourceOffAtTheProgramsPass) {
+  const program& p = transient_program(1);
+  for (const float step : {2e-5F, 2e-6F}) {
+    const step_run run = run_step(p, step);
+    const step_run alone = run_step(p, step, arithmetic::ideal);
+    ASSERT_TRUE(run.rule_own.has_value());
+    EXPECT_TRUE(run.rule_own_alike);
+    EXPECT_GT(std::fabs(run.overrun - alone.overrun), step / 2) << "the two loops switch at different passes";
+    const long double program_after = worst_of(p, run, 1).u_after;
+    const long double own_after = (*run.rule_own)[0].u_after;
+    const long double alone_after = worst_of(p, alone, 1).u_after;
+    // Within a factor of two of the program's, where the rule's own run
+    // alone is 1000 times off.
+    EXPECT_LT(std::fabs(std::log(own_after / program_after)), std::log(2.0L)) << step;
+    EXPECT_GT(std::fabs(std::log(alone_after / program_after)), std::log(100.0L)) << step;
+  }
+}
+
+// Where the program's time runs ahead of its passes so that no float lies
+// between two of the rule's own pass times, its run cannot switch at the
+// program's pass: after t1 the floor's estimate alone judges the step.
+TEST(RuleOwnRun, WhereNoFloatLiesBetweenItsPassesTheEstimateJudges) {
+  // Near 10 s a float's spacing is 9.5e-7 s: a step of 6e-7 s adds a whole
+  // spacing to the program's time at every pass.
+  for (const auto& [t1, alike] : {std::pair{"10.003", true}, std::pair{"10.0032", false}}) {
+    const program p = with(1, {{"start", "10"}, {"t1", t1}, {"t2", "10.01"}, {"h", "6e-7"}});
+    const step_run run = run_step(p, 6e-7F);
+    ASSERT_FALSE(run.unstable) << t1;
+    ASSERT_TRUE(run.rule_own.has_value()) << t1;
+    EXPECT_EQ(run.rule_own_alike, alike) << t1;
+    const worst w = worst_of(p, run, 1);
+    ASSERT_TRUE(w.any_after);
+    if (!alike) {
+      EXPECT_EQ(at_floor(run, 1, true, w), w.u_after <= w.u_after_floor) << t1;
+    }
+  }
+}
+
+// The floor's estimate of each row, formed as its comment says: the
+// forced response's slope times the lag of the program's time before t1,
+// the largest such lag decaying as the slowest mode after it, plus the
+// unit roundoff times sqrt(k) times the largest |U| of the rows so far,
+// over the k passes to the row. A floor twice as large, or the extended
+// type's unit roundoff in the program's arithmetic, fails.
+TEST(FloorEstimate, IsTheLagAndTheRandomWalkOfTheRoundings) {
+  for (const int n : {1, 2, 3, 4}) {
+    const program& p = transient_program(n);
+    for (const arithmetic how : {arithmetic::program, arithmetic::ideal}) {
+      const exact_response exact(matrix_of(p, how), p.d.omega, p.d.psi, p.d.start, p.d.t1);
+      const step_run run = run_step(p, p.d.h / 4, how);
+      const long double unit = how == arithmetic::program ? 0x1p-24L : std::numeric_limits<extended>::epsilon() / 2;
+      const auto lambda = eigenvalues(matrix_of(p, how));
+      const long double slowest = std::min(std::fabs(lambda[0].real()), std::fabs(lambda[1].real()));
+      long double largest_u = 0;
+      long double lag_u = 0;
+      int checked = 0;
+      for (const row& r : run.rows) {
+        largest_u = std::max(largest_u, std::fabs(r.u_exact));
+        // transient2 shows the state after its pass.
+        const long double pass = n == 2 ? r.time - run.step : r.time;
+        long double lag = 0;
+        if (how == arithmetic::program && r.table == 1 && pass < p.d.t1) {
+          lag = std::fabs(exact.forced_slope(pass).u) * std::fabs(r.printed_t - pass);
+          lag_u = std::max(lag_u, lag);
+        } else if (r.time >= p.d.t1) {
+          lag = lag_u * std::exp(-slowest * (r.time - p.d.t1));
+        }
+        const long double k = std::max(1.0L, (r.time - p.d.start) / run.step);
+        const long double expected = lag + unit * std::sqrt(k) * largest_u;
+        EXPECT_NEAR(static_cast<double>(r.u_floor), static_cast<double>(expected), 1e-12 * static_cast<double>(expected))
+            << p.name << " at t = " << static_cast<double>(r.time);
+        ++checked;
+      }
+      EXPECT_GT(checked, 20);
+    }
+  }
+}
 
 }  // namespace

@@ -1,440 +1,290 @@
-// The studies' pictures, drawn from their CSV as recout-plot draws them:
-// the heat study's |error| against the count of subintervals, one line per
-// rule and arithmetic, with the counts at the floor and those whose loops
-// missed or added a pass marked apart; the transient study's four panels,
-// the errors against time at each step with t1 marked, and the worst
-// errors before and after t1 against the step, an unstable step marked
-// apart; first and second order for reference. Drawn with uPlot, on
-// logarithmic axes, in the page's theme.
+// The studies' pictures, from their CSV, as recout-plot draws them. The heat
+// study: the |error| of each rule and arithmetic against the count of
+// subintervals, the counts at the floor and those whose loops missed or
+// added a pass marked apart, and a reference line for each order its rules
+// should reach (first, second, fourth), near the rules it belongs to. The
+// transient study: the state |I| and |U| against time beside the exact
+// response, for every unstable step up to where it left the bound (marked),
+// every step above the stability limit that stayed within the bound and
+// the largest stable step, with the bound drawn; the errors against time at
+// each stable step; the worst errors before and after t1 against the step,
+// h* and the unstable steps marked, with the rule's own order for
+// reference.
 (function (root) {
   'use strict';
+  const T = root.recoutTexts;
+  const { t } = T;
+  const { shortest } = root.recoutProblem;
 
-  // Tol's muted colours from the darkest, after the theme's own ink.
-  const palette = ['ink', '#332288', '#CC6677', '#117733', '#882255', '#44AA99', '#999933', '#AA4499', '#88CCEE',
-    '#DDCC77'];
-  const dashes = [[], [10, 5], [3, 4], [12, 4, 3, 4], [2, 6], [16, 6], [8, 3, 2, 3], [5, 5], [1, 3], [14, 3, 3, 3]];
-  const grey = '#808080';
-  const css = (name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim();
-  const colour = (k) => (palette[k % palette.length] === 'ink' ? css('--ink') : palette[k % palette.length]);
+  // The rules' orders on a smooth pulse, and the transient rules' own.
+  const heatOrders = { left: 1, right: 1, central: 2, trapezoid: 2, simpson: 4 };
+  const transientOrders = { transient1: 2, transient2: 2, transient3: 1, transient4: 1 };
+  const orderText = (p) => t(`order-${p}`);
 
-  let last = null;  // what was drawn, to draw again in another theme or width
-  const plots = [];
-
-  // A logarithmic axis's numbers: "1e-05" at the powers of ten and nothing
-  // between; on an axis of few decades also at 2 and 5 times them, on one
-  // of less than a decade at every line; whole numbers as they are.
-  const mantissa = (v) => Math.round(v / Math.pow(10, Math.floor(Math.log10(v) + 1e-9)));
-  const logText = (v) => (v >= 1 && Number.isInteger(Math.round(v * 1e6) / 1e6) ? String(Math.round(v))
-    : Number(v).toExponential(0).replace(/e([+-])(\d)$/, 'e$10$2'));
-  // The lines of a logarithmic axis: 1 to 9 times each power of ten
-  // within its range.
-  const logSplits = (u, axis, min, max) => {
-    const out = [];
-    for (let e = Math.floor(Math.log10(min)); e <= Math.ceil(Math.log10(max)); ++e) {
-      for (let m = 1; m <= 9; ++m) {
-        const v = Number((m * Math.pow(10, e)).toPrecision(12));
-        if (v >= min && v <= max) out.push(v);
-      }
+  // The steps of a picture as its legends write them: one format, with as
+  // many digits as the step that needs the most (its float's shortest
+  // decimal), as printf's %.*e: 1.00e-04, 2.50e-05.
+  function stepFormat(steps) {
+    const c = (v, d) => v.toExponential(d - 1).replace(/e([+-])(\d)$/, 'e$10$2');
+    let digits = 1;
+    for (const s of steps) {
+      let d = 1;
+      while (d < 9 && Math.fround(Number(c(s, d))) !== Math.fround(s)) ++d;
+      digits = Math.max(digits, d);
     }
-    return out;
-  };
-  const tens = (u, values) => values.map((v) => (Math.abs(Math.log10(v) - Math.round(Math.log10(v))) < 1e-9
-    ? logText(v) : ''));
-  const powers = (u, values) => {
-    const decades = values.length ? Math.log10(values[values.length - 1] / values[0]) : 0;
-    const shown = decades < 1 ? [1, 2, 3, 4, 5, 6, 7, 8, 9] : decades < 4 ? [1, 2, 5] : [1];
-    return values.map((v) => (v > 0 && shown.includes(mantissa(v)) && Math.abs(v / (mantissa(v) *
-      Math.pow(10, Math.floor(Math.log10(v) + 1e-9))) - 1) < 1e-6 ? logText(v) : ''));
-  };
-
-  function axes(xLabel, yLabel, xPowers) {
-    const ink = css('--ink');
-    const rule = css('--rule');
-    const axis = (label) => ({ label, stroke: ink, grid: { stroke: rule, width: 1 }, ticks: { stroke: rule },
-      font: '14px sans-serif', labelFont: '15px sans-serif' });
-    const x = axis(xLabel);
-    // Every line drawn, each number as the formatter says.
-    const all = (u, splits) => splits;
-    if (xPowers) Object.assign(x, { splits: logSplits, filter: all, values: powers });
-    const y = { ...axis(yLabel), splits: logSplits, filter: all, values: tens, size: 70 };
-    return [x, y];
+    return (v) => c(v, digits);
+  }
+  const stepLabel = (v) => stepFormat([v])(v);
+  // As printf's %.4g.
+  function short(value, digits = 4) {
+    const n = Number(value.toPrecision(digits));
+    const e = Math.floor(Math.log10(Math.abs(n)) + 1e-12);
+    if (n === 0 || (e >= -4 && e < digits)) return String(n);
+    return n.toExponential().replace(/e\+?/, 'e');
   }
 
-  // A legend of the picture's own: each entry with its line or mark.
-  function legend(entries) {
-    const list = document.createElement('ul');
-    list.className = 'legend';
-    for (const e of entries) {
-      const item = document.createElement('li');
-      const swatch = document.createElement('canvas');
-      swatch.width = 36;
-      swatch.height = 14;
-      swatch.setAttribute('aria-hidden', 'true');
-      const c = swatch.getContext('2d');
-      c.strokeStyle = e.colour;
-      c.fillStyle = e.colour;
-      c.lineWidth = 2;
-      if (e.line) {
-        c.setLineDash(e.dash || []);
-        c.beginPath();
-        c.moveTo(1, 7);
-        c.lineTo(35, 7);
-        c.stroke();
-        c.setLineDash([]);
-      }
-      if (e.mark) mark(c, e.mark, 18, 7, 5);
-      item.append(swatch, document.createTextNode(e.label));
-      list.appendChild(item);
-    }
-    return list;
+  // The CSV's lines as records of named fields.
+  function records(csv) {
+    const lines = csv.trim().split('\n');
+    const header = lines.shift().split(',');
+    return lines.map((line) => {
+      const fields = line.split(',');
+      return Object.fromEntries(header.map((h, k) => [h, fields[k] ?? '']));
+    });
   }
 
-  // The marks of points apart: a cross for a loop's wrong passes, a star
-  // for the floor, a dot for a plain point.
-  function mark(c, kind, x, y, r) {
-    c.beginPath();
-    if (kind === 'dot') {
-      c.arc(x, y, r * 0.7, 0, 2 * Math.PI);
-      c.fill();
-      return;
-    }
-    c.moveTo(x - r, y - r);
-    c.lineTo(x + r, y + r);
-    c.moveTo(x - r, y + r);
-    c.lineTo(x + r, y - r);
-    if (kind === 'star') {
-      c.moveTo(x - r * 1.3, y);
-      c.lineTo(x + r * 1.3, y);
-      c.moveTo(x, y - r * 1.3);
-      c.lineTo(x, y + r * 1.3);
-    }
-    c.stroke();
-  }
-  function marks(kind, colourOf) {
-    return (u, seriesIndex) => {
-      const s = u.series[seriesIndex];
-      if (!s.show) return;
-      const c = u.ctx;
-      c.save();
-      c.strokeStyle = colourOf;
-      c.lineWidth = 2 * devicePixelRatio;
-      const xs = u.data[0];
-      const ys = u.data[seriesIndex];
-      for (let k = 0; k < xs.length; ++k) {
-        if (ys[k] == null) continue;
-        mark(c, kind, u.valToPos(xs[k], 'x', true), u.valToPos(ys[k], 'y', true), 7 * devicePixelRatio);
-      }
-      c.restore();
-    };
-  }
+  // ---- the heat study
 
-  // Vertical dashed lines, each with its label: t1, an unstable step.
-  function verticals(lines) {
-    return (u) => {
-      const c = u.ctx;
-      c.save();
-      c.font = `${14 * devicePixelRatio}px sans-serif`;
-      for (const v of lines) {
-        const x = u.valToPos(v.at, 'x', true);
-        if (!(x >= u.bbox.left && x <= u.bbox.left + u.bbox.width)) continue;
-        c.strokeStyle = v.colour;
-        c.fillStyle = v.colour;
-        c.lineWidth = 2 * devicePixelRatio;
-        c.setLineDash(v.dash.map((d) => d * devicePixelRatio));
-        c.beginPath();
-        c.moveTo(x, u.bbox.top);
-        c.lineTo(x, u.bbox.top + u.bbox.height);
-        c.stroke();
-        // The label beside its line, on the side that has room for it.
-        const room = u.bbox.left + u.bbox.width - x;
-        const w = c.measureText(v.label).width + 10 * devicePixelRatio;
-        c.fillText(v.label, room > w ? x + 5 * devicePixelRatio : x - w, u.bbox.top + 16 * devicePixelRatio);
-      }
-      c.restore();
-    };
-  }
-
-  // A panel: a heading, the plot and its legend, in `parent`.
-  function panel(parent, heading, options, data, entries, width) {
-    const figure = document.createElement('figure');
-    figure.className = 'panel';
-    const caption = document.createElement('figcaption');
-    caption.textContent = heading;
-    figure.appendChild(caption);
-    parent.appendChild(figure);
-    const plot = new uPlot({ width, height: Math.round(Math.min(380, Math.max(240, width * 0.62))), legend: { show: false },
-      cursor: { show: false }, ...options }, data, figure);
-    figure.appendChild(legend(entries));
-    plots.push(plot);
-  }
-
-  // The union of the x values of several series, with each series' values
-  // placed on it (null where it has none).
-  function aligned(seriesPoints) {
-    const xs = [...new Set(seriesPoints.flatMap((points) => points.map((p) => p[0])))].sort((a, b) => a - b);
-    const at = new Map(xs.map((x, k) => [x, k]));
-    return [xs, ...seriesPoints.map((points) => {
-      const ys = new Array(xs.length).fill(null);
-      for (const [x, y] of points) ys[at.get(x)] = y;
-      return ys;
-    })];
-  }
-  const positive = (v) => (v > 0 && Number.isFinite(v) ? v : null);
-
-  function drawHeat(parent, rows, width) {
+  function heatCharts(rows) {
     const program = rows.length ? rows[0].program : '';
     const blocks = [];
     for (const r of rows) {
       const key = r.rule + ' ' + r.arithmetic;
       if (!blocks.length || blocks[blocks.length - 1].key !== key) {
-        blocks.push({ key, title: r.rule + (r.arithmetic === 'ideal' ? ' (ideal arithmetic)' : ''), rows: [] });
+        blocks.push({ key, rule: r.rule, ideal: r.arithmetic === 'ideal', rows: [] });
       }
       blocks[blocks.length - 1].rows.push(r);
     }
-    const first = rows.length ? Number(rows[0].subintervals) : 1;
-    let firstLow = 0;
-    let firstHigh = 0;
-    let leftOut = 0;
-    const lines = [];
-    const floors = [];
-    const missed = [];
-    for (const b of blocks) {
-      const line = [];
-      const floor = [];
-      const wrong = [];
+    const counts = [...new Set(rows.map((r) => Number(r.subintervals)))].sort((a, b) => a - b);
+    const first = counts.length ? counts[0] : 1;
+    const series = [];
+    const marks = [];
+    let zeros = 0;
+    let anyFloor = false;
+    let anyMissed = false;
+    const atFirst = {};  // the |error| of each order's rules at the first count
+    blocks.forEach((b, k) => {
+      const data = [];
       for (const r of b.rows) {
         if (r.passes === '' || r.passes === 'fault') continue;
         const n = Number(r.subintervals);
         const e = Math.abs(Number(r.error));
         if (!(e > 0)) {
-          ++leftOut;
+          ++zeros;
           continue;
         }
-        if (n === first) {
-          firstLow = firstLow === 0 ? e : Math.min(firstLow, e);
-          firstHigh = Math.max(firstHigh, e);
+        if (r.passes !== 'full') {
+          anyMissed = true;
+          marks.push({ x: n, y: e, shape: 'cross', colour: colourOf(k) });
+          data.push([n, null]);
+        } else if (r.floor === 'yes') {
+          anyFloor = true;
+          marks.push({ x: n, y: e, shape: 'star', colour: colourOf(k) });
+          data.push([n, null]);
+        } else {
+          data.push([n, e]);
         }
-        if (r.passes !== 'full') wrong.push([n, e]);
-        else if (r.floor === 'yes') floor.push([n, e]);
-        else line.push([n, e]);
+        if (n === first && r.passes === 'full') {
+          const p = heatOrders[b.rule];
+          (atFirst[p] = atFirst[p] || []).push(e);
+        }
       }
-      lines.push(line);
-      floors.push(floor);
-      missed.push(wrong);
-    }
-    const counts = [...new Set(rows.map((r) => Number(r.subintervals)))];
-    const references = [[1, 2 * firstHigh, [10, 5]], [2, firstLow / 2, [3, 4]]].map(([p, e0]) =>
-      counts.map((n) => [n, e0 * Math.pow(first / n, p)]));
-    const anyFloor = floors.some((f) => f.length);
-    const anyMissed = missed.some((m) => m.length);
-    const data = aligned([...lines, ...floors, ...missed, ...references]);
-    const series = [{}];
-    const entries = [];
-    blocks.forEach((b, k) => {
-      series.push({ stroke: colour(k), width: 2, dash: dashes[k % dashes.length], points: { show: true, size: 7,
-        fill: colour(k) }, spanGaps: false });
-      entries.push({ label: b.title, colour: colour(k), line: true, dash: dashes[k % dashes.length], mark: 'dot' });
+      const rule = T.lang === 'ru' ? ruleNames[b.rule] || b.rule : b.rule;
+      series.push({ label: rule + (b.ideal ? t('ideal-arithmetic') : ''), style: k, data, pointSize: 1.1 });
     });
-    blocks.forEach((b, k) => series.push({ stroke: colour(k), paths: () => null, points: { show: false } }));
-    blocks.forEach((b, k) => series.push({ stroke: colour(k), paths: () => null, points: { show: false } }));
-    series.push({ stroke: grey, width: 1.5, dash: [10, 5], points: { show: false } });
-    series.push({ stroke: grey, width: 1.5, dash: [3, 4], points: { show: false } });
-    const ideal = rows.some((r) => r.arithmetic === 'ideal');
-    if (anyFloor) {
-      entries.push({ label: ideal ? 'at the rounding floor (the rule\'s colour)'
-        : 'at the single-precision floor (the rule\'s colour)', colour: css('--ink'), mark: 'star' });
+    const ideal = blocks.some((b) => b.ideal);
+    const legend = [];
+    if (anyFloor) legend.push({ label: ideal ? t('rounding-floor') : t('single-floor'), mark: 'star', colour: 'ink' });
+    if (anyMissed) legend.push({ label: t('missed-pass'), mark: 'cross', colour: 'ink' });
+    // A line of each order near the rules of that order: above the first
+    // order's, below the others'.
+    const dashes = { 1: [10, 5], 2: [3, 4], 4: [12, 4, 3, 4] };
+    for (const p of [1, 2, 4]) {
+      if (!atFirst[p] || counts.length < 2) continue;
+      const e0 = p === 1 ? 2 * Math.max(...atFirst[p]) : Math.min(...atFirst[p]) / 2;
+      series.push({ label: orderText(p), colour: 'reference', dash: dashes[p], points: false, width: 1.5,
+        data: counts.map((n) => [n, e0 * Math.pow(first / n, p)]), within: false });
     }
-    if (anyMissed) {
-      entries.push({ label: 'a loop missed or added a pass (the rule\'s colour)', colour: css('--ink'), mark: 'cross' });
-    }
-    entries.push({ label: 'first order', colour: grey, line: true, dash: [10, 5] });
-    entries.push({ label: 'second order', colour: grey, line: true, dash: [3, 4] });
-    if (leftOut > 0) {
-      entries.push({ label: `(${leftOut} error${leftOut === 1 ? '' : 's'} of zero not drawn: logarithmic axes have no zero)`,
-        colour: 'transparent' });
-    }
-    const drawMarks = [];
-    blocks.forEach((b, k) => {
-      drawMarks.push([1 + blocks.length + k, 'star', colour(k)]);
-      drawMarks.push([1 + 2 * blocks.length + k, 'cross', colour(k)]);
-    });
-    const title = `heatquad-study, ${program}: |error| of the integral against the count of subintervals`;
-    const heading = document.createElement('h3');
-    heading.textContent = title;
-    parent.appendChild(heading);
-    panel(parent, '', {
-      scales: { x: { time: false, distr: 3, range: () => [Math.min(...counts) / 1.2, Math.max(...counts) * 1.2] },
-        y: { distr: 3 } },
-      axes: axes('subintervals n', '|error| of the integral, A²·s', true),
-      series,
-      hooks: { draw: [(u) => drawMarks.forEach(([index, kind, c]) => marks(kind, c)(u, index))] },
-    }, data, entries, width);
+    const notes = zeros > 0 ? [t(zeros === 1 ? 'zero-errors-1' : 'zero-errors', { count: zeros })] : [];
+    return [{
+      title: t('heat-study-title', { program }),
+      x: { label: t('subintervals-n'), scale: 'log', min: first / 1.25, max: counts[counts.length - 1] * 1.25 },
+      y: { label: t('heat-error'), scale: 'log' },
+      series: series.map((s) => ({ ...s, data: s.data })), marks, legend, notes,
+    }];
   }
+  // The rules as the heat reports name them.
+  const ruleNames = { left: 'левых пр-ов', right: 'правых пр-ов', central: 'центральных пр-ов', trapezoid: 'трапеций',
+    simpson: 'Симпсона' };
+  const palette = ['ink', '#332288', '#CC6677', '#117733', '#882255', '#44AA99', '#999933', '#AA4499', '#88CCEE',
+    '#DDCC77'];
+  const colourOf = (k) => palette[k % palette.length];
 
-  // The worst |error| of each step and arithmetic before and after t1, as
-  // recout-plot's right panels take it: stable rows only.
-  function worstErrors(rows) {
-    const out = [];
-    for (const r of rows) {
-      if (r.state === 'unstable') continue;
-      const step = Number(r.step);
-      if (!out.length || out[out.length - 1].step !== step || out[out.length - 1].arithmetic !== r.arithmetic) {
-        out.push({ step, arithmetic: r.arithmetic, i: [NaN, NaN], u: [NaN, NaN] });
-      }
-      const e = out[out.length - 1];
-      const side = Number(r.t) < Number(r.t1) ? 0 : 1;
-      const worse = (a, v) => (Number.isNaN(a) ? v : Math.max(a, v));
-      e.i[side] = worse(e.i[side], Math.abs(Number(r.i) - Number(r.i_exact)));
-      e.u[side] = worse(e.u[side], Math.abs(Number(r.u) - Number(r.u_exact)));
-    }
-    return out;
-  }
+  // ---- the transient study
 
-  function drawTransient(parent, rows, width) {
+  function transientCharts(rows, told) {
     const program = rows.length ? rows[0].program : '';
     const t1 = rows.length ? Number(rows[0].t1) : 0;
+    const limit = rows.length && rows[0].h_limit !== undefined && rows[0].h_limit !== '' ? Number(rows[0].h_limit) : null;
     const blocks = [];
     for (const r of rows) {
       const step = Number(r.step);
-      const b = blocks[blocks.length - 1];
+      let b = blocks[blocks.length - 1];
       if (!b || b.step !== step || b.arithmetic !== r.arithmetic) {
-        blocks.push({ step, arithmetic: r.arithmetic, unstable: false, rows: [] });
+        b = { step, arithmetic: r.arithmetic, unstable: false, rows: [], left: null };
+        blocks.push(b);
       }
-      const block = blocks[blocks.length - 1];
-      block.rows.push(r);
-      if (r.state === 'unstable') block.unstable = true;
+      if (r.state === 'unstable') b.unstable = true;
+      if (r.row === '') b.left = r;
+      else b.rows.push(r);
     }
-    const firstArithmetic = blocks.length ? blocks[0].arithmetic : 'program';
-    const stable = blocks.filter((b) => !b.unstable && b.arithmetic === firstArithmetic);
-    // All of a few, else the first and the four finest.
+    const arithmetic = blocks.length ? blocks[0].arithmetic : 'program';
+    const own = blocks.filter((b) => b.arithmetic === arithmetic);
+    // One style per step, the same in every picture, and the steps written
+    // alike.
+    const steps = [...new Set(own.map((b) => b.step))];
+    const styleOf = (step) => steps.indexOf(step);
+    const format = stepFormat([...new Set(blocks.map((b) => b.step))]);
+    const stable = own.filter((b) => !b.unstable);
+    const unstable = own.filter((b) => b.unstable);
+    const above = limit === null ? [] : stable.filter((b) => b.step > limit);
+    const within = stable.filter((b) => limit === null || b.step <= limit);
+    const largest = within.length ? within.reduce((a, b) => (b.step > a.step ? b : a)) : null;
+    const label = (b) => t('h-is', { step: format(b.step) }) + (b.unstable ? t('unstable-suffix')
+      : above.includes(b) ? t('above-suffix') : '') + (b.arithmetic === 'ideal' ? t('ideal-arithmetic') : '');
+    const t1Line = { x: t1, label: 't1', colour: 'reference', dash: [6, 4] };
+    const number = (v) => Number(v);
+    const finite = (v) => v !== '' && Number.isFinite(Number(v));
+    const units = T.lang === 'ru' ? { i: 'А', u: 'В' } : { i: 'A', u: 'V' };
+
+    // The state beside the exact response, on a logarithmic axis: every
+    // unstable step up to where it left the bound, every step above h*
+    // within the bound (dotted, thick), the largest stable step.
+    const state = [['i', 'i_exact', 'abs-i'], ['u', 'u_exact', 'abs-u']].map(([q, exact, axis]) => {
+      const series = [];
+      const marks = [];
+      const exactAt = new Map();
+      for (const b of own) for (const r of b.rows) exactAt.set(number(r.t), Math.abs(number(r[exact])));
+      const exactPoints = [...exactAt].sort((a, b) => a[0] - b[0]);
+      const peak = Math.max(0, ...exactPoints.map((p) => p[1]), ...own.filter((b) => b.left)
+        .map((b) => Math.abs(number(b.left[exact]))));
+      const bound = told && told[q] ? told[q] : 1000 * peak;
+      series.push({ label: t('exact-response'), colour: 'reference', dash: [], width: 2.5, points: false,
+        data: exactPoints.map(([x, y]) => [x, y > 0 ? y : null]) });
+      for (const b of [...unstable, ...above, ...(largest ? [largest] : [])]) {
+        const k = styleOf(b.step);
+        const data = b.rows.map((r) => [number(r.t), Math.abs(number(r[q])) || null]);
+        if (b.left) {
+          // Where it left: at the bound where the arithmetic faulted.
+          const y = finite(b.left[q]) ? Math.abs(number(b.left[q])) : bound;
+          data.push([number(b.left.t), y]);
+          marks.push({ x: number(b.left.t), y, shape: 'star', colour: colourOf(k), size: 1.3 });
+        }
+        const look = above.includes(b) ? { dash: [2, 3], width: 3 } : {};
+        series.push({ label: label(b), style: k, data, pointSize: 0.8, ...look });
+      }
+      const drawBound = unstable.length > 0 || above.length > 0;
+      const boundLook = { colour: 'ink', dash: [12, 4, 3, 4] };
+      const horizontals = bound > 0 ? [{ y: bound, ...boundLook, within: drawBound }] : [];
+      const legend = bound > 0 ? [{ label: t('bound', { value: `${short(bound)} ${units[q]}` }), ...boundLook, width: 1.5 }] : [];
+      if (marks.length) legend.push({ label: t('left-bound'), mark: 'star', colour: 'ink' });
+      return {
+        title: t('panel-state', { program, quantity: t(axis).replace(/, [^,]*$/, '') }),
+        x: { label: t('time-t'), scale: 'linear', min: rows.length ? Math.min(...rows.map((r) => number(r.t))) : 0 },
+        y: { label: t(axis), scale: 'log', min: peak > 0 ? peak * 1e-4 : undefined },
+        series, marks, horizontals, verticals: [t1Line], legend,
+        notes: [t('t1-source-off', { value: short(t1, 6) })],
+      };
+    });
+
+    // The error against time at each stable step: all of a few, else the
+    // first and the four finest.
     let drawn = stable;
     if (stable.length > 5) {
       const finest = stable.slice(1).sort((a, b) => a.step - b.step).slice(0, 4);
       drawn = stable.filter((b) => b === stable[0] || finest.includes(b));
     }
-    const unstableSteps = [...new Set(blocks.filter((b) => b.unstable).map((b) => b.step))];
-    // As printf's %.3g: 0.0001, 2.5e-05.
-    const stepText = (s) => {
-      const rounded = Number(s.toPrecision(3));
-      const e = Math.floor(Math.log10(Math.abs(rounded)) + 1e-12);
-      if (e >= -4 && e < 3) return String(rounded);
-      return rounded.toExponential(2).replace(/\.?0+e/, 'e').replace(/e([+-])(\d)$/, 'e$10$2');
-    };
-    const title = `transient-study, ${program}: the error against time at each step, and the worst error against the step`;
-    const heading = document.createElement('h3');
-    heading.textContent = title;
-    parent.appendChild(heading);
-    const grid = document.createElement('div');
-    grid.className = 'panels';
-    parent.appendChild(grid);
-    const two = width >= 760;
-    const panelWidth = two ? Math.floor((width - 24) / 2) : width;
     const notes = [];
-    if (drawn.length < stable.length) notes.push(`(${stable.length - drawn.length} more steps not drawn)`);
-    if (unstableSteps.length) {
-      notes.push(`(${unstableSteps.length} unstable step${unstableSteps.length === 1 ? '' : 's'} left out)`);
+    if (drawn.length < stable.length) {
+      notes.push(t(stable.length - drawn.length === 1 ? 'more-steps-1' : 'more-steps', { count: stable.length - drawn.length }));
     }
-    const t1Line = { at: t1, label: 't1', colour: grey, dash: [6, 4] };
+    if (unstable.length) notes.push(t(unstable.length === 1 ? 'unstable-left-out-1' : 'unstable-left-out', { count: unstable.length }));
+    const errors = [['i', 'i_exact', 'error-i'], ['u', 'u_exact', 'error-u']].map(([q, exact, axis]) => ({
+      title: t('panel-error', { program, quantity: t(axis).replace(/, [^,]*$/, '') }),
+      x: { label: t('time-t'), scale: 'linear' },
+      y: { label: t(axis), scale: 'log' },
+      series: drawn.map((b) => ({ label: label(b), style: styleOf(b.step), width: 1.5, pointSize: 0.6,
+        data: b.rows.map((r) => [number(r.t), Math.abs(number(r[q]) - number(r[exact])) || null]) })),
+      verticals: [t1Line], notes,
+    }));
 
-    // About five tics of a round spacing on the time axis, so that their
-    // numbers never run together.
-    const tEnd = Math.max(...rows.map((r) => Number(r.t)).filter(Number.isFinite), 0);
-    const rough = tEnd > 0 ? tEnd / 5 : 1;
-    const decade = Math.pow(10, Math.floor(Math.log10(rough)));
-    const spacing = decade * (rough / decade < 2 ? 2 : rough / decade < 5 ? 5 : 10);
-    const timeSplits = (u, axis, min, max) => {
-      const out = [];
-      for (let k = Math.ceil(min / spacing - 1e-9); k * spacing <= max + 1e-12; ++k) {
-        out.push(Number((k * spacing).toPrecision(12)));
+    // The worst error before and after t1 against the step.
+    const worst = [];
+    for (const b of blocks) {
+      if (b.unstable) continue;
+      const w = { step: b.step, arithmetic: b.arithmetic, i: [0, 0], u: [0, 0] };
+      for (const r of b.rows) {
+        const side = number(r.t) < t1 ? 0 : 1;
+        w.i[side] = Math.max(w.i[side], Math.abs(number(r.i) - number(r.i_exact)));
+        w.u[side] = Math.max(w.u[side], Math.abs(number(r.u) - number(r.u_exact)));
       }
-      return out;
-    };
-    const timeAxes = (label) => {
-      const [x, y] = axes('time t, s', label, false);
-      return [{ ...x, splits: timeSplits, values: (u, v) => v.map(String) }, y];
-    };
-    const quantities = [['i', 'i_exact', '|I - I exact|, A'], ['u', 'u_exact', '|U - U exact|, V']];
-    const left = [];
-    for (const [value, exact, label] of quantities) {
-      const points = drawn.map((b) => b.rows.filter((r) => r.row !== '').map((r) =>
-        [Number(r.t), positive(Math.abs(Number(r[value]) - Number(r[exact])))]));
-      const entries = drawn.map((b, k) => ({ label: `step ${stepText(b.step)} s`, colour: colour(k), line: true,
-        dash: dashes[k % dashes.length], mark: 'dot' }));
-      for (const n of notes) entries.push({ label: n, colour: 'transparent' });
-      left.push([label, {
-        scales: { x: { time: false, distr: 1 }, y: { distr: 3 } },
-        axes: timeAxes(label),
-        series: [{}, ...drawn.map((b, k) => ({ stroke: colour(k), width: 1.5, dash: dashes[k % dashes.length],
-          points: { show: true, size: 4, fill: colour(k) }, spanGaps: true }))],
-        hooks: { draw: [verticals([t1Line])] },
-      }, aligned(points), entries]);
+      worst.push(w);
     }
-
-    const errors = worstErrors(rows);
-    const arithmetics = [...new Set(errors.map((e) => e.arithmetic))];
-    const steps = [...new Set([...errors.map((e) => e.step), ...unstableSteps])].sort((a, b) => a - b);
-    const right = [];
-    const worstLabels = ['worst |I - I exact|, A', 'worst |U - U exact|, V'];
-    ['i', 'u'].forEach((q, qi) => {
-      const series = [{}];
-      const points = [];
-      const entries = [];
-      arithmetics.forEach((a, b) => {
-        const which = a === 'ideal' ? ' (ideal arithmetic)' : '';
+    const arithmetics = [...new Set(worst.map((w) => w.arithmetic))];
+    const allSteps = [...new Set(blocks.map((b) => b.step))].sort((a, b) => a - b);
+    const order = transientOrders[program];
+    const worstCharts = [['i', 'worst-i'], ['u', 'worst-u']].map(([q, axis]) => {
+      const series = [];
+      arithmetics.forEach((a, n) => {
+        const which = a === 'ideal' ? t('ideal-arithmetic') : '';
         for (const side of [0, 1]) {
-          const k = 5 + 2 * b + side;
-          points.push(errors.filter((e) => e.arithmetic === a).map((e) => [e.step, positive(e[q][side])]));
-          series.push({ stroke: colour(k), width: 2, dash: dashes[k % dashes.length],
-            points: { show: true, size: 7, fill: colour(k) }, spanGaps: true });
-          entries.push({ label: (side === 0 ? 'before t1' : 'after t1') + which, colour: colour(k), line: true,
-            dash: dashes[k % dashes.length], mark: 'dot' });
+          series.push({ label: t(side ? 'after-t1' : 'before-t1') + which, style: 5 + 2 * n + side, pointSize: 1.1,
+            data: worst.filter((w) => w.arithmetic === a).sort((x, y) => x.step - y.step)
+              .map((w) => [w.step, w[q][side] > 0 ? w[q][side] : null]) });
         }
       });
-      const atFirst = errors.filter((e) => errors.length && e.step === errors[0].step)
-        .flatMap((e) => e[q]).filter((v) => v > 0);
-      if (atFirst.length) {
-        const x0 = errors[0].step;
-        const high = Math.max(...atFirst);
-        const low = Math.min(...atFirst);
-        for (const [p, e0, dash, label] of [[1, 2 * high, [10, 5], 'first order'], [2, low / 2, [3, 4], 'second order']]) {
-          points.push(steps.map((s) => [s, e0 * Math.pow(s / x0, p)]));
-          series.push({ stroke: grey, width: 1.5, dash, points: { show: false } });
-          entries.push({ label, colour: grey, line: true, dash });
-        }
+      // The rule's own order, through half the error before t1 at the
+      // largest stable step.
+      const anchor = largest && worst.find((w) => w.step === largest.step && w.arithmetic === arithmetic);
+      const below = allSteps.filter((s) => s <= (largest ? largest.step : 0));
+      if (order && anchor && anchor[q][0] > 0 && below.length > 1) {
+        const e0 = anchor[q][0] / 2;
+        const dash = order === 1 ? [10, 5] : [3, 4];
+        series.push({ label: orderText(order), colour: 'reference', dash, width: 1.5, points: false, within: false,
+          data: below.map((s) => [s, e0 * Math.pow(s / largest.step, order)]) });
       }
-      const marks = unstableSteps.map((s) => ({ at: s, label: 'unstable', colour: css('--ink'), dash: [2, 4] }));
-      if (marks.length) entries.push({ label: 'an unstable step (dotted)', colour: css('--ink'), line: true, dash: [2, 4] });
-      right.push([worstLabels[qi], {
-        scales: { x: { time: false, distr: 3, range: () => [steps[0] / 1.2, steps[steps.length - 1] * 1.2] }, y: { distr: 3 } },
-        axes: axes('step h, s', worstLabels[qi], true),
-        series,
-        hooks: { draw: [verticals(marks)] },
-      }, aligned(points), entries]);
+      const verticals = unstable.map((b) => ({ x: b.step, label: t('unstable'), colour: 'ink', dash: [2, 4] }));
+      const legend = [];
+      if (unstable.length) legend.push({ label: t('an-unstable-step'), colour: 'ink', dash: [2, 4] });
+      if (limit !== null) {
+        verticals.unshift({ x: limit, label: t('h-star', { value: short(limit) }), colour: limitColour, dash: [], width: 3 });
+        legend.push({ label: t('h-star-legend'), colour: limitColour, dash: [], width: 3 });
+      }
+      const xs = [...allSteps, ...(limit !== null ? [limit] : [])];
+      return {
+        title: t('panel-worst', { program, quantity: t(axis).replace(/, [^,]*$/, '') }),
+        x: { label: t('step-h'), scale: 'log', min: Math.min(...xs) / 1.3, max: Math.max(...xs) * 1.3 },
+        y: { label: t(axis), scale: 'log' },
+        series, verticals, legend,
+      };
     });
-    // Columns first, as recout-plot lays them out: I and U against time on
-    // the left, their worst errors on the right.
-    const order = two ? [left[0], right[0], left[1], right[1]] : [...left, ...right];
-    for (const [label, options, data, entries] of order) panel(grid, label, options, data, entries, panelWidth);
+    return { state, errors, worst: worstCharts };
   }
 
-  function draw(container, family, rows, tool, again) {
-    if (!again) last = { container, family, rows, tool };
-    while (plots.length) plots.pop().destroy();
-    container.replaceChildren();
-    const width = Math.max(280, container.clientWidth || 800);
-    if (!rows.length) return;
-    if (family === 'heat') drawHeat(container, rows, width);
-    else drawTransient(container, rows, width);
-  }
+  // The stability limit's line: a reference, solid and wide, as recout-plot
+  // draws it.
+  const limitColour = 'reference';
 
-  function redraw() {
-    if (last && last.container.isConnected) draw(last.container, last.family, last.rows, last.tool, true);
-  }
-  let resizing = null;
-  root.addEventListener('resize', () => {
-    clearTimeout(resizing);
-    resizing = setTimeout(redraw, 150);
-  });
-
-  root.recoutCharts = { draw, redraw };
-})(window);
+  const api = { records, heatCharts, transientCharts, stepLabel, stepFormat, short };
+  root.recoutCharts = api;
+})(typeof self !== 'undefined' ? self : this);

@@ -36,7 +36,8 @@
   // function that gives the next byte or null at the end), options.files
   // ({name: bytes or text}, written first), options.collect (names read
   // back), options.prepare(FS) (before the files), options.onStdout(byte)
-  // and options.onStderr(byte) (each byte as it is written).
+  // and options.onStderr(byte) (each byte as it is written), options.wasm
+  // (the module's code compiled already, a WebAssembly.Module).
   async function run(factory, name, args, options = {}) {
     const input = options.stdin || new Uint8Array(0);
     let at = 0;
@@ -44,7 +45,20 @@
     const stdout = new Bytes();
     const stderr = new Bytes();
     let status;
-    const module = await factory({
+    // A module compiled already is instantiated as it is, without the
+    // decoding and compiling of the code carried by its script.
+    let failed = null;
+    const failure = new Promise((resolve, reject) => {
+      failed = reject;
+    });
+    const compiled = options.wasm ? {
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(options.wasm, imports).then((instance) => receive(instance, options.wasm), failed);
+        return {};
+      },
+    } : {};
+    const module = await Promise.race([failure, factory({
+      ...compiled,
       noInitialRun: true,
       thisProgram: name,
       stdin: typed,
@@ -63,7 +77,7 @@
         status = code;
         throw reason;
       },
-    });
+    })]);
     const FS = module.FS;
     if (options.prepare) options.prepare(FS);
     for (const [name, data] of Object.entries(options.files || {})) FS.writeFile(name, data);

@@ -12,8 +12,9 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 web=$prefix/share/recout/web
-for f in index.html page.css page.js charts.js worker.js engine.js run.mjs vendor/uPlot.iife.min.js \
-  vendor/uPlot.min.css vendor/LICENSE modules/heatquad1.js modules/transient4.js modules/heatquad-study.js \
+for f in index.html page.css page.js texts.js address.js problem.js runner.js plot.js charts.js report_charts.js \
+  worker.js engine.js run.mjs \
+  modules/heatquad1.js modules/transient4.js modules/heatquad-study.js \
   modules/transient-study.js; do
   test -f "$web/$f" || { echo "not installed: share/recout/web/$f"; exit 1; }
 done

@@ -8,7 +8,7 @@
 // compare.mjs says: the CSV columns that hold them are compared to 1e-10
 // relative, and the tools' text where it shows the program's arithmetic
 // alone.
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -67,6 +67,81 @@ for (const p of programs) {
   if (nul.web.stdout.length + nul.web.stderr.length > 0) fail(`${p} NUL: wrote to the console`);
 }
 
+// Destinations under the host's /dev and /proc: a full device, the null
+// device, a file in shared memory and the program's own standard output,
+// reached through the kernel's links. Each as natively: the same bytes
+// where they go, the same messages, the same status.
+{
+  const shm = fs.existsSync('/dev/shm') ? `/dev/shm/recout-web-${process.pid}` : null;
+  const destinations = ['/dev/full', '/dev/null', '/dev/fd/1', '/dev/stdout', '/proc/self/fd/1', '/dev/shm/no such directory/x'];
+  for (const p of ['transient3', 'heatquad2']) {
+    for (const d of destinations) sameRun(`${p} ${d}`, both(p, [d]));
+    if (!shm) continue;
+    const web = run(['node', path.resolve(page, 'run.mjs'), p, shm]);
+    const written = fs.existsSync(shm) ? fs.readFileSync(shm) : null;
+    fs.rmSync(shm, { force: true });
+    const native = run([nativePath(p), shm]);
+    sameRun(`${p} ${shm}`, { web, native });
+    if (!written) fail(`${p} ${shm}: no file in the host's /dev/shm`);
+    else same(`${p} ${shm}, the file`, written, fs.readFileSync(shm));
+    fs.rmSync(shm, { force: true });
+  }
+  // Standard output a file (spawnSync's own is a socket, which the kernel
+  // does not open again): /dev/fd/1 writes the report into it.
+  for (const d of ['/dev/fd/1', '/proc/self/fd/1']) {
+    const into = (argv, name) => {
+      const file = path.join(work, name);
+      const fd = fs.openSync(file, 'w');
+      const r = spawnSync(argv[0], argv.slice(1), { cwd: work, stdio: ['pipe', fd, 'pipe'] });
+      fs.closeSync(fd);
+      return { status: r.status, stdout: fs.readFileSync(file), stderr: r.stderr };
+    };
+    const r = { web: into(['node', path.resolve(page, 'run.mjs'), 'transient1', d], 'web.out'),
+      native: into([nativePath('transient1'), d], 'native.out') };
+    sameRun(`transient1 ${d}, standard output a file`, r);
+    if (r.web.stdout.length === 0) fail(`transient1 ${d}, standard output a file: nothing written`);
+  }
+  const full = both('transient-study', ['--problem', '/dev/null']);
+  sameRun('transient-study --problem /dev/null', full);
+  const r = both('transient3', ['/dev/full']);
+  if (r.web.status === 0 || !r.web.stderr.toString().includes('No space left on device')) {
+    fail(`transient3 /dev/full: status ${r.web.status}, ${r.web.stderr}`);
+  }
+}
+
+// The question shows before the program waits for its answer: the answer
+// is typed only once the question has been read.
+async function askedFirst(program) {
+  const child = spawn('node', [path.resolve(page, 'run.mjs'), program], { cwd: work, stdio: ['pipe', 'pipe', 'pipe'] });
+  let shown = Buffer.alloc(0);
+  let answered = false;
+  const ended = new Promise((resolve) => child.on('close', resolve));
+  const question = new Promise((resolve) => {
+    child.stdout.on('data', (bytes) => {
+      shown = Buffer.concat([shown, bytes]);
+      if (!answered && shown.toString().includes('UNIT 1?')) {
+        answered = true;
+        resolve(true);
+      }
+    });
+    ended.then(() => resolve(false));
+  });
+  const waited = setTimeout(() => child.kill(), 10000);
+  const asked = await question;
+  if (asked) child.stdin.end('asked.txt\n');
+  const status = await ended;
+  clearTimeout(waited);
+  if (!asked) fail(`${program} with no argument: no question before the answer was typed (shown: ${JSON.stringify(shown.toString())})`);
+  if (status !== 0) fail(`${program}, the name typed after the question: status ${status}`);
+  const native = run([nativePath(program)], { input: 'asked-native.txt\n' });
+  same(`${program}, the question`, shown, native.stdout);
+  const file = path.join(work, 'asked.txt');
+  if (!fs.existsSync(file)) fail(`${program}: no report at the name typed after the question`);
+  else same(`${program}, the report at the name typed`, fs.readFileSync(file), fs.readFileSync(path.join(work, 'asked-native.txt')));
+}
+await askedFirst('transient1');
+await askedFirst('heatquad3');
+
 // One CSV against the other, as compare.mjs says.
 function sameCsv(what, web, native) {
   const r = compareCsv(web, native);
@@ -97,8 +172,36 @@ for (const tool of ['heatquad-study', 'transient-study']) {
   worst = Math.max(worst, sameCsv('transient-study, an unstable step, CSV', r.web.stdout, r.native.stdout));
 }
 
+// The text and the CSV of one run: --csv-file writes the CSV beside the
+// text, as natively, and the CSV is the --csv run's.
+for (const [tool, args] of [['transient-study', ['2', '--steps', '1e-4,5e-5']], ['heatquad-study', ['3', '--arithmetic', 'both']]]) {
+  const web = run(['node', path.resolve(page, 'run.mjs'), tool, ...args, '--csv-file', 'web.csv']);
+  const nativeRun = run([nativePath(tool), ...args, '--csv-file', 'native.csv']);
+  if (!args.includes('both')) sameRun(`${tool} ${args.join(' ')} --csv-file`, { web, native: nativeRun });
+  worst = Math.max(worst, sameCsv(`${tool} ${args.join(' ')} --csv-file, the file`, fs.readFileSync(path.join(work, 'web.csv')),
+    fs.readFileSync(path.join(work, 'native.csv'))));
+  same(`${tool} --csv-file: the file is --csv's`, fs.readFileSync(path.join(work, 'native.csv')),
+    run([nativePath(tool), ...args, '--csv']).stdout);
+}
+
+// A problem file of 64 KiB whose one key has 32,000 dotted levels: refused
+// in one line, as natively, not a crash of the parser's recursion.
+{
+  for (const [tool, program] of [['transient-study', 'transient1'], ['heatquad-study', 'heatquad1']]) {
+    const deep = `program = "${program}"\n${Array(32000).fill('x').join('.')} = 1\n`.slice(0, 65536);
+    fs.writeFileSync(path.join(work, 'deep.toml'), deep);
+    const r = both(tool, ['--problem', 'deep.toml']);
+    sameRun(`${tool} --problem deep.toml`, r);
+    const lines = r.web.stderr.toString().split('\n').filter(Boolean);
+    if (r.web.status !== 2 || lines.length !== 1 || !lines[0].startsWith(`${tool}: deep.toml:2:`)) {
+      fail(`${tool} --problem deep.toml: status ${r.web.status}, ${JSON.stringify(r.web.stderr.toString().slice(0, 200))}`);
+    }
+  }
+}
+
 // Problems of one's own: the built-in data edited, a study of it, its
-// report; then a broken file, refused with the same line.
+// report, the tool's reading of it; then a broken file, refused with the
+// same line.
 const edits = [
   ['heatquad-study', '2', /^n_steps\s*=.*$/m, 'n_steps = 60', ['--subintervals', '60,120,240']],
   ['transient-study', '3', /^r1\s*=.*$/m, 'r1 = 12.5', ['--steps', '1e-4,5e-5,2.5e-5']],
@@ -112,6 +215,7 @@ for (const [tool, n, key, value, list] of edits) {
   worst = Math.max(worst, sameCsv(`${tool} --problem`, r.web.stdout, r.native.stdout));
   sameRun(`${tool} --problem, the text`, both(tool, ['--problem', 'problem.toml', ...list]));
   sameRun(`${tool} --problem --report`, both(tool, ['--problem', 'problem.toml', '--report', list[1].split(',')[0], 'CON']));
+  sameRun(`${tool} --problem --print-data`, both(tool, ['--problem', 'problem.toml', '--print-data']));
   fs.writeFileSync(path.join(work, 'broken.toml'), data.replace(key, value.replace('=', '= = ')));
   const broken = both(tool, ['--problem', 'broken.toml']);
   sameRun(`${tool} --problem broken.toml`, broken);

@@ -32,12 +32,13 @@ enum class fault { invalid = 1, divide_by_zero = 3, overflow = 4 };
 // report; should it return, the program ends as above.
 [[noreturn]] void stop_on_fault(fault kind);
 
-// A tool that takes a fault as one result among others (a study that runs a
-// calculation at many steps in one process) installs a handler that throws.
-// The handler belongs to the calling thread; nullptr restores the default.
-// Returns the thread's handler before the call. The fault flags that tell a
-// division by zero from an overflow stay as the fault left them: clear them
-// (std::feclearexcept) before the next calculation.
+// set_fault_handler(handler): a tool that takes a fault as one result among
+// others (a study that runs a calculation at many steps in one process)
+// installs a handler that throws. The handler belongs to the calling
+// thread; nullptr restores the default. Returns the thread's handler before
+// the call. The fault flags that tell a division by zero from an overflow
+// stay as the fault left them: clear them (std::feclearexcept) before the
+// next calculation.
 using fault_handler = void (*)(fault kind);
 fault_handler set_fault_handler(fault_handler handler) noexcept;
 

@@ -4,6 +4,6 @@
 #pragma once
 
 #if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 202002L
-#error "recout needs C++20: compile with -std=c++20 (/std:c++20), or link CMake's recout::recout"
+#error "recout needs C++20: compile with -std=c++20 (/std:c++20), or with the flags of pkg-config --cflags recout, or link CMake's recout::recout"
 #include "recout needs C++20"  // a name no file has: the compiler stops here
 #endif

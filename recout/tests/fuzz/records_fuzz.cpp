@@ -1,20 +1,29 @@
 // Records built from the fuzzer's bytes against a small model of the record
 // rules: free-form records (texts and reals, wrapped at the record's end)
-// and laid-out records (runs of blanks and fixed-point fields), and the
-// bytes a disk file and a device receive for the whole sequence. The model
-// renders reals with the independent reference, so that it shares no code
-// with the library.
+// and laid-out records (runs of blanks and fixed-point, integer and text
+// fields, given values of their kinds or of others), and the bytes a disk
+// file and a device receive for the whole sequence. The model renders reals
+// with the independent reference and integers with std::to_string, so that
+// it shares no code with the library.
 //
 // The bytes: a record kind (even: free-form, odd: laid-out), then for a
 // free-form record a count of items, each a real (an odd byte and a bit
 // pattern) or a text (an even byte giving its length, and its bytes), and
-// for a laid-out record a count of elements, each a run of blanks (an even
-// byte and its columns) or a field (an odd byte, its width and decimals),
-// followed by one bit pattern per field.
+// for a laid-out record a count of elements (modulo 17; the count divided
+// by 17, modulo 3, asks for one value more or one fewer than the fields),
+// each a run of blanks or a field (a byte: modulo 4, blanks, fixed-point,
+// text or integer; 0x80 set, a value of another kind for the field, 0x40
+// which other) with its width, and for a fixed-point field its decimals;
+// then one value per field: a fixed-point field's a bit pattern, a text
+// field's a length and its bytes, an integer field's a byte choosing its
+// type (modulo 8: 8, 16, 32 or 64 bits, signed or unsigned) and eight
+// bytes.
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,27 +82,48 @@ std::vector<std::string> free_form(const std::vector<model_item>& items) {
   return records;
 }
 
+enum class kind { blanks, fixed, text, integer };
+
 struct element {
-  bool field;
+  kind what;
   int width;
   int decimals;
 };
 
-// Blanks are owed until a field follows them; a field's text is
-// right-justified in its width, or asterisks when it is wider.
-std::string laid_out(const std::vector<element>& layout, const std::vector<float>& values) {
+struct value {
+  kind what;      // fixed for a number
+  float number;   // a number's
+  std::string shown;  // an integer's decimal digits, or a text
+};
+
+// Blanks are owed until a field follows them. A fixed-point field takes a
+// number, its text right-justified in its width, or asterisks when it is
+// wider; an integer field an integer, the same; a text field a text,
+// padded with blanks or cut to its width. Any other value, or a count of
+// values other than the fields', refuses the record: no record.
+std::optional<std::string> laid_out(const std::vector<element>& layout, const std::vector<value>& values) {
   std::string record;
   std::size_t owed = 0;
   std::size_t next = 0;
   for (const element& e : layout) {
-    if (!e.field) {
+    if (e.what == kind::blanks) {
       owed += static_cast<std::size_t>(e.width);
       continue;
     }
-    record += std::string(owed, ' ') +
-              reference::fixed(reference::exact_expansion(values[next++]), e.width, e.decimals);
+    if (next == values.size() || values[next].what != e.what) return std::nullopt;
+    const value& v = values[next++];
+    const auto width = static_cast<std::size_t>(e.width);
+    record += std::string(owed, ' ');
     owed = 0;
+    if (e.what == kind::fixed) {
+      record += reference::fixed(reference::exact_expansion(v.number), e.width, e.decimals);
+    } else if (e.what == kind::integer) {
+      record += v.shown.size() > width ? std::string(width, '*') : std::string(width - v.shown.size(), ' ') + v.shown;
+    } else {
+      record += v.shown.substr(0, width) + std::string(width - std::min(width, v.shown.size()), ' ');
+    }
   }
+  if (next != values.size()) return std::nullopt;
   return record;
 }
 
@@ -172,6 +202,133 @@ std::string shown(const std::string& bytes) {
   return out;
 }
 
+// An integer of the type the byte `type` chooses, from eight bytes: the
+// library's value and the model's digits.
+std::pair<recout::field_value, std::string> integer_of(std::uint8_t type, std::uint64_t bits) {
+  const auto of = [](auto v) { return std::pair<recout::field_value, std::string>{v, std::to_string(v)}; };
+  switch (type % 8) {
+    case 0: return of(static_cast<std::int8_t>(bits));
+    case 1: return of(static_cast<std::uint8_t>(bits));
+    case 2: return of(static_cast<std::int16_t>(bits));
+    case 3: return of(static_cast<std::uint16_t>(bits));
+    case 4: return of(static_cast<std::int32_t>(bits));
+    case 5: return of(static_cast<std::uint32_t>(bits));
+    case 6: return of(static_cast<std::int64_t>(bits));
+    default: return of(bits);
+  }
+}
+
+std::uint64_t u64(testkit::fuzz_input& in) {
+  const std::uint64_t low = in.u32();
+  return low | static_cast<std::uint64_t>(in.u32()) << 32;
+}
+
+// One laid-out record from the input: the library's, when it takes it, and
+// the model's.
+void laid_out(testkit::fuzz_input& in, std::vector<std::string>& records, std::vector<std::string>& expected) {
+  std::array<recout::layout_element, recout::layout::capacity> elements{};
+  std::vector<model::element> seen;
+  std::vector<bool> other_kind;  // per field: a value of another kind
+  std::vector<bool> which_other;
+  const std::uint8_t count = in.byte();
+  const std::size_t n = count % (recout::layout::capacity + 1);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint8_t b = in.byte();
+    const auto what = static_cast<model::kind>(b % 4);
+    const int width = in.byte() % (recout::max_columns + 1);
+    const int decimals = what == model::kind::fixed ? in.byte() % (recout::max_columns + 1) : 0;
+    switch (what) {
+      case model::kind::blanks: elements[k] = recout::blanks(width); break;
+      case model::kind::fixed: elements[k] = recout::fixed(width, decimals); break;
+      case model::kind::text: elements[k] = recout::text(width); break;
+      case model::kind::integer: elements[k] = recout::integer(width); break;
+    }
+    seen.push_back({what, width, decimals});
+    if (what != model::kind::blanks) {
+      other_kind.push_back((b & 0x80) != 0);
+      which_other.push_back((b & 0x40) != 0);
+    }
+  }
+  // The values: each field's own kind, or another.
+  std::vector<recout::field_value> values;
+  std::vector<model::value> modelled;
+  std::vector<float> numbers;  // the values as floats, where all are numbers
+  const auto number = [&] {
+    const float f = finite(in.u32());
+    values.emplace_back(f);
+    modelled.push_back({model::kind::fixed, f, ""});
+    numbers.push_back(f);
+  };
+  const auto text = [&] {
+    const std::string_view t = in.bytes(in.byte());
+    values.emplace_back(t);
+    modelled.push_back({model::kind::text, 0.0F, std::string(t)});
+  };
+  const auto integer = [&] {
+    const std::uint8_t type = in.byte();
+    auto [v, digits] = integer_of(type, u64(in));
+    values.push_back(v);
+    modelled.push_back({model::kind::integer, 0.0F, std::move(digits)});
+  };
+  std::size_t field = 0;
+  for (const model::element& e : seen) {
+    if (e.what == model::kind::blanks) continue;
+    const bool other = other_kind[field];
+    const bool second = which_other[field++];
+    if (e.what == model::kind::fixed) {
+      if (other) {
+        text();
+      } else {
+        number();
+      }
+    } else if (e.what == model::kind::text) {
+      if (!other) {
+        text();
+      } else if (second) {
+        integer();
+      } else {
+        number();
+      }
+    } else if (!other) {
+      integer();
+    } else if (second) {
+      text();
+    } else {
+      number();
+    }
+  }
+  // One value more, or one fewer.
+  if ((count / (recout::layout::capacity + 1)) % 3 == 1) {
+    number();
+  } else if ((count / (recout::layout::capacity + 1)) % 3 == 2 && !values.empty()) {
+    values.pop_back();
+    modelled.pop_back();
+    numbers.clear();
+  }
+  const recout::layout fields = layout_of(elements, n, std::make_index_sequence<recout::layout::capacity + 1>{});
+  std::optional<std::string> record;
+  try {
+    record = recout::detail::laid_out_record(fields, std::span<const recout::field_value>(values));
+  } catch (const std::invalid_argument&) {
+  }
+  const std::optional<std::string> model_record = model::laid_out(seen, modelled);
+  if (record.has_value() != model_record.has_value()) {
+    testkit::fuzz_finding(std::string("a laid-out record ") + (record ? "taken" : "refused") + ", the model's " +
+                          (model_record ? "taken" : "refused"));
+  }
+  // A list of floats makes the same record where every value is a number.
+  if (numbers.size() == values.size()) {
+    std::optional<std::string> from_floats;
+    try {
+      from_floats = recout::detail::laid_out_record(fields, std::span<const float>(numbers));
+    } catch (const std::invalid_argument&) {
+    }
+    if (from_floats != record) testkit::fuzz_finding("a list of floats makes another record than its field values");
+  }
+  if (record) records.push_back(*record);
+  if (model_record) expected.push_back(*model_record);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -199,23 +356,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       recout::detail::free_form_records(items, sink);
       for (std::string& r : model::free_form(seen)) expected.push_back(std::move(r));
     } else {
-      std::array<recout::layout_element, recout::layout::capacity> elements{};
-      std::vector<model::element> seen;
-      const std::size_t n = in.byte() % (recout::layout::capacity + 1);
-      for (std::size_t k = 0; k < n; ++k) {
-        const bool field = in.byte() % 2 == 1;
-        const int width = in.byte() % (recout::max_columns + 1);
-        const int decimals = field ? in.byte() % (recout::max_columns + 1) : 0;
-        elements[k] = field ? recout::fixed(width, decimals) : recout::blanks(width);
-        seen.push_back({field, width, decimals});
-      }
-      std::vector<float> values;
-      for (const model::element& e : seen) {
-        if (e.field) values.push_back(finite(in.u32()));
-      }
-      const recout::layout fields = layout_of(elements, n, std::make_index_sequence<recout::layout::capacity + 1>{});
-      records.push_back(recout::detail::laid_out_record(fields, values));
-      expected.push_back(model::laid_out(seen, values));
+      laid_out(in, records, expected);
     }
   }
   for (std::size_t k = 0; k < records.size() && k < expected.size(); ++k) {

@@ -2,7 +2,9 @@
 // refusal is one line with no control byte and status 2's message; a file
 // that is taken gives a program whose values keep their ranges, whose
 // interval, breakpoint, switch-off time and step keep their order, and
-// whose data the tool writes back as a file that reads as the same values.
+// whose data the tool writes back as a file that it takes again, with the
+// same values. The parser meets no nested value: a file of any nesting is
+// refused before it.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -37,10 +39,15 @@ void check_values(const study::problem& file) {
       testkit::fuzz_finding("a count of " + std::to_string(v) + " taken");
     }
   }
-  // Written back, the values read as they are.
-  const study::problem again =
-      study::parse_problem(study::problem_text(*file.program, file.values), "again", {file.program, 1});
-  if (again.values != file.values) testkit::fuzz_finding("the values written back read as others");
+  // Written back, the values read as they are: a refusal of the tool's
+  // own file is a finding, not a refusal like any other.
+  const std::string written = study::problem_text(*file.program, file.values);
+  try {
+    const study::problem again = study::parse_problem(written, "again", {file.program, 1});
+    if (again.values != file.values) testkit::fuzz_finding("the values written back read as others");
+  } catch (const study::refused& r) {
+    testkit::fuzz_finding(std::string("the file written back is refused: ") + r.what() + "\n" + written);
+  }
 }
 
 template <class Make, class Check>
