@@ -324,11 +324,10 @@ bool is_standard_stream(int fd, const std::filesystem::path& path) {
 
 }  // namespace
 
-csv_output::csv_output(const command_line& line) : name_(line.csv_file) {
-  if (name_.empty()) return;
-  const std::string shown = recout::printable(name_);
-  const std::filesystem::path path = support::path_of(name_);
-  path_ = path;
+void csv_output::check(const command_line& line) {
+  if (line.csv_file.empty()) return;
+  const std::string shown = recout::printable(line.csv_file);
+  const std::filesystem::path path = support::path_of(line.csv_file);
   // Names that differ but reach one file: links, "./", the file given on
   // standard input.
   std::error_code error;
@@ -342,6 +341,14 @@ csv_output::csv_output(const command_line& line) : name_(line.csv_file) {
   if (is_standard_stream(1, path)) {
     throw refused("--csv-file " + shown + " is the file of standard output, where the text goes");
   }
+}
+
+csv_output::csv_output(const command_line& line) : name_(line.csv_file) {
+  if (name_.empty()) return;
+  check(line);
+  const std::string shown = recout::printable(name_);
+  const std::filesystem::path path = support::path_of(name_);
+  path_ = path;
   errno = 0;
 #if defined(_WIN32)
   file_ = _wfopen(path.c_str(), L"wb");

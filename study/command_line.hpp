@@ -100,6 +100,10 @@ int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors);
 class csv_output {
  public:
   explicit csv_output(const command_line& line);
+  // The refusals alone, for a study that opens the file once it has a
+  // result: one that stops without a result then leaves a file of that
+  // name as it was.
+  static void check(const command_line& line);
   ~csv_output();
   csv_output(const csv_output&) = delete;
   csv_output& operator=(const csv_output&) = delete;

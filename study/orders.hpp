@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,20 @@ inline std::optional<int> agreed_order(const std::vector<long double>& orders) {
   }
   return static_cast<int>(whole);
 }
+
+// An observed order as the tables and sentences print it, with two
+// decimals: "1.97", "-0.52", and "0.00" for any order that rounds to zero,
+// never "-0.00".
+inline std::string order_text(long double order) {
+  char text[32];
+  const double shown = std::round(static_cast<double>(order) * 100) == 0 ? 0.0 : static_cast<double>(order);
+  std::snprintf(text, sizeof text, "%.2f", shown);
+  return text;
+}
+
+// Whether an order, as printed, is negative: the error grows as the step
+// shrinks.
+inline bool grows(long double order) { return std::round(static_cast<double>(order) * 100) < 0; }
 
 // "first", "second", ... "tenth", then "11th", "12th", ...
 inline std::string order_name(int order) {

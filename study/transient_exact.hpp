@@ -8,6 +8,11 @@
 
 namespace transient::study {
 
+// The source's phase omega t + psi at time t, as an angle within a half
+// turn of zero whose digits are those of the exact phase, however large
+// omega t is.
+long double source_phase(long double omega, long double t, long double psi);
+
 // The circuit's exact response to the program's source (its stored omega
 // and psi), switched off at its stored t1, from zero state at its start: a
 // matrix exponential plus the particular sinusoidal solution while the

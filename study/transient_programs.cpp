@@ -8,6 +8,7 @@
 
 #include "bounds.hpp"
 #include "command_line.hpp"
+#include "faults.hpp"
 #include "transient1.hpp"
 #include "transient2.hpp"
 #include "transient3.hpp"
@@ -174,8 +175,18 @@ basic_coefficients<extended> widened(const basic_coefficients<Q>& k) {
 }  // namespace
 
 matrix matrix_of(const program& p, arithmetic how) {
-  const basic_coefficients<extended> k = how == arithmetic::program ? widened(circuit_coefficients<real>(p.d))
-                                                                    : circuit_coefficients<extended>(p.d);
+  basic_coefficients<extended> k = circuit_coefficients<extended>(p.d);
+  if (how == arithmetic::program) {
+    // A coefficient beyond single precision faults in the program, as it
+    // would stop there; here it leaves the matrix no number, which the
+    // study names.
+    try {
+      const ::study::faults_thrown thrown;
+      k = widened(circuit_coefficients<real>(p.d));
+    } catch (const ::study::arithmetic_fault&) {
+      return {{{NAN, NAN}, {NAN, NAN}}, NAN};
+    }
+  }
   const long double l = p.d.l;
   const long double c = p.d.c;
   matrix m{};

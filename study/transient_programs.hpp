@@ -43,7 +43,8 @@ program transient_program_of(const ::study::problem& file);
 void write_report(const program& p, real step);
 
 // The circuit's matrix from the coefficients as the arithmetic `how` holds
-// them.
+// them; no number (NaN) where a coefficient lies beyond single precision in
+// the program's, where the program would stop with its fault.
 matrix matrix_of(const program& p, arithmetic how);
 
 // The number of passes a program makes at `step`, unrounded: its time runs

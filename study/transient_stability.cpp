@@ -46,8 +46,20 @@ long double stability_limit(polynomial r, const matrix& m) {
     }
     // A complex pair: the first h where |R(h lambda)| passes 1, found on a
     // fine scan up to |h lambda| = 4 (where |R| > 1 for both rules), then by
-    // bisection.
-    auto above = [&](long double h) { return std::abs(stability_factor(r, h * lambda)) > 1; };
+    // bisection. |R|^2 - 1 is taken as h times a cubic in h, whose terms
+    // hold all their digits: for a circuit that hardly damps its
+    // oscillation |R| passes 1 by far less than the extended type resolves
+    // of 1 itself. With x = Re lambda and s = |lambda|^2,
+    //   1 + z + z^2/2: (|R|^2 - 1) / h = 2x + 2x^2 h + x s h^2 + s^2 h^3 / 4,
+    //   1 + z + z^2:   (|R|^2 - 1) / h = 2x + (4x^2 - s) h + 2 x s h^2 + s^2 h^3.
+    const long double x = lambda.real();
+    const long double s = std::norm(lambda);
+    auto above = [&](long double h) {
+      const long double cubic = r == polynomial::two_stage
+                                    ? 2 * x + h * (2 * x * x + h * (x * s + h * s * s / 4))
+                                    : 2 * x + h * ((4 * x * x - s) + h * (2 * x * s + h * s * s));
+      return cubic > 0;
+    };
     const long double last = 4 / size;
     constexpr int scan = 4096;
     long double low = 0;

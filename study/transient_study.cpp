@@ -258,8 +258,13 @@ std::int64_t passes_on(const program& p, float step, arithmetic how) {
   } else if (how == arithmetic::program) {
     // transient1, 3 and 4 switch the source by each pass's time, counted
     // with the program's own loop: at short steps its time lags the passes
-    // by many steps.
-    time_loop(p.d.start, p.d.t2, step, [&](real t) { on += t < p.d.t1 ? 1 : 0; });
+    // by many steps. Where the time overflows after the last pass, a fault
+    // of the program's run, every pass has been counted.
+    try {
+      const ::study::faults_thrown thrown;
+      time_loop(p.d.start, p.d.t2, step, [&](real t) { on += t < p.d.t1 ? 1 : 0; });
+    } catch (const ::study::arithmetic_fault&) {
+    }
   } else {
     time_loop<extended>(p.d.start, p.d.t2, step, [&](extended t) { on += t < p.d.t1 ? 1 : 0; });
   }
@@ -320,6 +325,12 @@ std::optional<std::string> not_finite(const program& p, const std::vector<step_r
   auto finite = [](long double x) { return std::isfinite(x); };
   const arithmetic how = runs.empty() ? arithmetic::program : runs[0].how;
   const matrix m = matrix_of(p, how);
+  for (const long double x : {m.a[0][0], m.a[0][1], m.a[1][0], m.a[1][1], m.drive}) {
+    if (!finite(x)) {
+      return std::string("the circuit's matrix") +
+             (how == arithmetic::program ? " (its coefficients rounded to single precision)" : "") + is_not;
+    }
+  }
   for (const auto lambda : eigenvalues(m)) {
     if (!finite(lambda.real()) || !finite(lambda.imag())) return "an eigenvalue of the circuit's matrix" + is_not;
   }

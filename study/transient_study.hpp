@@ -28,8 +28,8 @@ struct row {
   long double u = 0;
   long double i_exact = 0;
   long double u_exact = 0;
-  // The floor of the row's errors: what the arithmetic's rounding alone
-  // would make of them. In single precision the time accumulated step by
+  // An estimate of the floor of the row's errors, not a bound: what the
+  // arithmetic's rounding alone would make of them. In single precision the time accumulated step by
   // step lags the time of its pass; the source is then taken that much
   // late, and the response it forces moves by its slope times the lag,
   // |x_p'| lag, which decays after t1 as the slowest mode does. Each stored
@@ -42,7 +42,7 @@ struct row {
 };
 
 // The worst |error| of one table of a step, before and after t1, with the
-// floor at the row where it lies.
+// floor's estimate at the row where it lies.
 struct worst {
   long double i_before = 0;
   long double i_after = 0;
@@ -149,8 +149,9 @@ std::optional<long double> observed_order(long double coarse, long double fine, 
 // error that follows no power of the step.
 std::vector<const step_run*> ordered_runs(const program& p, const std::vector<step_run>& runs);
 
-// What in one arithmetic's study is not a finite number, if anything is: an
-// eigenvalue or the stability limit, the bound, an exact value, an error or
+// What in one arithmetic's study is not a finite number, if anything is: the
+// circuit's matrix (a coefficient beyond single precision), an eigenvalue
+// or the stability limit, the bound, an exact value, an error or
 // a floor of a row, or an order between two steps. "the exact response at
 // t = 1.72 s is not a finite number": no such value may pass as a result,
 // and the study ends without one.

@@ -13,6 +13,7 @@
 #include "csv.hpp"
 #include "faults.hpp"
 #include "lists.hpp"
+#include "orders.hpp"
 #include "program_report.hpp"
 #include "support/streams.hpp"
 #include "text.hpp"
@@ -32,11 +33,7 @@ std::string cell(long double value, bool present) {
   return text;
 }
 
-std::string order_cell(const std::optional<long double>& o) {
-  char text[16] = "";
-  if (o) std::snprintf(text, sizeof text, "%.2f", static_cast<double>(*o));
-  return text;
-}
+std::string order_cell(const std::optional<long double>& o) { return o ? study::order_text(*o) : ""; }
 
 // One arithmetic's runs of every step, with the exact response they are
 // measured against.
@@ -181,7 +178,7 @@ int main(int argc, char** argv) {
       return;
     }
     const std::vector<float> steps = study::study_steps(line, p);
-    study::csv_output csv_file(line);
+    study::csv_output::check(line);
     std::vector<arithmetic> arithmetics;
     if (line.arithmetic != study::arithmetic_choice::ideal) arithmetics.push_back(arithmetic::program);
     if (line.arithmetic != study::arithmetic_choice::program) arithmetics.push_back(arithmetic::ideal);
@@ -207,6 +204,9 @@ int main(int argc, char** argv) {
       }
     }
     meter.finish();
+    // Opened once there is a result: a study without one leaves a file of
+    // that name as it was.
+    study::csv_output csv_file(line);
     if (line.csv) {
       print_csv(stdout, p, studies);
     } else {

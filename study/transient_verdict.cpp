@@ -19,6 +19,7 @@ namespace {
 
 using ::study::joined;
 using ::study::order_name;
+using ::study::order_text;
 
 std::string short_number(long double value) {
   char text[40];
@@ -32,27 +33,59 @@ std::string sci(long double value) {
   return text;
 }
 
-std::string order_text(long double order) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(order));
-  return text;
-}
-
 // The observed order of U's worst error on one side of t1 between two
-// steps, the coarse one first.
+// steps, the first of the list first. A list may run either way: the
+// sentences name a pair by its longer and its shorter step.
 struct order_pair {
   float coarse;
   float fine;
   long double order;
   long double drop;  // the coarse error over the fine one
   bool at_floor;     // either end's error lies within its floor
+  int table;         // 2 for transient2's second table
+
+  float longer() const { return std::max(coarse, fine); }
+  float shorter() const { return std::min(coarse, fine); }
+  // The error at the longer step over that at the shorter.
+  long double fold() const { return coarse > fine ? drop : 1 / drop; }
 };
+
+// Whether the pairs come from both of transient2's tables, so that each
+// must be named with its own.
+bool both_tables(const std::vector<order_pair>& pairs) {
+  return std::any_of(pairs.begin(), pairs.end(), [&](const order_pair& o) { return o.table != pairs.front().table; });
+}
+
+// The entries of the pairs, joined by commas (or as a list, "a, b and c",
+// where `as_list`), each table's apart where they come from both: "a, b in
+// the first table, and c in the second".
+template <class Entry>
+std::string by_table(const std::vector<order_pair>& pairs, Entry entry, bool as_list) {
+  auto join = [&](const std::vector<std::string>& items) {
+    if (as_list) return joined(items);
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
+  };
+  if (!both_tables(pairs)) {
+    std::vector<std::string> items;
+    for (const order_pair& o : pairs) items.push_back(entry(o));
+    return join(items);
+  }
+  std::vector<std::string> groups;
+  for (int table = 1; table <= 2; ++table) {
+    std::vector<std::string> items;
+    for (const order_pair& o : pairs) {
+      if (o.table == table) items.push_back(entry(o));
+    }
+    if (!items.empty()) groups.push_back(join(items) + (table == 1 ? " in the first table" : " in the second"));
+  }
+  return groups[0] + ", and " + groups[1];
+}
 
 // "1.04, 10.78"
 std::string orders_text(const std::vector<order_pair>& pairs) {
-  std::string text;
-  for (const order_pair& o : pairs) text += (text.empty() ? "" : ", ") + order_text(o.order);
-  return text;
+  return by_table(pairs, [](const order_pair& o) { return order_text(o.order); }, false);
 }
 
 // The steps as the sentences name them: with as many significant digits as
@@ -152,12 +185,13 @@ std::string overrun_text(const std::vector<const step_run*>& runs, const step_na
 // to 2.5e-05 s the error drops 1760-fold".
 std::string drops_text(const std::vector<order_pair>& pairs, const step_names& name) {
   std::vector<std::string> notes;
+  const bool tables = both_tables(pairs);
   for (const order_pair& o : pairs) {
-    if (o.order <= 3 || o.drop <= 1) continue;
+    if (o.order <= 3 || o.fold() <= 1) continue;
     char fold[48];
-    std::snprintf(fold, sizeof fold, o.drop >= 100 && o.drop < 1e6 ? "%.0f" : "%.3g", static_cast<double>(o.drop));
-    notes.push_back("from " + name(o.coarse) + " to " + name(o.fine) + " s the error drops " + fold +
-                    "-fold");
+    std::snprintf(fold, sizeof fold, o.fold() >= 100 && o.fold() < 1e6 ? "%.0f" : "%.3g", static_cast<double>(o.fold()));
+    notes.push_back("from " + name(o.longer()) + " to " + name(o.shorter()) + " s the error drops " + fold + "-fold" +
+                    (!tables ? "" : o.table == 1 ? " in the first table" : " in the second"));
   }
   return notes.empty() ? "" : "; " + joined(notes);
 }
@@ -186,7 +220,7 @@ pairs_of_sides pairs_of(const program& p, const std::vector<step_run>& runs) {
                         bool floor) {
           if (!any || !any_fine) return;
           const std::optional<long double> order = observed_order(coarse, fine, previous->step, run.step);
-          if (order) pairs.push_back({previous->step, run.step, *order, coarse / fine, floor});
+          if (order) pairs.push_back({previous->step, run.step, *order, coarse / fine, floor, table});
         };
         take(sides.before, before_worst.u_before, w.u_before, before_worst.any_before, w.any_before,
              at_floor(*previous, table, false, before_worst) || at_floor(run, table, false, w));
@@ -216,12 +250,18 @@ std::vector<float> floor_steps(const program& p, const std::vector<step_run>& ru
 
 side_verdict verdict_of(const std::vector<order_pair>& pairs, std::vector<float> at_floor) {
   side_verdict v;
-  std::vector<long double> orders;
   for (const order_pair& o : pairs) {
     if (o.at_floor) continue;
-    (o.order < 0 ? v.rising : v.falling).push_back(o);
-    if (o.order >= 0) orders.push_back(o.order);
+    // An order that prints as 0.00 is no growth.
+    (::study::grows(o.order) ? v.rising : v.falling).push_back(o);
   }
+  // The last orders are those of the shortest steps, whichever way the
+  // list runs.
+  std::vector<order_pair> by_size = v.falling;
+  std::stable_sort(by_size.begin(), by_size.end(),
+                   [](const order_pair& a, const order_pair& b) { return a.shorter() > b.shorter(); });
+  std::vector<long double> orders;
+  for (const order_pair& o : by_size) orders.push_back(o.order);
   v.floor_steps = std::move(at_floor);
   v.order = ::study::agreed_order(orders);
   return v;
@@ -231,17 +271,21 @@ side_verdict verdict_of(const std::vector<order_pair>& pairs, std::vector<float>
 // floor begins below the verdict's finest step.
 std::string floor_end(const side_verdict& v, const char* floor, const step_names& name) {
   if (v.floor_steps.empty() || v.falling.empty()) return "";
-  const float finest = v.falling.back().fine;
+  float finest = v.falling.front().shorter();
+  for (const order_pair& o : v.falling) finest = std::min(finest, o.shorter());
   if (*std::max_element(v.floor_steps.begin(), v.floor_steps.end()) >= finest) return "";
   return " down to " + name(finest) + " s; below that the " + floor;
 }
 
 // "; at 0.0001 s, near the stability limit, the order is not yet the
-// rule's", for pairs whose coarse step lies above half the limit.
+// rule's", for pairs whose longer step lies above half the limit.
 std::string near_limit(const side_verdict& v, long double limit, const step_names& name) {
   std::vector<float> near;
   for (const order_pair& o : v.falling) {
-    if (o.coarse > limit / 2 && o.coarse <= limit) near.push_back(o.coarse);
+    const float step = o.longer();
+    if (step > limit / 2 && step <= limit && std::find(near.begin(), near.end(), step) == near.end()) {
+      near.push_back(step);
+    }
   }
   if (near.empty()) return "";
   return "; at " + name.list(near) + ", above half the stability limit, the order" +
@@ -341,26 +385,35 @@ std::vector<std::string> verdict_lines(const program& p, const std::vector<step_
   // An error that grows after t1 where the extra step comes back is the
   // step's.
   std::vector<order_pair> returning;
-  std::vector<order_pair> growing = before.rising;
+  std::vector<order_pair> growing_after;
   for (const order_pair& o : after.rising) {
-    const bool back =
-        overrun_at(*by_step.at(o.fine)) == overrun::a_step && overrun_at(*by_step.at(o.coarse)) != overrun::a_step;
-    (back ? returning : growing).push_back(o);
+    const bool back = overrun_at(*by_step.at(o.shorter())) == overrun::a_step &&
+                      overrun_at(*by_step.at(o.longer())) != overrun::a_step;
+    (back ? returning : growing_after).push_back(o);
   }
   if (!returning.empty()) {
+    // Each step once, though both of transient2's tables may show it.
     std::vector<float> at;
-    for (const order_pair& o : returning) at.push_back(o.fine);
+    for (const order_pair& o : returning) {
+      if (std::find(at.begin(), at.end(), o.shorter()) == at.end()) at.push_back(o.shorter());
+    }
     lines.push_back("At " + name.list(at) + " the extra step comes back, and U's error after t1 grows with it (U: " +
                     orders_text(returning) + ").");
   }
-  if (!growing.empty()) {
-    std::vector<std::string> between;
-    for (const order_pair& o : growing) {
-      between.push_back("from " + name(o.coarse) + " to " + name(o.fine) + " s (" + order_text(o.order) +
-                        ")");
-    }
-    lines.push_back("U's error grows as the step shrinks " + joined(between) + ", above the floor.");
-  }
+  // Each side of t1 apart: a pair of steps may show a growing error on
+  // both, each with its own order.
+  auto growing_line = [&](const std::vector<order_pair>& pairs, const char* side) {
+    if (pairs.empty()) return;
+    const std::string between = by_table(
+        pairs,
+        [&](const order_pair& o) {
+          return "from " + name(o.longer()) + " to " + name(o.shorter()) + " s (" + order_text(o.order) + ")";
+        },
+        true);
+    lines.push_back(std::string(side) + " U's error grows as the step shrinks " + between + ", above the floor.");
+  };
+  growing_line(before.rising, "Before t1");
+  growing_line(growing_after, "After t1");
   // The steps at the floor, side by side. After t1 a step whose rule's own
   // run could not switch the source off at the program's pass is judged by
   // the floor's estimate alone, and said to be.

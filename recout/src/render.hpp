@@ -69,12 +69,16 @@ struct seven_digits {
 RECOUT_ALWAYS_INLINE seven_digits seven_digits_of(float value) {
   checked(value);
   const digit_product product = leading_product(value);
-  // The two roundings in one division: adding 5 to the seventeen digits
-  // and 5 x 10^9 to them, then cutting ten digits, gives what the two
-  // give, since the first one's cut never crosses a multiple of 10^10; and
-  // on eighteen digits the same, one place up, gives what cutting the
-  // eighteenth first gives. A carry out of the first digit leaves 10^7,
-  // which is 10^6 one place up.
+  // The two roundings in one division. Of seventeen digits x, the first
+  // rounding keeps y = floor((x + 5) / 10) and the second
+  // floor((y + 5 x 10^8) / 10^9). Since y + 5 x 10^8 is
+  // floor((x + 5 + 5 x 10^9) / 10), and floor(floor(w / a) / b) is
+  // floor(w / (a b)) for every whole w >= 0 and whole a, b > 0 (the
+  // quotient by a b is the quotient by b of the quotient by a), the two
+  // are floor((x + 5 + 5 x 10^9) / 10^10), one division. Of eighteen
+  // digits the first rounding is by 100 and the same gives
+  // floor((x + 50 + 5 x 10^10) / 10^11). A carry out of the first digit
+  // leaves 10^7, which is 10^6 one place up.
   const bool eighteen = product.x >= power_of_ten(17);
   const std::uint64_t shown = eighteen ? (product.x + 5 * power_of_ten(10) + 50) / power_of_ten(11)
                                        : (product.x + 5 * power_of_ten(9) + 5) / power_of_ten(10);

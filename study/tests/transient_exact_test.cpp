@@ -6,8 +6,10 @@
 // closed form must neither overflow nor lose its digits.
 #include <gtest/gtest.h>
 
+#include <boost/math/constants/constants.hpp>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <boost/multiprecision/cpp_complex.hpp>
+#include <boost/multiprecision/cpp_dec_float.hpp>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +28,10 @@ using namespace transient::study;
 using big = boost::multiprecision::cpp_bin_float_50;
 using big_complex = boost::multiprecision::cpp_complex_50;
 using pair = std::array<big, 2>;
+// The source's phase, whose product omega t reaches 10^37 for the largest
+// frequency: in a decimal type of 150 digits, so that its remainder by
+// 2 pi keeps 50 of them.
+using long_phase = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<150>>;
 
 program with(int n, const ::study::tests::changes& edits) {
   const program& built_in = transient_program(n);
@@ -75,7 +81,9 @@ class closed_form {
 
  private:
   pair particular(big t) const {
-    const big phase = omega_ * t + psi_;
+    const long_phase whole = long_phase(omega_) * long_phase(t) + long_phase(psi_);
+    const long_phase turn_of = 2 * boost::math::constants::pi<long_phase>();
+    const big phase(whole - floor(whole / turn_of) * turn_of);
     const big_complex turn(cos(phase), sin(phase));
     return {(z_[0] * turn).imag(), (z_[1] * turn).imag()};
   }
@@ -202,7 +210,12 @@ INSTANTIATE_TEST_SUITE_P(
         closed_form_case{"OscillatingFast", 1, {{"l", "1e-6"}, {"c", "1e-9"}, {"r3", "0.001"}}},
         // A constant source, and a source of the largest frequency.
         closed_form_case{"ConstantSource", 1, {{"omega", "0"}, {"psi", "1.5"}}},
-        closed_form_case{"FastSource", 3, {{"omega", "1e7"}}}),
+        closed_form_case{"FastSource", 3, {{"omega", "1e7"}}},
+        // Sources so fast that the phase omega t runs to 10^18 and 10^37
+        // radians: the extended type's product alone would lose the phase.
+        closed_form_case{"SourceOf1e20RadiansASecond", 1, {{"omega", "1e20"}}},
+        closed_form_case{"SourceOf1e30RadiansASecond", 2, {{"omega", "1e30"}}},
+        closed_form_case{"SourceOfTheLargestFrequency", 4, {{"omega", "3.4028235e38"}}}),
     [](const testing::TestParamInfo<closed_form_case>& info) { return std::string(info.param.what); });
 
 // The circuit of r5 = r6 = 1 ohm, r3 = 1 kohm and c = 1 uF has a double
@@ -250,6 +263,40 @@ TEST(ClosedForm, AgreesAroundTheDoubleEigenvalue) {
   std::printf("  %-26s %.2e of the peak, %.2e of the state after t1, %.2e of the eigenvalues (l = %.9g to %.9g H)\n",
               "DoubleEigenvalue", most.of_peak, most.of_state, most.of_eigenvalues, static_cast<double>(low),
               static_cast<double>(high));
+}
+
+}  // namespace
+
+namespace {
+
+// After t1 each state keeps its own digits, not only the pair its share of
+// the peaks: where the slow mode hardly moves the current (a capacitor
+// branch of 10 Gohm, a capacitance of 100 MF), the current's free response
+// is no difference of two of the slow mode's own terms, whose digits it
+// would lose (a quarter of a per mille with the 10 Gohm, 6e-8 with the
+// 100 MF).
+TEST(ClosedForm, KeepsEachStatesOwnDigitsAfterT1) {
+  for (const auto& change : std::vector<::study::tests::changes>{{{"r3", "1e10"}}, {{"c", "1e8"}}, {{"c", "1e3"}}}) {
+    const program p = with(1, change);
+    for (const arithmetic how : {arithmetic::program, arithmetic::ideal}) {
+      const matrix m = matrix_of(p, how);
+      const exact_response exact(m, p.d.omega, p.d.psi, p.d.start, p.d.t1);
+      const closed_form truth(m, p.d.omega, p.d.psi, p.d.start, p.d.t1);
+      const long double t1 = p.d.t1;
+      const long double span = static_cast<long double>(p.d.t2) - t1;
+      double worst = 0;
+      for (int k = 1; k <= 200; ++k) {
+        const long double t = t1 + span * k / 200;
+        const pair expected = truth.at(t);
+        const exact_response::value v = exact.at(t);
+        for (const auto& [ours, theirs] : {std::pair{v.i, expected[0]}, std::pair{v.u, expected[1]}}) {
+          const big relative = abs(big(ours) - theirs) / abs(theirs);
+          worst = std::max(worst, relative <= 1 ? static_cast<double>(relative) : 1.0);
+        }
+      }
+      EXPECT_LE(worst, 1e-14) << change[0].first << " = " << change[0].second;
+    }
+  }
 }
 
 }  // namespace

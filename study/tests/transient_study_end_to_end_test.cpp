@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -151,8 +152,9 @@ TEST(TransientStudyText, GivesTransient2sFloorEstimateInItsLastTwoColumns) {
 TEST(TransientStudyText, NamesEachStepWithTheDigitsTheListNeeds) {
   const auto close = run(TRANSIENT_STUDY, {"1", "--steps", "2.68e-4,2.681e-4,2.6801e-4,1e-4"});
   ASSERT_EQ(close.status, 0) << close.err;
-  EXPECT_NE(close.out.find("; at 0.000268, 0.0002681 and 0.00026801 s, above half the stability limit, the orders are "
-                           "not yet the asymptotic one.\n"),
+  // Each pair's longer step: 0.000268 is the shorter of its pair.
+  EXPECT_NE(close.out.find("; at 0.0002681 and 0.00026801 s, above half the stability limit, the orders are not yet "
+                           "the asymptotic one.\n"),
             std::string::npos)
       << close.out;
   EXPECT_NE(close.out.find("The source goes off a step after t1 at 0.0001 s; 0.000184 s after t1 at 0.000268 s; "
@@ -202,6 +204,110 @@ TEST(TransientStudyText, NamesTheStepsAtTheExtendedTypesFloor) {
   const std::size_t own = both.out.find("In the rule's own arithmetic:");
   ASSERT_NE(own, std::string::npos) << both.out;
   EXPECT_NE(both.out.find("the extended type's rounding sets U's error", own), std::string::npos) << both.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Where the program's arithmetic faults outside a step's run, the study
+// still ends as the study does, never with the program's run-time error: a
+// circuit whose coil mesh's resistance overflows single precision stops
+// with one line and status 1 (the program's matrix is no finite number),
+// and an end time at the top of the range, where the time overflows after
+// the last pass, is a fault of each step, a result with status 0.
+TEST(TransientStudyFaults, OutsideAStepEndTheStudyAsTheStudyDoes) {
+  const testkit::scratch_directory scratch;
+  const std::string huge = problem(scratch, "huge.toml", 1,
+                                   {{"r1", "3e38"}, {"r2", "3e38"}, {"r3", "3e38"}, {"r4", "3e38"}, {"r5", "3e38"},
+                                    {"r6", "3e38"}});
+  for (const char* which : {"program", "both"}) {
+    const auto text = run(TRANSIENT_STUDY, {"--problem", huge, "--arithmetic", which, "--steps", "1e-4"});
+    EXPECT_EQ(text.status, 1) << text.err;
+    EXPECT_EQ(text.out, "");
+    EXPECT_EQ(std::count(text.err.begin(), text.err.end(), '\n'), 1) << text.err;
+    EXPECT_EQ(text.err.find("run-time error"), std::string::npos) << text.err;
+    EXPECT_NE(text.err.find("transient-study: " + huge + ": "), std::string::npos) << text.err;
+    EXPECT_NE(text.err.find("is not a finite number"), std::string::npos) << text.err;
+  }
+  // A study without a result leaves the file of --csv-file as it was, and
+  // makes none.
+  std::ofstream(scratch / "kept.csv", std::ios::binary) << "an earlier study\n";
+  const auto kept = run(TRANSIENT_STUDY, {"--problem", huge, "--steps", "1e-4", "--csv-file", "kept.csv"}, "",
+                        scratch.path());
+  EXPECT_EQ(kept.status, 1) << kept.err;
+  EXPECT_EQ(testkit::read_file(scratch / "kept.csv"), "an earlier study\n");
+  const auto none = run(TRANSIENT_STUDY, {"--problem", huge, "--steps", "1e-4", "--csv-file", "none.csv"}, "",
+                        scratch.path());
+  EXPECT_EQ(none.status, 1) << none.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "none.csv"));
+  // The rule's own arithmetic holds the circuit in the extended type.
+  const auto ideal = run(TRANSIENT_STUDY, {"--problem", huge, "--arithmetic", "ideal", "--steps", "1e-4"});
+  EXPECT_EQ(ideal.status, 0) << ideal.err;
+
+  const std::string late = problem(scratch, "late.toml", 1, {{"t1", "1"}, {"t2", "3.4028235e38"}, {"h", "1.5e38"}});
+  const auto faulted = run(TRANSIENT_STUDY, {"--problem", late, "--steps", "1.5e38"});
+  EXPECT_EQ(faulted.status, 0) << faulted.err;
+  EXPECT_EQ(faulted.err, "");
+  EXPECT_NE(faulted.out.find("unstable: the arithmetic faulted (overflow)"), std::string::npos) << faulted.out;
+}
+
+}  // namespace
+
+namespace {
+
+// transient2 at the step 4.7875463e-05 s: its first table ends 5.97e-06 s
+// after t1 at every step, so that U's error there hardly changes from step
+// to step, while the second table's grows a little. No order prints as
+// "-0.00", in the table or the verdict; a sentence names each step once,
+// and a pair of steps of both tables with the table it belongs to.
+TEST(TransientStudyText, NamesEachPairOfStepsOnceWithItsTable) {
+  const testkit::scratch_directory scratch;
+  const std::string file = problem(scratch, "t2.toml", 2, {{"h", "4.7875463e-05"}});
+  const auto text = run(TRANSIENT_STUDY, {"--problem", file, "--arithmetic", "ideal"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.find("-0.00"), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find("At 5.98e-06 and 5.98e-06 s"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\nAfter t1 U's error grows as the step shrinks from 4.79e-05 to 2.39e-05 s (-0.01) in the "
+                          "first table, and from 4.79e-05 to 2.39e-05 s (-0.14) and from 2.39e-05 to 1.2e-05 s (-0.04) "
+                          "in the second, above the floor.\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("\nAt 5.98e-06 s the extra step comes back, and U's error after t1 grows with it (U: "
+                          "-0.01).\n"),
+            std::string::npos)
+      << text.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A list from the shortest step to the longest says what the list from the
+// longest to the shortest says: the floor below the shortest step whose
+// error still falls, a drop from the longer step to the shorter, and a
+// note on the longer step of a pair above half the stability limit.
+TEST(TransientStudyText, SaysTheSameOfAListInEitherOrder) {
+  const auto rising = run(TRANSIENT_STUDY, {"1", "--steps", "6.25e-6,1.25e-5,2.5e-5,5e-5,1e-4"});
+  ASSERT_EQ(rising.status, 0) << rising.err;
+  EXPECT_NE(rising.out.find("\nBefore t1 the trapezoidal predictor-corrector rule is second order (U: 1.99, 1.97) down "
+                            "to 2.5e-05 s; below that the single-precision floor.\n"),
+            std::string::npos)
+      << rising.out;
+  EXPECT_NE(rising.out.find("\nAfter t1 the orders of U are irregular (10.78, 1.04; from 5e-05 to 2.5e-05 s the error "
+                            "drops 1760-fold).\n"),
+            std::string::npos)
+      << rising.out;
+  const auto reslope = run(TRANSIENT_STUDY, {"3", "--steps", "2.5e-5,5e-5,1e-4"});
+  ASSERT_EQ(reslope.status, 0) << reslope.err;
+  EXPECT_NE(reslope.out.find("\nBefore t1 the orders of U are irregular (0.95, 0.64); at 0.0001 s, above half the "
+                             "stability limit, the order is not yet the asymptotic one.\n"),
+            std::string::npos)
+      << reslope.out;
+  EXPECT_NE(reslope.out.find("\nAfter t1 the orders of U are irregular (3.02, 0.16; from 5e-05 to 2.5e-05 s the error "
+                             "drops 8.11-fold).\n"),
+            std::string::npos)
+      << reslope.out;
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 // steps that go unstable.
 #include <gtest/gtest.h>
 
+#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <boost/numeric/odeint.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -157,6 +159,54 @@ INSTANTIATE_TEST_SUITE_P(
                     limit_case{"TwoStageOscillating", 2, {{"l", "0.5"}, {"c", "0.0001"}}},
                     limit_case{"ReslopeOscillating", 4, {{"l", "0.5"}, {"c", "0.0001"}}}),
     [](const testing::TestParamInfo<limit_case>& info) { return std::string(info.param.what); });
+
+// A circuit that hardly damps its oscillation (damping 1e-12 to 1e-17 of
+// its frequency) is stable for a two-stage rule only up to a step where
+// |R(h lambda)| exceeds 1 by far less than the extended type resolves of
+// 1: the limit against bisection of |R|^2 - 1 at fifty digits, for the
+// eigenvalues as the study has them, within 1e-12, where |R| in the
+// extended type puts it up to 4.5 times too far.
+TEST(StabilityLimit, OfAHardlyDampedCircuitAtFiftyDigits) {
+  using big = boost::multiprecision::cpp_bin_float_50;
+  for (const char* r : {"1e-12", "1e-15", "1e-17"}) {
+    for (const int n : {1, 3}) {
+      const program p = with(n, {{"r1", r}, {"r2", r}, {"r3", r}, {"r4", r}, {"r5", "1e25"}, {"l", "0.001"},
+                                 {"c", "0.001"}});
+      const matrix m = matrix_of(p, arithmetic::program);
+      const auto lambda = eigenvalues(m);
+      ASSERT_NE(lambda[0].imag(), 0) << r;
+      const big x = lambda[0].real();
+      const big y = lambda[0].imag();
+      // |R(h lambda)|^2 - 1 at fifty digits.
+      auto excess = [&](const big& h) {
+        const big zr = h * x;
+        const big zi = h * y;
+        const big half = p.stability == polynomial::two_stage ? big(0.5) : big(1);
+        const big rr = 1 + zr + half * (zr * zr - zi * zi);
+        const big ri = zi + half * 2 * zr * zi;
+        return rr * rr + ri * ri - 1;
+      };
+      // Its first root: a fine scan up to |h lambda| = 4, then bisection.
+      const big size = sqrt(x * x + y * y);
+      big low = 0;
+      big high = 4 / size;
+      for (int k = 1; k <= 4096; ++k) {
+        const big h = 4 / size * k / 4096;
+        if (excess(h) > 0) {
+          high = h;
+          break;
+        }
+        low = h;
+      }
+      for (int k = 0; k < 200; ++k) {
+        const big mid = (low + high) / 2;
+        (excess(mid) > 0 ? high : low) = mid;
+      }
+      const big limit = stability_limit(p.stability, m);
+      EXPECT_LT(static_cast<double>(abs(limit - low) / low), 1e-12) << p.name << " with r = " << r;
+    }
+  }
+}
 
 // The programs' circuit: eigenvalues about -7.45e3 and -8.4e2 1/s, so the
 // re-slope rule (1 + z + z^2) is stable up to 1/7450 s, the two-stage
@@ -483,6 +533,42 @@ TEST(FloorEstimate, IsTheLagAndTheRandomWalkOfTheRoundings) {
       EXPECT_GT(checked, 20);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// U's worst error set to `before` and `after` on the two sides of t1 at
+// every row of a run.
+void plant_u_errors(const program& p, step_run& run, long double before, long double after) {
+  for (row& r : run.rows) r.u = r.u_exact + (r.time < p.d.t1 ? before : after);
+}
+
+bool has_line(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// An error that grows as the step shrinks is told side by side of t1, each
+// pair of steps once with its own order; an error that changes by a tenth
+// of a per cent (an order of -0.0014) does not grow as printed, and no
+// order is "-0.00".
+TEST(Verdict, TellsAGrowingErrorOnEachSideOfT1Apart) {
+  const program& p = transient_program(1);
+  std::vector<step_run> runs = run_steps(p, {1e-4F, 5e-5F, 2.5e-5F}, arithmetic::ideal);
+  plant_u_errors(p, runs[0], 1e-3L, 1e-3L);
+  plant_u_errors(p, runs[1], 1.001e-3L, 2e-3L);
+  plant_u_errors(p, runs[2], 2e-3L, 4e-3L);
+  const std::vector<std::string> lines = verdict_lines(p, runs);
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  EXPECT_TRUE(has_line(lines, "Before t1 U's error grows as the step shrinks from 5e-05 to 2.5e-05 s (-1.00), above "
+                              "the floor."))
+      << all;
+  EXPECT_TRUE(has_line(lines, "After t1 U's error grows as the step shrinks from 0.0001 to 5e-05 s (-1.00) and from "
+                              "5e-05 to 2.5e-05 s (-1.00), above the floor."))
+      << all;
+  EXPECT_EQ(all.find("-0.00"), std::string::npos) << all;
 }
 
 }  // namespace
