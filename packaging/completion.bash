@@ -28,7 +28,7 @@ _recout_complete() {
   ((count > 2)) && before=${words[count - 2]}
   local options
   case $command in
-    recout-plot) options="--title --size --lang --data --help --version" ;;
+    recout-plot) options="--title --size --font-scale --lang --rules --steps --arithmetic --problem --data --help --version" ;;
     heatquad-study) options="--subintervals --arithmetic --csv --csv-file --progress --problem --report --print-data --help --version" ;;
     transient-study) options="--steps --arithmetic --csv --csv-file --progress --problem --report --print-data --help --version" ;;
     *) options="--help --version" ;;
@@ -37,9 +37,13 @@ _recout_complete() {
   case $previous in
     --lang) _recout_offer "en ru"; return ;;
     --arithmetic) _recout_offer "program ideal both"; return ;;
+    # recout-plot --rules: a list of the heat study's rules; the first is
+    # offered.
+    --rules) _recout_offer "left right central trapezoid simpson"; return ;;
     --problem | --csv-file) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
-    # A title, a size, a list, and --report's count or step: one's own.
-    --title | --size | --subintervals | --steps | --report) return ;;
+    # A title, a size, a scale, a list, and --report's count or step: one's
+    # own.
+    --title | --size | --font-scale | --subintervals | --steps | --report) return ;;
   esac
   # --report COUNT DEST: where the report goes.
   if [[ $before == --report && $command == *-study ]]; then

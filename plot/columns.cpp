@@ -47,56 +47,65 @@ std::string as_columns(const std::vector<step_errors>& errors) {
   return out;
 }
 
-std::string as_columns(const report_data& data) {
-  std::string out;
-  switch (data.what) {
-    case report_data::kind::time_table:
-      out = "# t\tI\tU\n";
-      for (std::size_t k = 0; k < data.tables.size(); ++k) {
-        if (k > 0) out += '\n';
-        for (const auto& row : data.tables[k]) {
-          out += number_text(row[0]) + '\t' + number_text(row[1]) + '\t' + number_text(row[2]) + '\n';
-        }
-      }
-      break;
-    case report_data::kind::voltage_rows:
-      out = "# row\tU\n";
-      for (std::size_t k = 0; k < data.voltages.size(); ++k) {
-        out += std::to_string(k + 1) + '\t' + number_text(data.voltages[k]) + '\n';
-      }
-      break;
-    case report_data::kind::heat_rules:
-      out = "# rule\theat\tintegral\n";
-      for (const rule_heat& r : data.rules) {
-        out += r.label + '\t' + number_text(r.heat) + '\t' + number_text(r.integral) + '\n';
-      }
-      break;
-    case report_data::kind::transient_study:
-      out = "# step\tt\tI\tU\tI exact\tU exact\tstate\tarithmetic\n";
-      for (std::size_t k = 0; k < data.study.size(); ++k) {
-        const study_row& r = data.study[k];
-        // One block per step and arithmetic.
-        if (k > 0 && (data.study[k - 1].step != r.step || data.study[k - 1].ideal != r.ideal)) out += "\n\n";
-        out += number_text(r.step) + '\t' + number_text(r.t) + '\t' + number_text(r.i) + '\t' + number_text(r.u) +
-               '\t' + number_text(r.i_exact) + '\t' + number_text(r.u_exact) + '\t' +
-               (r.unstable ? "unstable" : "stable") + '\t' + (r.ideal ? "ideal" : "program") + '\n';
-      }
-      break;
-    case report_data::kind::heat_study:
-      out = "# rule\tn\t|error|\tpasses\tfloor\tarithmetic\n";
-      for (std::size_t k = 0; k < data.heat_study.size(); ++k) {
-        const heat_study_row& r = data.heat_study[k];
-        // One block per rule and arithmetic.
-        if (k > 0 && (data.heat_study[k - 1].rule != r.rule || data.heat_study[k - 1].ideal != r.ideal)) {
-          out += "\n\n";
-        }
-        out += r.rule + '\t' + std::to_string(r.subintervals) + '\t' + number_text(std::fabs(r.error)) + '\t' +
-               (r.full_passes ? "full" : "missed") + '\t' + (r.at_floor ? "floor" : "-") + '\t' +
-               (r.ideal ? "ideal" : "program") + '\n';
-      }
-      break;
+namespace {
+
+std::string columns_of(const time_tables& data) {
+  std::string out = "# t\tI\tU\n";
+  for (std::size_t k = 0; k < data.tables.size(); ++k) {
+    if (k > 0) out += '\n';
+    for (const auto& row : data.tables[k]) {
+      out += number_text(row[0]) + '\t' + number_text(row[1]) + '\t' + number_text(row[2]) + '\n';
+    }
   }
   return out;
+}
+
+std::string columns_of(const voltage_rows& data) {
+  std::string out = "# row\tU\n";
+  for (std::size_t k = 0; k < data.voltages.size(); ++k) {
+    out += std::to_string(k + 1) + '\t' + number_text(data.voltages[k]) + '\n';
+  }
+  return out;
+}
+
+std::string columns_of(const heat_rules& data) {
+  std::string out = "# rule\theat\tintegral\n";
+  for (const rule_heat& r : data.rules) {
+    out += r.label + '\t' + number_text(r.heat) + '\t' + number_text(r.integral) + '\n';
+  }
+  return out;
+}
+
+std::string columns_of(const transient_study& data) {
+  std::string out = "# step\tt\tI\tU\tI exact\tU exact\tstate\tarithmetic\n";
+  for (std::size_t k = 0; k < data.rows.size(); ++k) {
+    const study_row& r = data.rows[k];
+    // One block per step and arithmetic.
+    if (k > 0 && (data.rows[k - 1].step != r.step || data.rows[k - 1].ideal != r.ideal)) out += "\n\n";
+    out += number_text(r.step) + '\t' + number_text(r.t) + '\t' + number_text(r.i) + '\t' + number_text(r.u) + '\t' +
+           number_text(r.i_exact) + '\t' + number_text(r.u_exact) + '\t' + (r.unstable ? "unstable" : "stable") +
+           '\t' + (r.ideal ? "ideal" : "program") + '\n';
+  }
+  return out;
+}
+
+std::string columns_of(const heat_study& data) {
+  std::string out = "# rule\tn\t|error|\tpasses\tfloor\tarithmetic\n";
+  for (std::size_t k = 0; k < data.rows.size(); ++k) {
+    const heat_study_row& r = data.rows[k];
+    // One block per rule and arithmetic.
+    if (k > 0 && (data.rows[k - 1].rule != r.rule || data.rows[k - 1].ideal != r.ideal)) out += "\n\n";
+    out += r.rule + '\t' + std::to_string(r.subintervals) + '\t' + number_text(std::fabs(r.error)) + '\t' +
+           (r.full_passes ? "full" : "missed") + '\t' + (r.at_floor ? "floor" : "-") + '\t' +
+           (r.ideal ? "ideal" : "program") + '\n';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string as_columns(const report_data& data) {
+  return std::visit([](const auto& kind) { return columns_of(kind); }, data);
 }
 
 }  // namespace plot

@@ -1,6 +1,8 @@
 #include "options.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <filesystem>
 
 #include <recout/printable.hpp>
@@ -58,10 +60,30 @@ picture_size size_of(const std::string& text, picture_format format) {
   return {width, height};
 }
 
+// A comma-separated list of at most max_list entries, none empty.
+std::vector<std::string> list_of(const std::string& option, const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', at);
+    out.push_back(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (out.back().empty()) throw bad_usage(option + " " + recout::printable(text) + ": an empty entry in the list");
+    if (out.size() > max_list) {
+      throw bad_usage(option + " " + recout::printable(text) + ": more than " + std::to_string(max_list) + " entries");
+    }
+    if (comma == std::string::npos) return out;
+    at = comma + 1;
+  }
+}
+
+// The five rules as a heat study names them.
+constexpr const char* rule_names[] = {"left", "right", "central", "trapezoid", "simpson"};
+
 }  // namespace
 
 std::string usage() {
-  return "usage: recout-plot [--title TEXT] [--size WxH] [--lang en|ru] REPORT [OUTPUT.png|OUTPUT.svg|OUTPUT.pdf]\n"
+  return "usage: recout-plot [--title TEXT] [--size WxH] [--font-scale F] [--lang en|ru] [--rules LIST] [--steps LIST]\n"
+         "                   [--arithmetic program|ideal|both] [--problem FILE] REPORT [OUTPUT.png|OUTPUT.svg|OUTPUT.pdf]\n"
          "       recout-plot --data REPORT\n"
          "       recout-plot -h | --help | --version\n"
          "REPORT is a program's report or the --csv output of heatquad-study or transient-study; - reads standard input.\n"
@@ -69,9 +91,25 @@ std::string usage() {
          "  --title TEXT  the picture's title instead of its own\n"
          "  --size WxH    in pixels for PNG and SVG (100 to 10000), in centimetres for PDF (2 to 100; \"in\" after\n"
          "                the numbers for inches)\n"
+         "  --font-scale F  the text F times its size in proportion to the picture (0.5 to 4, default 1)\n"
          "  --lang en|ru  the titles and labels in English (the default) or Russian\n"
+         "  --rules LIST  of a heat study, only these rules (left,right,central,trapezoid,simpson)\n"
+         "  --steps LIST  of a transient study, only these steps, in seconds (1e-4,5e-5)\n"
+         "  --arithmetic program|ideal|both  of a study, the program's arithmetic, the rule's own or both\n"
+         "  --problem FILE  the problem file a heat report was made from, for its exact heat\n"
          "  --data        print the numbers read from REPORT as tab-separated columns instead\n"
          "The manual: " + support::manual_of("recout-plot") + "\n";
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  const std::filesystem::path pa = support::path_of(a);
+  const std::filesystem::path pb = support::path_of(b);
+  if (pa == pb) return true;
+  // Two names of one file: links, hard or symbolic, and other spellings of
+  // its path. Where either is missing, or cannot be looked at, it is none.
+  std::error_code error;
+  const bool same = std::filesystem::equivalent(pa, pb, error);
+  return !error && same;
 }
 
 std::string default_output(const std::string& report) {
@@ -111,6 +149,54 @@ options parse_options(const std::vector<std::string>& arguments) {
       o.what = options::action::data;
     } else if (name == "--title") {
       o.title = value();
+      for (const char c : *o.title) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+          throw bad_usage("--title " + recout::printable(*o.title) +
+                          ": a title is one line of text, without control characters (newlines, tabs)");
+        }
+      }
+    } else if (name == "--font-scale") {
+      const std::string text = value();
+      double scale = 0;
+      if (!support::finite_number(text, scale) || !(scale >= min_font_scale && scale <= max_font_scale)) {
+        throw bad_usage("--font-scale " + recout::printable(text) + ": the text's scale is a number from 0.5 to 4");
+      }
+      o.font_scale = scale;
+    } else if (name == "--rules") {
+      const std::string text = value();
+      o.rules = list_of(name, text);
+      for (const std::string& rule : *o.rules) {
+        if (std::find(std::begin(rule_names), std::end(rule_names), rule) == std::end(rule_names)) {
+          throw bad_usage("--rules " + recout::printable(text) + ": " + recout::printable(rule) +
+                          " is none of the rules left, right, central, trapezoid and simpson");
+        }
+      }
+    } else if (name == "--steps") {
+      const std::string text = value();
+      o.steps.emplace();
+      for (const std::string& step : list_of(name, text)) {
+        double h = 0;
+        if (!support::finite_number(step, h) || !(h > 0)) {
+          throw bad_usage("--steps " + recout::printable(text) + ": " + recout::printable(step) +
+                          " is not a step in seconds above zero");
+        }
+        o.steps->push_back(h);
+      }
+    } else if (name == "--arithmetic") {
+      const std::string which = value();
+      if (which == "program") {
+        o.arithmetic = arithmetic_choice::program;
+      } else if (which == "ideal") {
+        o.arithmetic = arithmetic_choice::ideal;
+      } else if (which == "both") {
+        o.arithmetic = arithmetic_choice::both;
+      } else {
+        throw bad_usage("--arithmetic " + recout::printable(which) + ": the arithmetics are program, ideal and both");
+      }
+    } else if (name == "--problem") {
+      o.problem = value();
+      if (o.problem->empty()) throw bad_usage("--problem needs a file's name");
     } else if (name == "--size") {
       size = value();
     } else if (name == "--lang") {
@@ -129,7 +215,8 @@ options parse_options(const std::vector<std::string>& arguments) {
       throw bad_usage(name + " takes no value");
     }
   }
-  const bool styled = o.title || size || o.lang != language::en;
+  const bool styled = o.title || size || o.lang != language::en || o.font_scale != 1 || o.rules || o.steps ||
+                      o.arithmetic || o.problem;
   switch (o.what) {
     case options::action::help:
     case options::action::version:
@@ -149,8 +236,14 @@ options parse_options(const std::vector<std::string>& arguments) {
   const std::optional<picture_format> format = format_of(o.output);
   if (!format) throw bad_usage(recout::printable(o.output) + ": the picture must be a .png, .svg or .pdf file");
   o.format = *format;
-  if (o.report != "-" && support::path_of(o.output) == support::path_of(o.report)) {
+  if (o.report != "-" && same_file(o.output, o.report)) {
     throw bad_usage(recout::printable(o.output) + ": the picture would replace the report; name another");
+  }
+  if (o.problem && *o.problem != "-" && same_file(o.output, *o.problem)) {
+    throw bad_usage(recout::printable(o.output) + ": the picture would replace the problem file; name another");
+  }
+  if (o.problem && *o.problem == "-" && o.report == "-") {
+    throw bad_usage("--problem -: standard input holds the report already");
   }
   if (size) o.size = size_of(*size, o.format);
   return o;

@@ -18,6 +18,10 @@ struct picture_size {
   double height;
 };
 
+// Which arithmetic a study's picture draws: the program's, the rule's own,
+// or both.
+enum class arithmetic_choice { program, ideal, both };
+
 struct options {
   enum class action { draw, data, version, help };
   action what = action::draw;
@@ -27,6 +31,11 @@ struct options {
   std::optional<picture_size> size;
   std::optional<std::string> title;
   language lang = language::en;
+  double font_scale = 1;                         // --font-scale, 0.5 to 4
+  std::optional<std::vector<std::string>> rules;  // --rules: a heat study's rules to draw
+  std::optional<std::vector<double>> steps;       // --steps: a transient study's steps to draw
+  std::optional<arithmetic_choice> arithmetic;    // --arithmetic
+  std::optional<std::string> problem;             // --problem: the problem file of a heat report
 };
 
 // A command line that cannot be taken; an empty message asks for the usage.
@@ -41,11 +50,20 @@ inline constexpr double max_pixels = 10000;
 inline constexpr double min_centimetres = 2;
 inline constexpr double max_centimetres = 100;
 
+// The bounds of --font-scale, and the most entries a list may hold.
+inline constexpr double min_font_scale = 0.5;
+inline constexpr double max_font_scale = 4;
+inline constexpr std::size_t max_list = 64;
+
 // Reads the arguments after the program's name; throws bad_usage.
 options parse_options(const std::vector<std::string>& arguments);
 
 // The usage that --help and a wrong command line print.
 std::string usage();
+
+// Whether two names are one file: the same path, or, where both exist, the
+// same file by another name (a hard or symbolic link, another spelling).
+bool same_file(const std::string& a, const std::string& b);
 
 // The picture's name when none is given: the report's, its extension
 // replaced by .png ("transient1.txt" gives "transient1.png").

@@ -1,7 +1,8 @@
 // recout-plot: draws a report as a picture with gnuplot, or prints the
 // numbers it read from the report.
 //
-//   recout-plot [--title TEXT] [--size WxH] [--lang en|ru] REPORT [OUTPUT.png|.svg|.pdf]
+//   recout-plot [--title TEXT] [--size WxH] [--font-scale F] [--lang en|ru] [--rules LIST]
+//               [--steps LIST] [--arithmetic program|ideal|both] [--problem FILE] REPORT [OUTPUT.png|.svg|.pdf]
 //   recout-plot --data REPORT
 //
 // REPORT is a report of the programs, or the --csv output of heatquad-study
@@ -20,6 +21,7 @@
 #include <recout/printable.hpp>
 
 #include "columns.hpp"
+#include "known_reports.hpp"
 #include "delivery.hpp"
 #include "options.hpp"
 #include "picture.hpp"
@@ -72,13 +74,31 @@ int main(int argc, char** argv) {
     case plot::options::action::draw:
       break;
   }
-  const plot::report_data data = plot::read_input(o.report);
-  if (const char* why = plot::nothing_to_draw(data)) plot::fail(why);
+  plot::report_data data = plot::read_input(o.report);
   plot::request r;
   r.f.format = o.format;
   r.f.lang = o.lang;
+  r.f.font_scale = o.font_scale;
   r.f.size = o.size ? *o.size : plot::default_size(o.format, plot::pixels_of(data));
   r.title = o.title;
+  r.rules = o.rules;
+  r.steps = o.steps;
+  r.arithmetic = o.arithmetic;
+  try {
+    // What the options choose of the data, and what a problem file tells
+    // of a heat report: refused, as a wrong command line is, where the data
+    // do not hold it.
+    if (o.problem) {
+      const auto* heats = std::get_if<plot::heat_rules>(&data);
+      if (heats == nullptr) throw plot::bad_usage("--problem: only a heat report's picture takes a problem file");
+      r.known = plot::problem_report(*o.problem, *heats);
+    }
+    plot::choose(data, r);
+  } catch (const plot::bad_usage& e) {
+    plot::say(e.what());
+    return 2;
+  }
+  if (const char* why = plot::nothing_to_draw(data)) plot::fail(why);
   r.source = source_name(o.report);
   r.output = o.format == plot::picture_format::png ? "plot.png" : o.format == plot::picture_format::svg ? "plot.svg" : "plot.pdf";
   plot::deliver(plot::picture_of(data, r), r.output, o.output);

@@ -146,7 +146,8 @@ void report_reader::feed(std::string_view bytes) {
 
 namespace {
 
-// The comma-separated fields of a line, if it has exactly `count`.
+// The comma-separated fields of a line, if it has exactly `count` (any
+// number, for npos).
 bool split_fields(std::string_view line, std::size_t count, std::vector<std::string_view>& fields) {
   fields.clear();
   std::size_t at = 0;
@@ -157,7 +158,7 @@ bool split_fields(std::string_view line, std::size_t count, std::vector<std::str
     if (comma == std::string_view::npos) break;
     at = comma + 1;
   }
-  return fields.size() == count;
+  return count == std::string_view::npos || fields.size() == count;
 }
 
 // A finite number of the study tools' CSV, as they print it.
@@ -165,19 +166,89 @@ bool csv_number(std::string_view field, double& value) { return support::finite_
 
 }  // namespace
 
-void report_reader::take_study_line(std::string_view line) {
-  // step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program and,
-  // where the header has it, h_limit: finite numbers but for the names; a
-  // line without a row number is where an unstable step left the bound, with
-  // i and u empty where the arithmetic faulted.
-  auto refuse = [&] { throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line)); };
-  std::vector<std::string_view> f;
-  if (!split_fields(line, study_fields_, f)) refuse();
-  if (f.size() > 12) {
-    double limit = 0;
-    if (!csv_number(f[12], limit) || !(limit > 0)) refuse();
-    data_.stability_limit = limit;
+namespace {
+
+// The names of a study's columns that the reader takes, in the order of the
+// tool's own first line; the transient study's stability limit and bounds,
+// which older CSVs lack, are taken where they are given.
+constexpr std::string_view h_limit_name = "h_limit";
+constexpr std::string_view i_bound_name = "i_bound";
+constexpr std::string_view u_bound_name = "u_bound";
+
+std::vector<std::string_view> names_of(std::string_view header) {
+  std::vector<std::string_view> out;
+  std::vector<std::string_view> fields;
+  split_fields(header, std::string_view::npos, fields);
+  for (const std::string_view f : fields) {
+    if (f != h_limit_name && f != i_bound_name && f != u_bound_name) out.push_back(f);
   }
+  return out;
+}
+
+// Where the column `name` stands among `fields`, if it does.
+std::optional<std::size_t> place_of(std::string_view name, const std::vector<std::string_view>& fields) {
+  const auto found = std::find(fields.begin(), fields.end(), name);
+  if (found == fields.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - fields.begin());
+}
+
+const std::vector<std::string_view>& transient_names() {
+  static const std::vector<std::string_view> names = names_of(study::transient_csv_header);
+  return names;
+}
+
+const std::vector<std::string_view>& heat_names() {
+  static const std::vector<std::string_view> names = names_of(study::heat_csv_header);
+  return names;
+}
+
+// Where each of `names` stands among `fields`, each once, or nothing.
+std::optional<std::vector<std::size_t>> places_of(const std::vector<std::string_view>& names,
+                                                  const std::vector<std::string_view>& fields) {
+  std::vector<std::size_t> at;
+  for (const std::string_view name : names) {
+    const auto found = std::find(fields.begin(), fields.end(), name);
+    if (found == fields.end() || std::find(found + 1, fields.end(), name) != fields.end()) return std::nullopt;
+    at.push_back(static_cast<std::size_t>(found - fields.begin()));
+  }
+  return at;
+}
+
+}  // namespace
+
+bool report_reader::take_header(std::string_view line) {
+  std::vector<std::string_view> fields;
+  if (line.find(',') == std::string_view::npos || !split_fields(line, std::string_view::npos, fields) || fields.size() > 64) {
+    return false;
+  }
+  if (std::optional<std::vector<std::size_t>> at = places_of(transient_names(), fields)) {
+    data_ = transient_study{};
+    columns_.at = std::move(*at);
+    columns_.h_limit = place_of(h_limit_name, fields);
+    columns_.i_bound = place_of(i_bound_name, fields);
+    columns_.u_bound = place_of(u_bound_name, fields);
+    if (!columns_.i_bound || !columns_.u_bound) columns_.i_bound = columns_.u_bound = std::nullopt;
+  } else if (std::optional<std::vector<std::size_t>> at_heat = places_of(heat_names(), fields)) {
+    data_ = heat_study{};
+    columns_.at = std::move(*at_heat);
+  } else {
+    return false;
+  }
+  columns_.count = fields.size();
+  csv_ = true;
+  return true;
+}
+
+void report_reader::take_study_line(std::string_view line) {
+  // step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program, and
+  // h_limit, i_bound and u_bound where the CSV has them: finite numbers but
+  // for the names; a line without a row number is where an unstable step
+  // left the bound, with i and u empty where the arithmetic faulted there.
+  auto refuse = [&] { throw unreadable_line(line_number_, "not a row of a transient study: " + excerpt(line)); };
+  std::vector<std::string_view> all;
+  if (!split_fields(line, columns_.count, all)) refuse();
+  std::vector<std::string_view> f;
+  for (const std::size_t at : columns_.at) f.push_back(all[at]);
   const bool left = f[2].empty();
   double fields[8] = {};
   for (std::size_t k = 0; k < 8; ++k) {
@@ -195,14 +266,42 @@ void report_reader::take_study_line(std::string_view line) {
   if (f[9] != "program" && f[9] != "ideal") refuse();
   const bool unstable = f[8] == "unstable";
   if (left && !unstable) refuse();
-  take_program(f[11], line);
-  if (left) {
-    if (std::find(data_.unstable_steps.begin(), data_.unstable_steps.end(), fields[0]) == data_.unstable_steps.end()) {
-      data_.unstable_steps.push_back(fields[0]);
+  auto& study = std::get<transient_study>(data_);
+  if (columns_.h_limit) {
+    // The limit, the same on every line; empty where the rule has none for
+    // the circuit.
+    const std::string_view text = all[*columns_.h_limit];
+    std::optional<double> limit;
+    if (!text.empty()) {
+      double value = 0;
+      if (!csv_number(text, value) || !(value > 0)) refuse();
+      limit = value;
     }
+    if (any_row_ && limit != study.h_limit) {
+      throw unreadable_line(line_number_, "a stability limit other than the first line's: " + excerpt(line));
+    }
+    study.h_limit = limit;
+  }
+  const bool ideal = f[9] == "ideal";
+  if (columns_.i_bound) {
+    // The bounds, the same on every line of an arithmetic.
+    state_bound bound{};
+    if (!csv_number(all[*columns_.i_bound], bound.i) || !(bound.i > 0) || !csv_number(all[*columns_.u_bound], bound.u) ||
+        !(bound.u > 0)) {
+      refuse();
+    }
+    std::optional<state_bound>& held = study.bound[ideal ? 1 : 0];
+    if (held && !(*held == bound)) {
+      throw unreadable_line(line_number_, "a bound other than the first line's of its arithmetic: " + excerpt(line));
+    }
+    held = bound;
+  }
+  take_program(study.program, f[11], line);
+  if (left) {
+    study.departures.push_back({fields[0], ideal, fields[3], fields[4], fields[5], fields[6], fields[7]});
   } else {
-    data_.study.push_back({fields[0], static_cast<int>(fields[1]), fields[3], fields[4], fields[5], fields[6],
-                           fields[7], t1, unstable, f[9] == "ideal"});
+    study.rows.push_back({fields[0], static_cast<int>(fields[1]), fields[3], fields[4], fields[5], fields[6],
+                          fields[7], t1, unstable, ideal});
   }
   any_row_ = true;
 }
@@ -213,8 +312,10 @@ void report_reader::take_heat_study_line(std::string_view line) {
   // arithmetic faulted, has its name, the count and its passes word alone
   // (none, or fault) but for the last two.
   auto refuse = [&] { throw unreadable_line(line_number_, "not a row of a heat study: " + excerpt(line)); };
+  std::vector<std::string_view> all;
+  if (!split_fields(line, columns_.count, all)) refuse();
   std::vector<std::string_view> f;
-  if (!split_fields(line, 12, f)) refuse();
+  for (const std::size_t at : columns_.at) f.push_back(all[at]);
   const auto& names = study::heat_rule_names;
   if (std::find(names.begin(), names.end(), f[0]) == names.end()) refuse();
   if (f[1].empty() || f[1].size() > 7 || f[1].find_first_not_of("0123456789") != std::string_view::npos) refuse();
@@ -223,7 +324,8 @@ void report_reader::take_heat_study_line(std::string_view line) {
   double place = 0;
   if (!csv_number(f[9], place) || place < 0 || place >= 1) refuse();
   if (f[10] != "program" && f[10] != "ideal") refuse();
-  take_program(f[11], line);
+  auto& study = std::get<heat_study>(data_);
+  take_program(study.program, f[11], line);
   if (f[7].empty() || f[7] == "fault") {
     for (std::size_t k = 2; k < 9; ++k) {
       if (k != 7 && !f[k].empty()) refuse();
@@ -240,41 +342,43 @@ void report_reader::take_heat_study_line(std::string_view line) {
   if (f[8] != "yes" && f[8] != "no") refuse();
   any_row_ = true;
   if (!(std::fabs(numbers[2]) >= std::numeric_limits<double>::min())) {
-    ++data_.heat_left_out;
+    ++study.left_out;
     return;
   }
-  data_.heat_study.push_back({std::string(f[0]), count, numbers[2], f[7] == "full", f[8] == "yes", f[10] == "ideal"});
+  study.rows.push_back({std::string(f[0]), count, numbers[2], f[7] == "full", f[8] == "yes", f[10] == "ideal"});
 }
 
-void report_reader::take_program(std::string_view program, std::string_view line) {
+void report_reader::take_program(std::string& program, std::string_view name, std::string_view line) {
   // heatquad1 to transient4: letters, then digits.
-  const bool name = !program.empty() && program.size() <= 16 &&
-                    program.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string_view::npos;
-  if (!name) throw unreadable_line(line_number_, "not the name of a program: " + excerpt(line));
-  if (data_.program.empty()) {
-    data_.program = program;
-  } else if (data_.program != program) {
+  const bool valid = !name.empty() && name.size() <= 16 &&
+                     name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string_view::npos;
+  if (!valid) throw unreadable_line(line_number_, "not the name of a program: " + excerpt(line));
+  if (program.empty()) {
+    program = name;
+  } else if (program != name) {
     throw unreadable_line(line_number_, "a row of another program than the first: " + excerpt(line));
   }
 }
 
+template <class Kind>
+Kind& report_reader::kind_is() {
+  if (any_row_ && !std::holds_alternative<Kind>(data_)) {
+    throw unreadable_line(line_number_, "a row of another kind than the rows before it");
+  }
+  if (!std::holds_alternative<Kind>(data_)) data_ = Kind{};
+  any_row_ = true;
+  return std::get<Kind>(data_);
+}
+
 void report_reader::take_line(std::string_view line) {
   if (++line_number_ > max_lines) throw unreadable_line(line_number_, "more lines than any report has");
-  if (line_number_ == 1 && (line == study::transient_csv_header || line == study::transient_csv_header_without_limit)) {
-    data_.what = report_data::kind::transient_study;
-    study_fields_ = line == study::transient_csv_header ? 13 : 12;
-    return;
-  }
-  if (line_number_ == 1 && line == study::heat_csv_header) {
-    data_.what = report_data::kind::heat_study;
-    return;
-  }
-  if (data_.what == report_data::kind::transient_study) {
-    take_study_line(line);
-    return;
-  }
-  if (data_.what == report_data::kind::heat_study) {
-    take_heat_study_line(line);
+  if (line_number_ == 1 && take_header(line)) return;
+  if (csv_) {
+    if (std::holds_alternative<transient_study>(data_)) {
+      take_study_line(line);
+    } else {
+      take_heat_study_line(line);
+    }
     return;
   }
   // A report converted to UTF-8 (iconv -f CP866 -t UTF-8) is read as the
@@ -304,26 +408,17 @@ void report_reader::take_line(std::string_view line) {
   }
   std::reverse(numbers.begin(), numbers.end());
 
-  auto kind_is = [&](report_data::kind k) {
-    if (any_row_ && data_.what != k) {
-      throw unreadable_line(line_number_, "a row of another kind than the rows before it");
-    }
-    data_.what = k;
-    any_row_ = true;
-  };
   auto refuse = [&] { throw unreadable_line(line_number_, "not a heading or a row of a report: " + excerpt(line)); };
 
   if (first_number == 0 && numbers.size() == 3) {
-    kind_is(report_data::kind::time_table);
-    if (!table_open_) data_.tables.emplace_back();
+    auto& t = kind_is<time_tables>();
+    if (!table_open_) t.tables.emplace_back();
     table_open_ = true;
-    data_.tables.back().push_back({numbers[0], numbers[1], numbers[2]});
+    t.tables.back().push_back({numbers[0], numbers[1], numbers[2]});
   } else if (first_number == 0 && numbers.size() == 1) {
-    kind_is(report_data::kind::voltage_rows);
-    data_.voltages.push_back(numbers[0]);
+    kind_is<voltage_rows>().voltages.push_back(numbers[0]);
   } else if (numbers.size() == 2 && rule_label(text_before(line, w, first_number))) {
-    kind_is(report_data::kind::heat_rules);
-    data_.rules.push_back({text_before(line, w, first_number), numbers[0], numbers[1]});
+    kind_is<heat_rules>().rules.push_back({text_before(line, w, first_number), numbers[0], numbers[1]});
   } else if (numbers.empty()) {
     for (const word& each : w) {
       if (!heading_word(recout::utf8_from_cp866(each.text))) refuse();
@@ -362,8 +457,12 @@ report_data report_reader::finish() {
     throw unreadable_line(line_number_ + 1, "the report is cut short: its last line has no line end");
   }
   if (!any_row_) throw unreadable_line(line_number_, "the report has no rows");
-  if (!data_.heat_study.empty()) group(data_.heat_study, [](const heat_study_row& r) { return r.rule; });
-  if (!data_.study.empty()) group(data_.study, [](const study_row& r) { return r.step; });
+  if (auto* h = std::get_if<heat_study>(&data_); h != nullptr && !h->rows.empty()) {
+    group(h->rows, [](const heat_study_row& r) { return r.rule; });
+  }
+  if (auto* t = std::get_if<transient_study>(&data_); t != nullptr && !t->rows.empty()) {
+    group(t->rows, [](const study_row& r) { return r.step; });
+  }
   return std::move(data_);
 }
 

@@ -1,21 +1,40 @@
-// Reading the numbers back out of a report as the programs write it: the
-// tables of time, current and voltage, the voltage-only rows, and the heat
-// of each quadrature rule.
+// Reading the numbers back out of a report as the programs write it (the
+// tables of time, current and voltage, the voltage-only rows, the heat of
+// each quadrature rule) and of the study tools' CSV: one type per kind of
+// input, the data one of them.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace plot {
+
+// A transient report's tables of (t, i, u) rows, one or more; a value
+// printed as asterisks, too wide for its field, is NaN.
+struct time_tables {
+  std::vector<std::vector<std::array<double, 3>>> tables;
+};
+
+// transient4's rows of the voltage, in order (NaN as above).
+struct voltage_rows {
+  std::vector<double> voltages;
+};
 
 struct rule_heat {
   std::string label;  // UTF-8
   double heat;
   double integral;
+};
+
+// A heat report's rules, one entry each.
+struct heat_rules {
+  std::vector<rule_heat> rules;
 };
 
 // One row of a transient study (transient-study --csv): a printed row at one
@@ -33,6 +52,38 @@ struct study_row {
   bool ideal;     // computed in the rule's own arithmetic, not the program's
 };
 
+// Where an unstable step's state left the bound: the time, the state (NaN
+// where the arithmetic faulted) and the exact response there.
+struct departure {
+  double step;
+  bool ideal;
+  double t;
+  double i;
+  double u;
+  double i_exact;
+  double u_exact;
+};
+
+// The bounds of |I| and |U| beyond which the study called a state unstable.
+struct state_bound {
+  double i;
+  double u;
+  bool operator==(const state_bound&) const = default;
+};
+
+// A transient study: the rows of every step, steps in the order they first
+// come, for each arithmetic in turn; where each unstable step left the
+// bound, in the order of the lines; the rule's stability limit for the
+// circuit and the bounds of each arithmetic (program, ideal), where the
+// CSV carries them.
+struct transient_study {
+  std::vector<study_row> rows;
+  std::vector<departure> departures;
+  std::optional<double> h_limit;
+  std::optional<state_bound> bound[2];
+  std::string program;
+};
+
 // One line of a heat study (heatquad-study --csv): a rule's error at one
 // count of subintervals.
 struct heat_study_row {
@@ -44,32 +95,18 @@ struct heat_study_row {
   bool ideal;        // computed in the rule's own arithmetic, not the program's
 };
 
-struct report_data {
-  enum class kind { time_table, voltage_rows, heat_rules, transient_study, heat_study };
-  kind what = kind::time_table;
-  // time_table: one or more tables of (t, i, u) rows.
-  std::vector<std::vector<std::array<double, 3>>> tables;
-  // voltage_rows: the voltage of each row, in order.
-  std::vector<double> voltages;
-  // heat_rules: one entry per rule.
-  std::vector<rule_heat> rules;
-  // transient_study: the rows of every step, steps in the order they first
-  // come, for each arithmetic in turn; and the steps that went unstable.
-  std::vector<study_row> study;
-  std::vector<double> unstable_steps;
-  // The rule's stability limit h* for the circuit, in seconds; 0 for a CSV
-  // written before the study carried it.
-  double stability_limit = 0;
-  // heat_study: the rules' errors, rule by rule whatever the order of the
-  // lines, for each arithmetic in turn; a rule left out at a count
-  // (Simpson's on an odd one) has no line, and neither has an error that
-  // logarithmic axes cannot show (zero, or below the smallest normal
-  // double), which heat_left_out counts.
-  std::vector<heat_study_row> heat_study;
-  std::size_t heat_left_out = 0;
-  // Either study: the program whose calculation it is.
+// A heat study: the rules' errors, rule by rule whatever the order of the
+// lines, for each arithmetic in turn. A rule left out at a count (Simpson's
+// on an odd one) has no line, and neither has an error that logarithmic
+// axes cannot show (zero, or below the smallest normal double), which
+// left_out counts.
+struct heat_study {
+  std::vector<heat_study_row> rows;
+  std::size_t left_out = 0;
   std::string program;
 };
+
+using report_data = std::variant<time_tables, voltage_rows, heat_rules, transient_study, heat_study>;
 
 // A line that is not part of a report.
 class unreadable_line : public std::runtime_error {
@@ -90,7 +127,8 @@ inline constexpr long max_lines = 100000;
 
 // Reads a report from its bytes as they arrive, in pieces of any size: a
 // disk file's bytes or what the console showed (records with or without
-// their control column, CR LF or LF). Every line ends with a line end; a
+// their control column, CR LF or LF), or a study's CSV, whose columns are
+// taken by the names of its first line. Every line ends with a line end; a
 // last line without one is a report cut short and is refused.
 class report_reader {
  public:
@@ -103,15 +141,27 @@ class report_reader {
   report_data finish();
 
  private:
+  // A study's CSV: where each column that the reader takes stands.
+  struct columns {
+    std::vector<std::size_t> at;  // by the order of the reader's names
+    std::optional<std::size_t> h_limit;
+    std::optional<std::size_t> i_bound, u_bound;  // both or neither
+    std::size_t count = 0;
+  };
+
   void take_line(std::string_view line);
+  bool take_header(std::string_view line);
   void take_study_line(std::string_view line);
   void take_heat_study_line(std::string_view line);
-  void take_program(std::string_view program, std::string_view line);
+  void take_program(std::string& program, std::string_view name, std::string_view line);
+  template <class Kind>
+  Kind& kind_is();
 
   std::string line_;  // the unfinished line, at most max_line_length bytes
   long line_number_ = 0;
-  std::size_t study_fields_ = 0;  // the fields of a transient study's line, as its header has them
   report_data data_;
+  columns columns_;
+  bool csv_ = false;
   bool any_row_ = false;
   bool table_open_ = false;
 };

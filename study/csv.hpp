@@ -27,12 +27,12 @@ inline constexpr std::array<const char*, 5> heat_rule_names{"left", "right", "ce
 // time the source is switched off; program as above; h_limit is the rule's
 // stability limit h* for the circuit as the program holds it, in seconds,
 // the same on every line: above it the rule magnifies a mode at every step.
+// i_bound and u_bound are the bounds of |I| (A) and |U| (V) beyond which
+// the study called a step's state unstable in that line's arithmetic (the
+// unstable factor times the exact response's peak over the interval), the
+// same on every line of an arithmetic. recout-plot takes the columns by
+// these names, and reads a CSV written before the last three were added.
 inline constexpr std::string_view transient_csv_header =
-    "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit";
-
-// The same CSV as the tool wrote it before it carried h_limit, which
-// recout-plot still reads: the same columns without the last.
-inline constexpr std::string_view transient_csv_header_without_limit =
-    "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program";
+    "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit,i_bound,u_bound";
 
 }  // namespace study

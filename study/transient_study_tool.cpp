@@ -125,25 +125,27 @@ void print_csv(std::FILE* out, const program& p, const std::vector<study_of>& st
   // The limit of the circuit as the program holds it, on every line.
   const std::string limit = number(stability_limit(p.stability, matrix_of(p, arithmetic::program)));
   for (const study_of& s : studies) {
+    // The bounds of |I| and |U| that this arithmetic's steps were judged by.
+    const std::string bound = number(s.bound.i) + "," + number(s.bound.u);
     for (const step_run& run : s.runs) {
       const std::string step = number(run.step);
       const std::string t1 = number(p.d.t1);
       const char* state = run.unstable ? "unstable" : "stable";
       for (const row& r : run.rows) {
-        support::print_text(out, "%s,%d,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", step.c_str(), r.table, r.index,
+        support::print_text(out, "%s,%d,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", step.c_str(), r.table, r.index,
                             number(r.time).c_str(), number(r.i).c_str(), number(r.u).c_str(), number(r.i_exact).c_str(),
                             number(r.u_exact).c_str(), state, arithmetic_name(s.how), t1.c_str(), p.name.c_str(),
-                            limit.c_str());
+                            limit.c_str(), bound.c_str());
       }
       if (!run.unstable) continue;
       // Where the state left the bound: no row of the program's.
       const exact_response::value& v = run.left_exact;
       const int table = p.number == 2 && run.left_at > p.d.t1 ? 2 : 1;
       const bool finite = !run.faulted && std::isfinite(run.left_i) && std::isfinite(run.left_u);
-      support::print_text(out, "%s,%d,,%s,%s,%s,%s,%s,unstable,%s,%s,%s,%s\n", step.c_str(), table,
+      support::print_text(out, "%s,%d,,%s,%s,%s,%s,%s,unstable,%s,%s,%s,%s,%s\n", step.c_str(), table,
                           number(run.left_at).c_str(), finite ? number(run.left_i).c_str() : "",
                           finite ? number(run.left_u).c_str() : "", number(v.i).c_str(), number(v.u).c_str(),
-                          arithmetic_name(s.how), t1.c_str(), p.name.c_str(), limit.c_str());
+                          arithmetic_name(s.how), t1.c_str(), p.name.c_str(), limit.c_str(), bound.c_str());
     }
   }
 }

@@ -67,11 +67,14 @@ for tool in heatquad-study transient-study; do
   expect "$tool N" "$(offered "$tool" "")" "1 2 3 4 "
 done
 expect "heatquad-study --arithmetic i" "$(offered heatquad-study --arithmetic i)" "ideal "
+expect "recout-plot --arithmetic b" "$(offered recout-plot --arithmetic b)" "both "
+expect "recout-plot --rules" "$(offered recout-plot --rules "")" "central left right simpson trapezoid "
 
 # Nothing where the value is one's own: not the files here.
 expect "recout-plot --title" "$(offered recout-plot --title "")" ""
 expect "recout-plot --size" "$(offered recout-plot --size "")" ""
 expect "recout-plot --size=" "$(offered recout-plot --size =)" ""
+expect "recout-plot --font-scale" "$(offered recout-plot --font-scale "")" ""
 expect "heatquad-study --subintervals" "$(offered heatquad-study --subintervals "")" ""
 expect "transient-study --steps" "$(offered transient-study --steps "")" ""
 expect "heatquad-study --report" "$(offered heatquad-study 1 --report "")" ""

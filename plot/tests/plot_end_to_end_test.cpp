@@ -326,7 +326,7 @@ TEST_P(DrawsAStudy, PipedIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, DrawsAStudy,
-                         testing::Values(study_picture{"Transient2", TRANSIENT_STUDY, "2 --csv", 1500, 900},
+                         testing::Values(study_picture{"Transient2", TRANSIENT_STUDY, "2 --csv", 1500, 1200},
                                          study_picture{"Heatquad3WithALostPass", HEATQUAD_STUDY,
                                                        "3 --csv --subintervals 10,20,40,80", 900, 540}),
                          [](const testing::TestParamInfo<study_picture>& info) { return std::string(info.param.what); });

@@ -188,6 +188,35 @@ class KeptScript : public testing::Test {
 
   std::vector<table> data(const std::string& file) const { return blocks_of(read_file(dir / "kept" / file)); }
 
+  // The text of the string expression after `word` (from `from` on): its
+  // quoted pieces, lines joined by blanks, each doubled quote one.
+  std::string text_after(const std::string& word, std::size_t from = 0) const {
+    std::size_t at = script.find(word, from);
+    if (at == std::string::npos) return "(none)";
+    at += word.size();
+    std::string text;
+    while (at < script.size() && script[at] == '\'') {
+      std::size_t k = at + 1;
+      for (; k < script.size(); ++k) {
+        if (script[k] == '\'' && k + 1 < script.size() && script[k + 1] == '\'') {
+          text += '\'';
+          ++k;
+        } else if (script[k] == '\'') {
+          break;
+        } else {
+          text += script[k];
+        }
+      }
+      at = k + 1;
+      if (script.compare(at, 6, ".\"\\n\".") != 0) break;
+      text += ' ';
+      at += 6;
+    }
+    return text;
+  }
+
+  std::vector<std::string> lines_of() const { return split(script, '\n'); }
+
   // The number after `word` in the script, or NaN.
   double setting(const std::string& word, std::size_t from = 0) const {
     const std::size_t at = script.find(word, from);
@@ -341,7 +370,7 @@ TEST_F(KeptScript, AHeatReportsPointsAreTheHeatsBesideTheExactHeat) {
     if (c.row >= 0) styles.insert(c.style);
   }
   EXPECT_EQ(styles.size(), 5U) << "no two rules alike";
-  EXPECT_NE(script.find("set ylabel 'heat Q, J'"), std::string::npos);
+  EXPECT_EQ(text_after("set label 3 "), "heat Q, J");
   // heatquad2's exact heat, from the study's exact integral; the axis holds
   // it and every heat, and does not start at zero.
   if (std::string(HEATQUAD_STUDY).empty()) GTEST_SKIP() << "the exact heat needs the study tools' Boost";
@@ -369,7 +398,7 @@ TEST_F(KeptScript, AHeatReportOfOtherDataSaysNoExactHeatIsKnown) {
   if (IsSkipped()) return;
   EXPECT_NE(script.find("set title 'other.txt: the heat of the five quadrature rules'"), std::string::npos) << script;
   EXPECT_NE(script.find("'no exact heat is known for these data'"), std::string::npos) << script;
-  EXPECT_EQ(script.find("set arrow"), std::string::npos) << script;
+  EXPECT_EQ(script.find("set arrow from graph 0, first"), std::string::npos) << script;
 }
 
 // A transient study in four panels: the error of I and of U against time at
@@ -392,7 +421,7 @@ TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
   const auto errors = data("errors.tsv");
   ASSERT_EQ(rows.size(), 5U);
   ASSERT_EQ(errors.size(), 1U);
-  EXPECT_NE(script.find("set multiplot layout 2,2 columnsfirst title 'transient-study, transient1: "), std::string::npos);
+  EXPECT_NE(script.find("set multiplot title 'transient-study, transient1: "), std::string::npos);
   const double t1 = 0.01F;
   int checked = 0;
   for (const curve& c : curves) {
@@ -400,20 +429,22 @@ TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
     if (c.file == "data.tsv") {
       ASSERT_GE(c.index, 0);
       ASSERT_EQ(c.condition, "abs");
-      // Panel 0 draws I (column 3, its exact value 5), panel 1 U (4 and 6).
-      EXPECT_EQ(c.y, c.panel == 0 ? 3 : 4);
+      // Panel 1 draws I (column 3, its exact value 5), panel 4 U (4 and 6).
+      ASSERT_TRUE(c.panel == 1 || c.panel == 4) << c.panel;
+      EXPECT_EQ(c.y, c.panel == 1 ? 3 : 4);
       EXPECT_EQ(c.y_exact, c.y + 2);
       const auto& block = rows[static_cast<std::size_t>(c.index)];
       const auto& printed = steps[static_cast<std::size_t>(c.index)];
       ASSERT_EQ(block.size(), printed.size());
       for (std::size_t r = 0; r < block.size(); ++r) {
         EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.x - 1)]), printed[r][3], 1e-9);
-        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.y - 1)]), printed[r][c.panel == 0 ? 4 : 5], 1e-6);
-        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.y_exact - 1)]), printed[r][c.panel == 0 ? 6 : 7], 1e-6);
+        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.y - 1)]), printed[r][c.panel == 1 ? 4 : 5], 1e-6);
+        EXPECT_NEAR(number(block[r][static_cast<std::size_t>(c.y_exact - 1)]), printed[r][c.panel == 1 ? 6 : 7], 1e-6);
       }
       ++checked;
     } else if (c.file == "errors.tsv") {
-      // Panel 2 the worst error of I, panel 3 of U.
+      // Panel 2 the worst error of I, panel 5 of U.
+      ASSERT_TRUE(c.panel == 2 || c.panel == 5) << c.panel;
       const bool current = c.panel == 2;
       const bool after = c.title.find("after") != std::string::npos;
       for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -434,10 +465,12 @@ TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& line) { return line.rfind("set arrow 1 from 0.00999999978,", 0) == 0; }),
             2);
-  for (const char* label : {"set ylabel '|I - I exact|, A'", "set ylabel '|U - U exact|, V'",
-                            "set ylabel 'worst |I - I exact|, A'", "set ylabel 'worst |U - U exact|, V'"}) {
-    EXPECT_NE(script.find(label), std::string::npos) << label;
+  std::set<std::string> ylabels;
+  for (std::size_t at = 0; (at = script.find("\nset label 3 ", at)) != std::string::npos; ++at) {
+    ylabels.insert(text_after("set label 3 ", at));
   }
+  EXPECT_EQ(ylabels, (std::set<std::string>{"|I|, A", "|U|, V", "|I - I exact|, A", "|U - U exact|, V",
+                                            "worst |I - I exact|, A", "worst |U - U exact|, V"}));
   EXPECT_EQ(script.find("A or V"), std::string::npos);
   expect_distinct_styles();
 }
@@ -461,7 +494,7 @@ TEST_F(KeptScript, AStudyOfManyStepsDrawsTheFirstAndTheFinest) {
   if (IsSkipped()) return;
   std::vector<int> drawn;
   for (const curve& c : curves) {
-    if (c.file == "data.tsv" && c.panel == 0) drawn.push_back(c.index);
+    if (c.file == "data.tsv" && c.panel == 1) drawn.push_back(c.index);
   }
   // k * 7 mod 40 is 39, 38, 37, 36 at k = 17, 34, 11, 28.
   EXPECT_EQ(drawn, (std::vector<int>{0, 11, 17, 28, 34})) << script;
@@ -540,7 +573,7 @@ TEST_F(KeptScript, TheHeatStudyDrawsEachRulesErrorsAndMarksTheRest) {
   EXPECT_EQ(floor_points, 2U) << "central at 800 and 1600";
   EXPECT_NE(script.find("title 'at the single-precision floor (the rule''s colour)'"), std::string::npos) << script;
   EXPECT_NE(script.find("title 'a loop missed or added a pass (the rule''s colour)'"), std::string::npos) << script;
-  EXPECT_NE(script.find("set ylabel '|error| of the integral, A²·s'"), std::string::npos) << script;
+  EXPECT_EQ(text_after("set label 3 "), "|error| of the integral, A²·s") << script;
   EXPECT_NE(script.find("set title 'heatquad-study, heatquad1: "), std::string::npos) << script;
   expect_distinct_styles();
   // A study without such counts lists neither mark.
@@ -549,29 +582,32 @@ TEST_F(KeptScript, TheHeatStudyDrawsEachRulesErrorsAndMarksTheRest) {
   EXPECT_EQ(script.find("floor"), std::string::npos) << script;
 }
 
-// The reference slopes fall as the count grows (orders -1 and -2 in n),
-// start at the study's first count, where the list need not be in order,
-// above the largest error there and below the smallest; the x range holds
-// every count.
+// The reference slopes fall as the count grows, one for each order that a
+// drawn rule reaches (first for the rectangles at the ends, second for the
+// central rectangles and the trapezoids, fourth for Simpson's), each from
+// the study's first count, where the list need not be in order, through
+// half the geometric mean of its rules' errors there, so that it runs beside
+// them; the x range holds every count.
 TEST_F(KeptScript, TheHeatStudysReferencesFallFromItsFirstCount) {
   draw(HEATQUAD_STUDY, {"1", "--csv", "--subintervals", "400,100,1600"});
   if (IsSkipped()) return;
-  double largest = 0;
-  double smallest = INFINITY;
+  std::map<std::string, double> at_first;
   for (std::size_t k = 1; k < csv.size(); ++k) {
     const auto f = split(csv[k], ',');
-    if (number(f[1]) != 400) continue;
-    largest = std::max(largest, std::fabs(number(f[4])));
-    smallest = std::min(smallest, std::fabs(number(f[4])));
+    if (number(f[1]) == 400) at_first[f[0]] = std::fabs(number(f[4]));
   }
   EXPECT_LT(setting("set xrange ["), 100);
   EXPECT_GT(setting(":", script.find("set xrange [")), 1600);
+  EXPECT_NE(script.find("set xtics ('100' 100, '400' 400, '1600' 1600)"), std::string::npos)
+      << "the study's own counts labelled, where they fit" << script;
   struct reference {
     const char* title;
     int order;
-    double through;
+    std::vector<const char*> rules;
   };
-  for (const reference& r : {reference{"first order", -1, 2 * largest}, reference{"second order", -2, smallest / 2}}) {
+  for (const reference& r : {reference{"first order (left, right)", -1, {"left", "right"}},
+                             reference{"second order (central, trapezoid)", -2, {"central", "trapezoid"}},
+                             reference{"fourth order (simpson)", -4, {"simpson"}}}) {
     SCOPED_TRACE(r.title);
     const std::size_t title = script.find(std::string(" title '") + r.title + "'");
     ASSERT_NE(title, std::string::npos) << script;
@@ -583,8 +619,15 @@ TEST_F(KeptScript, TheHeatStudysReferencesFallFromItsFirstCount) {
         << script.substr(start, title - start);
     EXPECT_EQ(order, r.order);
     EXPECT_EQ(x0, 400);
-    EXPECT_NEAR(e0 / r.through, 1, 1e-8);
+    double log_sum = 0;
+    for (const char* rule : r.rules) log_sum += std::log(at_first.at(rule));
+    EXPECT_NEAR(e0 / (std::exp(log_sum / static_cast<double>(r.rules.size())) / 2), 1, 1e-6);
   }
+  // No line for an order that no drawn rule has.
+  draw_csv(read_file(dir / "study.csv"), "study.csv", {"--rules", "simpson,left"});
+  EXPECT_EQ(script.find("second order"), std::string::npos) << script;
+  EXPECT_NE(script.find("title 'first order (left)'"), std::string::npos) << script;
+  EXPECT_NE(script.find("title 'fourth order (simpson)'"), std::string::npos) << script;
 }
 
 // The frame every picture shares: the terminal of the output's format at
@@ -629,3 +672,447 @@ TEST_F(KeptScript, TakesATitleOfTheUsersOwnAndRussianTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A transient study of the tool's own form, small enough to read: two
+// stable steps, one above the limit that stays within the bound, and an
+// unstable one with its departure; the limit in a last column.
+// With `with_bounds`, the study's bounds of |I| and |U| follow.
+std::string lecture_csv(bool with_limit, bool with_bounds = false) {
+  const std::string header = "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program";
+  std::string text = header + (with_limit ? ",h_limit" : "") + (with_bounds ? ",i_bound,u_bound\n" : "\n");
+  const std::string limit =
+      std::string(with_limit ? ",0.00012850000000000001" : "") + (with_bounds ? ",151.58091216101434,2215.250629777152" : "");
+  auto line = [&](const char* step, const char* row, double t, double i, double u, double ie, double ue, const char* state) {
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, "%.17g,%.17g,%.17g,%.17g,%.17g", t, i, u, ie, ue);
+    text += std::string(step) + ",1," + row + "," + numbers + "," + state + ",program,0.0099999997764825821,transient3" +
+            limit + "\n";
+  };
+  for (const char* step : {"0.00019999999494757503", "0.00013000000035390258", "9.9999997473787516e-05", "4.9999998736893758e-05"}) {
+    const bool unstable = std::string(step) == "0.00019999999494757503";
+    for (int r = 0; r < 11; ++r) {
+      const double t = 0.002 * r;
+      if (unstable && r > 1) break;
+      const double grow = unstable ? std::pow(30.0, r) : 1.01;
+      line(step, std::to_string(r + 1).c_str(), t, 0.1 * grow + 0.001 * r, 2 * grow + 0.01, 0.1, 2, unstable ? "unstable" : "stable");
+    }
+    if (unstable) line(step, "", 0.0026, -242.8, 978.7, -0.05, 0.16, "unstable");
+  }
+  return text;
+}
+
+// The text of every "set label N '...'" of the legend, in the script.
+std::vector<std::string> legend_texts(const std::string& script) {
+  std::vector<std::string> out;
+  for (const std::string& line : split(script, '\n')) {
+    if (line.rfind("set label 2", 0) != 0 || line.find(" left front") == std::string::npos) continue;
+    std::string text;
+    bool inside = false;
+    for (std::size_t k = line.find('\''); k < line.size(); ++k) {
+      if (line[k] == '\'') {
+        if (inside && k + 1 < line.size() && line[k + 1] == '\'') {
+          text += '\'';
+          ++k;
+          continue;
+        }
+        inside = !inside;
+        if (!inside && line.compare(k + 1, 6, ".\"\\n\".") == 0) {
+          text += ' ';
+          k += 6;
+        }
+        continue;
+      }
+      if (inside) text += line[k];
+    }
+    out.push_back(text);
+  }
+  return out;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+}  // namespace
+
+// The state panels: the exact response, every unstable step up to where it
+// left the bound with its departure marked, the largest stable step within
+// the limit, the step above the limit that stayed within the bound named as
+// such, and the study's bound; the limit drawn and labelled in the panels of
+// the step, apart from the unstable step's mark.
+TEST_F(KeptScript, TheTransientStudyDrawsTheBlowUpAndTheLimit) {
+  draw_csv(lecture_csv(true, true));
+  if (IsSkipped()) return;
+  const auto states = data("states.tsv");
+  // The unstable step (its two rows and the departure), the step above the
+  // limit, the largest stable step below it.
+  ASSERT_EQ(states.size(), 3U) << read_file(dir / "kept" / "states.tsv");
+  ASSERT_EQ(states[0].size(), 3U);
+  EXPECT_NEAR(number(states[0][2][0]), 0.0026, 1e-12) << "the unstable step's curve runs to its departure";
+  EXPECT_NEAR(number(states[0][2][1]), 242.8, 1e-9);
+  const auto departures = data("departures.tsv");
+  ASSERT_EQ(departures.size(), 1U);
+  ASSERT_EQ(departures[0].size(), 1U);
+  EXPECT_NEAR(number(departures[0][0][2]), 978.7, 1e-9);
+  std::vector<std::string> legend = legend_texts(script);
+  EXPECT_TRUE(has(legend, "h = 2.0e-04 s: unstable")) << script;
+  EXPECT_TRUE(has(legend, "h = 1.3e-04 s: above h*, within the bound")) << script;
+  EXPECT_TRUE(has(legend, "h = 1.0e-04 s"));
+  EXPECT_TRUE(has(legend, "left the bound"));
+  EXPECT_TRUE(has(legend, "bound: 1000 × the exact peak")) << script;
+  EXPECT_TRUE(has(legend, "(the errors leave out 1 unstable step)")) << script;
+  // The bound: the study's own, of |I| and of |U|.
+  EXPECT_NE(script.find("\nplot 'exact.tsv'"), std::string::npos);
+  EXPECT_NE(script.find(", 151.580912 with lines dashtype 4"), std::string::npos) << script;
+  EXPECT_NE(script.find(", 2215.25063 with lines dashtype 4"), std::string::npos) << script;
+  // h* in both panels of the step, a solid line apart from the unstable
+  // step's dotted one, labelled to the study's four digits above the upper
+  // panel, whose axis of steps the lower one shares.
+  const std::vector<std::string> lines = lines_of();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("set label 2 'h* = 1.285e-04 s' at 0.0001285, graph 1 ", 0) == 0; }),
+            1)
+      << script;
+  auto count = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = script.find(text, at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("from 0.0001285, graph 0 to 0.0001285, graph 1 nohead dashtype 1"), 2U) << script;
+  EXPECT_EQ(count("from 0.000199999995, graph 0 to 0.000199999995, graph 1 nohead dashtype 3"), 2U) << script;
+  // A CSV without the study's bounds: the bound of the rows' exact peak,
+  // 1000 times the largest exact |I| and |U| of the rows, named as such.
+  draw_csv(lecture_csv(true));
+  legend = legend_texts(script);
+  EXPECT_TRUE(has(legend, "bound ≈ 1000 × the rows' exact peak (the CSV does not give the study's)")) << script;
+  EXPECT_NE(script.find(", 100 with lines dashtype 4"), std::string::npos) << script;
+  EXPECT_NE(script.find(", 2000 with lines dashtype 4"), std::string::npos) << script;
+  // An older CSV without the limit draws none, and no step is named above
+  // it.
+  draw_csv(lecture_csv(false));
+  EXPECT_EQ(script.find("h*"), std::string::npos) << script;
+}
+
+// The steps of one legend in one format, with the digits the finest needs.
+TEST_F(KeptScript, WritesTheStepsOfALegendAlike) {
+  draw(TRANSIENT_STUDY, {"1", "--csv", "--steps", "2e-4,8e-5,1.25e-5"});
+  if (IsSkipped()) return;
+  const std::vector<std::string> legend = legend_texts(script);
+  for (const char* step : {"h = 2.00e-04 s", "h = 8.00e-05 s", "h = 1.25e-05 s"}) EXPECT_TRUE(has(legend, step)) << step << script;
+}
+
+// --steps, --rules and --arithmetic draw only what they name; what the data
+// do not hold, or an option for data of another kind, is refused in one
+// line with status 2.
+TEST_F(KeptScript, DrawsOnlyTheChosenSeries) {
+  draw_csv(lecture_csv(true), "study.csv", {"--steps", "1e-4,2e-4"});
+  if (IsSkipped()) return;
+  std::set<int> indices;
+  for (const curve& c : curves) {
+    if (c.file == "data.tsv") indices.insert(c.index);
+  }
+  EXPECT_EQ(indices, (std::set<int>{1})) << "the stable 1e-4 s; 2e-4 s is unstable" << script;
+  EXPECT_EQ(data("data.tsv").size(), 2U);
+  draw(HEATQUAD_STUDY, {"1", "--csv", "--arithmetic", "both"});
+  draw_csv(read_file(dir / "study.csv"), "study.csv", {"--rules", "simpson", "--arithmetic", "ideal"});
+  ASSERT_EQ(data("data.tsv").size(), 1U);
+  EXPECT_EQ(data("data.tsv")[0][0][0], "simpson");
+  EXPECT_EQ(data("data.tsv")[0][0][5], "ideal");
+}
+
+struct refusal_case {
+  const char* what;
+  std::vector<std::string> options;
+  const char* input;  // "heat", "transient" or "report"
+  const char* err;
+};
+
+class RefusesAChoice : public KeptScript, public testing::WithParamInterface<refusal_case> {};
+
+TEST_P(RefusesAChoice, InOneLine) {
+  const std::string kind = GetParam().input;
+  std::string text = kind == "transient" ? lecture_csv(true)
+                     : kind == "heat"    ? "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
+                                           "left,100,1,1,1e-7,1,,full,no,0,program,heatquad1\n"
+                                           "left,200,1,1,5e-8,1,,full,no,0,program,heatquad1\n"
+                                         : report_text(testkit::report_in_file(TRANSIENT3));
+  std::ofstream(dir / "in.txt", std::ios::binary) << text;
+  std::vector<std::string> arguments = GetParam().options;
+  arguments.push_back("in.txt");
+  arguments.push_back("out.png");
+  const auto result = testkit::run(RECOUT_PLOT, arguments, "", dir.path());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, GetParam().err);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RefusesAChoice,
+    testing::Values(
+        refusal_case{"AStepNotInTheStudy", {"--steps", "3e-4"}, "transient", "recout-plot: --steps: the study has no step 0.0003 s\n"},
+        refusal_case{"AStepThatIsNoNumber", {"--steps", "1e-4,x"}, "transient",
+                     "recout-plot: --steps 1e-4,x: x is not a step in seconds above zero\n"},
+        refusal_case{"StepsOfAHeatStudy", {"--steps", "1e-4"}, "heat",
+                     "recout-plot: --steps: only a transient study's picture draws steps\n"},
+        refusal_case{"AnUnknownRule", {"--rules", "left,midpoint"}, "heat",
+                     "recout-plot: --rules left,midpoint: midpoint is none of the rules left, right, central, trapezoid and simpson\n"},
+        refusal_case{"ARuleNotInTheStudy", {"--rules", "simpson"}, "heat",
+                     "recout-plot: --rules: the study has no error of the rule simpson to draw\n"},
+        refusal_case{"RulesOfAReport", {"--rules", "left"}, "report", "recout-plot: --rules: only a heat study's picture draws rules\n"},
+        refusal_case{"AnArithmeticNotInTheStudy", {"--arithmetic", "both"}, "heat",
+                     "recout-plot: --arithmetic both: the study holds the program's arithmetic only\n"},
+        refusal_case{"AnUnknownArithmetic", {"--arithmetic", "double"}, "heat",
+                     "recout-plot: --arithmetic double: the arithmetics are program, ideal and both\n"},
+        refusal_case{"AnArithmeticOfAReport", {"--arithmetic", "ideal"}, "report",
+                     "recout-plot: --arithmetic: only a study's picture has an arithmetic to choose\n"},
+        refusal_case{"AFontScaleBelowItsBound", {"--font-scale", "0.49"}, "report",
+                     "recout-plot: --font-scale 0.49: the text's scale is a number from 0.5 to 4\n"},
+        refusal_case{"AFontScaleAboveItsBound", {"--font-scale", "4.01"}, "report",
+                     "recout-plot: --font-scale 4.01: the text's scale is a number from 0.5 to 4\n"},
+        refusal_case{"ATitleWithANewline", {"--title", "a\nsystem 'touch x'"}, "report",
+                     "recout-plot: --title a\\nsystem 'touch x': a title is one line of text, without control characters (newlines, tabs)\n"},
+        refusal_case{"ATitleWithACarriageReturn", {"--title", "a\rb"}, "report",
+                     "recout-plot: --title a\\rb: a title is one line of text, without control characters (newlines, tabs)\n"},
+        refusal_case{"AProblemForAStudy", {"--problem", "p.toml"}, "heat",
+                     "recout-plot: --problem: only a heat report's picture takes a problem file\n"}),
+    [](const testing::TestParamInfo<refusal_case>& info) { return std::string(info.param.what); });
+
+// Text sized in proportion to the picture: 11 points at 540 pixels, 22 at
+// 1080 (digits 20 pixels high and more), and in a PDF of 25 by 15 cm text
+// of 12 points and more (pdfcairo draws two thirds of the size given);
+// --font-scale multiplies it, up to what the picture can hold.
+TEST_F(KeptScript, SizesTheTextInProportionToThePicture) {
+  const std::string report = report_text(testkit::report_in_file(TRANSIENT3));
+  struct size_case {
+    std::vector<std::string> options;
+    const char* picture;
+    double points;
+  };
+  for (const size_case& c : {size_case{{}, "t.png", 11}, size_case{{"--size", "1920x1080"}, "t.png", 22},
+                             size_case{{"--size", "600x400"}, "t.png", 11 * 360.0 / 540},
+                             size_case{{"--size", "25x15"}, "t.pdf", 16.6 * 15 * 40 / 540},
+                             size_case{{"--size", "1920x1080", "--font-scale", "0.5"}, "t.png", 11},
+                             size_case{{"--font-scale", "1.5"}, "t.png", 16.5},
+                             size_case{{"--font-scale", "0.5"}, "t.png", 5.5}}) {
+    draw_csv(report, "t3.txt", c.options, c.picture);
+    if (IsSkipped()) return;
+    EXPECT_NEAR(setting("font 'sans,"), c.points, 0.06) << script.substr(0, 200);
+  }
+  // Text larger than the picture can hold with room for its plot is drawn
+  // as large as it can: --font-scale 3 and 4 alike, larger than 1.5.
+  draw_csv(report, "t3.txt", {"--font-scale", "4"});
+  const double most = setting("font 'sans,");
+  draw_csv(report, "t3.txt", {"--font-scale", "3"});
+  EXPECT_NEAR(setting("font 'sans,"), most, 0.03 * most);
+  EXPECT_GT(most, 16.5);
+  EXPECT_LT(most, 33);
+  // The plot keeps two lines and a half of the text's height at least.
+  const double line = most / 11 * 1.3 * 15.6;
+  const double top = setting("set tmargin at screen ");
+  const double bottom = setting("set bmargin at screen ");
+  EXPECT_GE((top - bottom) * 540, 2.5 * line * 0.99) << script.substr(0, 600);
+}
+
+// A title of every hostile kind stays one "set title" line whose text is
+// the title: nothing of it ends the string or the command.
+TEST_F(KeptScript, KeepsAHostileTitleOneString) {
+  const std::string report = report_text(testkit::report_in_file(TRANSIENT3));
+  for (const std::string title : {"it's \"quoted\"", "back\\slash\\", "a' ; system 'touch pwned' ; '", "@macro `touch pwned`",
+                                   "''''", "кавычка ' и \\n"}) {
+    SCOPED_TRACE(title);
+    draw_csv(report, "t3.txt", {"--title", title});
+    if (IsSkipped()) return;
+    const std::vector<std::string> lines = split(script, '\n');
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("set title ", 0) == 0; }), 1);
+    EXPECT_EQ(text_after("set title "), title);
+    EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+  }
+  // A report's name of any bytes reaches the script as text alone.
+  draw_csv(report + "  1.0 2.0 3.0\r\n", "x' ; system 'touch pwned\r.txt");
+  EXPECT_EQ(text_after("set title ").rfind("x' ; system 'touch pwned\\r.txt: ", 0), 0U) << script;
+  for (const char c : script) {
+    EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "a control character in the script";
+  }
+}
+
+// The capacitor voltage's axis in Russian, and its U left out where every
+// U is beyond its field; asterisks drawn as nothing false: a mark for each
+// at the edge of the plot and the count in the legend.
+TEST_F(KeptScript, DrawsValuesBeyondTheirFieldsAsNothingFalse) {
+  const std::string report = report_text(testkit::report_in_file(TRANSIENT3));
+  draw_csv(report, "t3.txt", {"--lang", "ru"});
+  if (IsSkipped()) return;
+  EXPECT_EQ(text_after("set label 4 "), "напряжение конденсатора U, В") << script;
+  const std::string heading = "              t            I(t)             U(t)\r\n";
+  draw_csv(heading + "   0.000000E+00    1.000000E+00 **********\r\n   1.000000E-03    1.960000E+01 **********\r\n"
+                     "   2.000000E-03 **************** **********\r\n",
+           "above.txt");
+  EXPECT_EQ(script.find("set label 4 "), std::string::npos) << "no U to draw, no U axis" << script;
+  EXPECT_NE(script.find("unset y2tics"), std::string::npos);
+  const std::vector<std::string> legend = legend_texts(script);
+  EXPECT_TRUE(has(legend, "I beyond its field's width (asterisks in the report): 1 value")) << script;
+  EXPECT_TRUE(has(legend, "U beyond its field's width (asterisks in the report): 3 values")) << script;
+  const auto marks = data("beyond_u.tsv");
+  ASSERT_EQ(marks.size(), 1U);
+  ASSERT_EQ(marks[0].size(), 3U);
+  EXPECT_EQ(number(marks[0][0][0]), 0);
+  const double low = setting("set yrange [");
+  const double top = setting(":", script.find("set yrange ["));
+  const auto i_marks = data("beyond_i.tsv");
+  ASSERT_EQ(i_marks[0].size(), 1U);
+  EXPECT_EQ(number(i_marks[0][0][0]), 0.002);
+  EXPECT_EQ(number(i_marks[0][0][1]), top) << "at the top edge, where the last value drawn was above zero";
+  // U's marks a mark's height inside the edge, so that both show where
+  // both quantities are beyond.
+  EXPECT_LT(number(marks[0][0][1]), top);
+  EXPECT_GT(number(marks[0][0][1]), top - 0.15 * (top - low));
+  // The legend's samples are the marks as drawn.
+  EXPECT_NE(script.find("'' at screen"), std::string::npos);
+  for (const std::string& line : lines_of()) {
+    if (line.rfind("set label 10", 0) == 0 && line.find(" point ") != std::string::npos && line.find("pointtype 9 ") == std::string::npos) {
+      ADD_FAILURE() << "a mark's sample unlike its mark: " << line;
+    }
+  }
+}
+
+// The floor's legend only where a floor mark is drawn; with both
+// arithmetics all ten series styles, no two alike in colour, point or dash.
+TEST_F(KeptScript, UsesTenStylesAllApartAndNamesOnlyTheMarksDrawn) {
+  draw(HEATQUAD_STUDY, {"1", "--csv", "--arithmetic", "both"});
+  if (IsSkipped()) return;
+  std::set<std::string> colours, points, dashes;
+  std::size_t lines = 0;
+  for (const curve& c : curves) {
+    if (c.title.empty() || c.file != "data.tsv") continue;
+    ++lines;
+    const auto parts = split(c.style, ' ');
+    colours.insert(parts[0]);
+    points.insert(parts[1]);
+    dashes.insert(parts[2]);
+  }
+  EXPECT_EQ(lines, 10U);
+  EXPECT_EQ(colours.size(), 10U);
+  EXPECT_EQ(points.size(), 10U);
+  EXPECT_EQ(dashes.size(), 10U);
+  EXPECT_TRUE(has(legend_texts(script), "at its arithmetic's floor (the rule's colour)")) << script;
+  // The left rectangles reach no floor here: no floor mark, no legend of it.
+  draw_csv(read_file(dir / "study.csv"), "study.csv", {"--rules", "left"});
+  EXPECT_EQ(script.find("pointtype 3"), std::string::npos) << script;
+  EXPECT_EQ(script.find("floor"), std::string::npos) << script;
+}
+
+// One file is one file: a picture named as the report under another path,
+// a hard link or a symbolic link is refused as the same name is.
+TEST_F(KeptScript, RefusesThePictureUnderAnyNameOfTheReport) {
+  TESTKIT_NEEDS_POSIX();
+  std::ofstream(dir / "r.png", std::ios::binary) << report_text(testkit::report_in_file(TRANSIENT3));
+  std::filesystem::create_hard_link(dir / "r.png", dir / "hard.png");
+  std::filesystem::create_symlink(dir / "r.png", dir / "soft.png");
+  for (const char* picture : {"./r.png", "hard.png", "soft.png", "../" }) {
+    std::string name = picture;
+    if (name == "../") name = "../" + dir.path().filename().string() + "/r.png";
+    const auto result = testkit::run(RECOUT_PLOT, {"r.png", name}, "", dir.path());
+    EXPECT_EQ(result.status, 2) << name;
+    EXPECT_EQ(result.err, "recout-plot: " + name + ": the picture would replace the report; name another\n");
+  }
+  EXPECT_EQ(read_file(dir / "r.png").substr(0, 10), report_text(testkit::report_in_file(TRANSIENT3)).substr(0, 10));
+}
+
+namespace {
+
+// A heat program's problem file (heatquad2's unless named) with its own
+// count of subintervals and resistance in place of the program's.
+std::string heat_problem(int subintervals, const char* program = "2") {
+  const auto data = testkit::run(HEATQUAD_STUDY, {"--print-data", program});
+  std::string text;
+  for (const std::string& line : split(data.out, '\n')) {
+    text += line.rfind("n_steps = ", 0) == 0      ? "n_steps = " + std::to_string(subintervals) + "\n"
+            : line.rfind("resistance = ", 0) == 0 ? "resistance = 2.5\n"
+                                                  : line + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+// A heat report of one's own problem, drawn with the problem file it was
+// made from: the exact heat that the study computes for that file as the
+// line, each rule's error against it; a transient program's file, another
+// heat problem's, one of another count or one that cannot be read are
+// refused in one line with status 2, and nothing is drawn.
+TEST_F(KeptScript, DrawsAReportOfOnesOwnProblemWithItsExactHeat) {
+  if (std::string(HEATQUAD_STUDY).empty()) GTEST_SKIP() << "the study tools need Boost, which is not installed";
+  TESTKIT_NEEDS_POSIX();
+  std::ofstream(dir / "pulse.toml") << heat_problem(60);
+  const auto report = testkit::run(HEATQUAD_STUDY, {"--problem", "pulse.toml", "--report", "60", "pulse.txt"}, "", dir.path());
+  ASSERT_EQ(report.status, 0) << report.err;
+  draw_csv(read_file(dir / "pulse.txt"), "pulse.txt", {"--problem", "pulse.toml"});
+  if (IsSkipped()) return;
+  const auto study = testkit::run(HEATQUAD_STUDY, {"--problem", "pulse.toml"}, "", dir.path());
+  ASSERT_EQ(study.status, 0) << study.err;
+  const double exact = std::strtod(study.out.c_str() + study.out.find("exact heat") + 10, nullptr);
+  const auto own = testkit::run(HEATQUAD_STUDY, {"2"});
+  const double programs = std::strtod(own.out.c_str() + own.out.find("exact heat") + 10, nullptr);
+  ASSERT_GT(std::fabs(exact - programs), 1e-3 * programs) << "the problem's pulse is not the program's";
+  EXPECT_EQ(text_after("set title "), "heatquad2 (pulse.toml): the heat of the five quadrature rules, beside the exact heat");
+  EXPECT_NEAR(setting("set arrow from graph 0, first ") / exact, 1, 1e-8) << script;
+  char legend[64];
+  std::snprintf(legend, sizeof legend, "exact heat %.6e J", exact);
+  EXPECT_TRUE(has(legend_texts(script), legend)) << legend << "\n" << script;
+  const std::string at = script.substr(script.find("first ") + 6, script.find(' ', script.find("first ") + 6) - script.find("first ") - 6);
+  EXPECT_NE(script.find("100 * ($2 - " + at + ") / " + at), std::string::npos) << "each rule's error against it" << script;
+  // The refusals.
+  const auto transient = testkit::run(TRANSIENT_STUDY, {"--print-data", "1"});
+  std::ofstream(dir / "transient.toml") << transient.out;
+  std::ofstream(dir / "other.toml") << heat_problem(61);
+  std::ofstream(dir / "heatquad1.toml") << heat_problem(60, "1");
+  struct refusal {
+    const char* file;
+    std::string err;
+  };
+  for (const refusal& r :
+       {refusal{"transient.toml", "recout-plot: --problem transient.toml: a problem of transient1, not of a heat program\n"},
+        refusal{"other.toml", "recout-plot: --problem other.toml: the report's heats are not those of this heatquad2 problem "
+                              "at its 61 subintervals\n"},
+        refusal{"heatquad1.toml", "recout-plot: --problem heatquad1.toml: the report's heats are not those of this "
+                                  "heatquad1 problem at its 60 subintervals\n"},
+        refusal{"missing.toml", ""}}) {
+    SCOPED_TRACE(r.file);
+    const auto refused = testkit::run(RECOUT_PLOT, {"--problem", r.file, "pulse.txt", "refused.png"}, "", dir.path());
+    EXPECT_EQ(refused.status, 2);
+    if (!r.err.empty()) {
+      EXPECT_EQ(refused.err, r.err);
+    }
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    EXPECT_EQ(refused.err.rfind("recout-plot: --problem", 0), 0U) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "refused.png"));
+  }
+}
+
+// The time axes of a transient study label two times at least, at every
+// size: a round spacing no wider than half the axis.
+TEST_F(KeptScript, TheTimeAxesLabelTwoTimesAtLeast) {
+  if (std::string(TRANSIENT_STUDY).empty()) GTEST_SKIP() << "the study tools need Boost, which is not installed";
+  // The study's times end a little short of 0.02 s, as single precision
+  // holds them.
+  const auto study = testkit::run(TRANSIENT_STUDY, {"3", "--csv"});
+  ASSERT_EQ(study.status, 0) << study.err;
+  for (const std::vector<std::string>& size :
+       {std::vector<std::string>{}, {"--size", "600x400"}, {"--size", "1920x1080"}, {"--font-scale", "2"}}) {
+    draw_csv(study.out, "study.csv", size);
+    if (IsSkipped()) return;
+    std::size_t axes = 0;
+    for (std::size_t at = 0; (at = script.find("unset logscale x\nset xrange [", at)) != std::string::npos; ++at) {
+      const double low = setting("set xrange [", at);
+      const double high = setting(":", script.find("set xrange [", at));
+      const double spacing = setting("set xtics ", at);
+      ASSERT_GT(spacing, 0) << script.substr(at, 200);
+      EXPECT_GE(std::floor(high / spacing * (1 + 1e-9)) - std::ceil(low / spacing * (1 - 1e-9)) + 1, 2)
+          << low << " to " << high << " by " << spacing;
+      ++axes;
+    }
+    EXPECT_EQ(axes, 4U) << "the state and the error against time, of I and of U";
+  }
+}

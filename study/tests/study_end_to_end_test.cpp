@@ -133,20 +133,28 @@ TEST_P(TransientStudy, ShowsTheReportsRowsAtTheProgramsStep) {
   ASSERT_EQ(result.status, 0) << result.err;
   const auto lines = split(result.out, '\n');
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit");
+  EXPECT_EQ(lines[0], "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit,i_bound,u_bound");
   const std::string own_step = split(lines[1], ',')[0];
-  const std::string limit = split(lines[1], ',').back();
-  // The limit the text states, to its four digits.
-  EXPECT_NEAR(std::stod(limit), stated_limit(run(TRANSIENT_STUDY, {c.n}).out), 5e-4 * std::stod(limit));
+  const std::string limit = split(lines[1], ',')[12];
+  const std::string i_bound = split(lines[1], ',')[13];
+  const std::string u_bound = split(lines[1], ',')[14];
+  // The limit and the bounds the text states, to their four digits.
+  const std::string text = run(TRANSIENT_STUDY, {c.n}).out;
+  EXPECT_NEAR(std::stod(limit), stated_limit(text), 5e-4 * std::stod(limit));
+  char bounds[96];
+  std::snprintf(bounds, sizeof bounds, "(|I| > %.4g A or |U| > %.4g V)", std::stod(i_bound), std::stod(u_bound));
+  EXPECT_NE(text.find(bounds), std::string::npos) << bounds << "\n" << text;
   std::vector<std::vector<std::string>> study_rows;
   for (std::size_t k = 1; k < lines.size(); ++k) {
     auto fields = split(lines[k], ',');
-    ASSERT_EQ(fields.size(), 13U) << lines[k];
+    ASSERT_EQ(fields.size(), 15U) << lines[k];
     EXPECT_EQ(fields[11], "transient" + std::string(c.n));
     EXPECT_EQ(fields[8], "stable");
     EXPECT_EQ(fields[9], "program");
     EXPECT_EQ(fields[10], "0.0099999997764825821");
     EXPECT_EQ(fields[12], limit) << "the same limit on every line";
+    EXPECT_EQ(fields[13], i_bound) << "the same bounds on every line";
+    EXPECT_EQ(fields[14], u_bound);
     if (fields[0] == own_step) study_rows.push_back(fields);
   }
   const auto report = number_rows(testkit::report_in_file(c.program));
@@ -675,8 +683,9 @@ TEST(UnstableStep, IsMarkedAndTheOtherStepsGoOn) {
   std::size_t unstable = 0, left = 0, stable = 0;
   for (std::size_t k = 1; k < lines.size(); ++k) {
     const auto f = split(lines[k], ',');
-    ASSERT_EQ(f.size(), 13U) << lines[k];
+    ASSERT_EQ(f.size(), 15U) << lines[k];
     EXPECT_EQ(f[12], split(lines[1], ',')[12]) << "the limit on the unstable step's lines too";
+    EXPECT_EQ(f[13] + f[14], split(lines[1], ',')[13] + split(lines[1], ',')[14]) << "and the bounds";
     if (f[8] == "unstable") ++unstable;
     if (f[8] == "unstable" && f[2].empty()) {
       ++left;
@@ -766,7 +775,7 @@ TEST(Progress, RisesFromNoneToAllAndLeavesTheOutputAlone) {
 // Each line of the CSV says which arithmetic it comes from; with both, the
 // program's lines come first, then the rule's own.
 TEST(Arithmetic, IsNamedOnEveryLine) {
-  for (const auto& [tool, columns] : {std::pair{HEATQUAD_STUDY, 12U}, std::pair{TRANSIENT_STUDY, 13U}}) {
+  for (const auto& [tool, columns] : {std::pair{HEATQUAD_STUDY, 12U}, std::pair{TRANSIENT_STUDY, 15U}}) {
     const auto both = run(tool, {"2", "--csv", "--arithmetic", "both"});
     ASSERT_EQ(both.status, 0) << both.err;
     const auto lines = split(both.out, '\n');
@@ -784,6 +793,19 @@ TEST(Arithmetic, IsNamedOnEveryLine) {
     EXPECT_EQ(ideal * 2, lines.size() - 1);
     const auto alone = run(tool, {"2", "--csv", "--arithmetic", "ideal"});
     EXPECT_EQ(split(alone.out, '\n')[0], lines[0]) << "the same columns";
+    if (columns != 15U) continue;
+    // The transient study's bounds: each arithmetic's own, the same on every
+    // line of it, and the ideal ones those of the rule's own arithmetic
+    // alone.
+    std::map<std::string, std::set<std::string>> bounds;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+      const auto f = split(lines[k], ',');
+      bounds[f[arithmetic]].insert(f[13] + "," + f[14]);
+    }
+    ASSERT_EQ(bounds["program"].size(), 1U);
+    ASSERT_EQ(bounds["ideal"].size(), 1U);
+    const auto f = split(split(alone.out, '\n')[1], ',');
+    EXPECT_EQ(f[13] + "," + f[14], *bounds["ideal"].begin());
   }
 }
 

@@ -77,8 +77,8 @@ TEST_P(FiniteStudy, PrintsNoValueThatIsNotAFiniteNumber) {
   ASSERT_GT(lines.size(), 2U);
   for (std::size_t k = 1; k < lines.size(); ++k) {
     const auto f = split(lines[k], ',');
-    ASSERT_EQ(f.size(), 13U) << lines[k];
-    for (const std::size_t column : {3U, 6U, 7U, 12U}) {
+    ASSERT_EQ(f.size(), 15U) << lines[k];
+    for (const std::size_t column : {3U, 6U, 7U, 12U, 13U, 14U}) {
       ASSERT_TRUE(std::isfinite(std::strtod(f[column].c_str(), nullptr))) << lines[k];
     }
     for (const std::size_t column : {4U, 5U}) {

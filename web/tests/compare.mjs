@@ -6,7 +6,7 @@
 // 1e-10 relative, every other field byte for byte.
 const extendedColumns = {
   heat: { always: ['order'], ideal: ['integral', 'heat', 'error', 'relative_error'] },
-  transient: { always: ['i_exact', 'u_exact', 'h_limit'], ideal: ['i', 'u'] },
+  transient: { always: ['i_exact', 'u_exact', 'h_limit', 'i_bound', 'u_bound'], ideal: ['i', 'u'] },
 };
 
 // {difference} naming the first field that differs, or {worst}, the

@@ -20,13 +20,30 @@ struct outcome {
   long line = 0;  // of the refusal
 };
 
+std::size_t rows_of(const plot::time_tables& d) {
+  std::size_t rows = 0;
+  for (const auto& table : d.tables) rows += table.size();
+  return rows;
+}
+std::size_t rows_of(const plot::voltage_rows& d) { return d.voltages.size(); }
+std::size_t rows_of(const plot::heat_rules& d) { return d.rules.size(); }
+std::size_t rows_of(const plot::transient_study& d) { return d.rows.size() + d.departures.size(); }
+std::size_t rows_of(const plot::heat_study& d) { return d.rows.size(); }
+
 outcome described(const plot::report_data& data) {
-  std::size_t rows = data.voltages.size() + data.rules.size() + data.study.size() + data.heat_study.size();
-  for (const auto& table : data.tables) rows += table.size();
+  const std::size_t rows = std::visit([](const auto& kind) { return rows_of(kind); }, data);
   if (rows > static_cast<std::size_t>(plot::max_lines)) {
     testkit::fuzz_finding(std::to_string(rows) + " rows read, more than a report has lines");
   }
-  return {std::to_string(static_cast<int>(data.what)) + "\n" + plot::as_columns(data)};
+  std::string text = std::to_string(data.index()) + "\n" + plot::as_columns(data);
+  // A transient study's limit and bounds, which the columns leave out.
+  if (const auto* study = std::get_if<plot::transient_study>(&data)) {
+    if (study->h_limit) text += "h_limit " + std::to_string(*study->h_limit) + "\n";
+    for (const auto& bound : study->bound) {
+      if (bound) text += "bound " + std::to_string(bound->i) + " " + std::to_string(bound->u) + "\n";
+    }
+  }
+  return {text};
 }
 
 outcome whole(std::string_view bytes) {
