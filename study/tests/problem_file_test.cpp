@@ -246,6 +246,19 @@ TEST(ByteOrderMark, AtTheStartIsTaken) {
       << "a byte order mark is one at the start alone";
 }
 
+// After a byte order mark, a number on the first line is read from its own
+// text as on any other line: rounded once, and judged by that rounding.
+TEST(ByteOrderMark, LeavesTheFirstLinesNumberItsOwnRounding) {
+  const std::string text = heatquad1_with("early_slope", "early_slope = 1.0000000596046448");
+  const std::size_t at = text.find("\nearly_slope = ");
+  const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at);
+  const std::string first = "\xEF\xBB\xBF" + line + std::string(text).erase(at + 1, line.size());
+  EXPECT_EQ(study::parse_problem(first, "test.toml", heat).values[6], 1.00000012F)
+      << "through a double it would round to 1";
+  const std::string beyond = "\xEF\xBB\xBF" "resistance = 1e39\n" + program_line;
+  EXPECT_EQ(refusal(beyond), "test.toml:1:14: resistance = 1e39 is beyond the single-precision range");
+}
+
 struct several {
   const char* what;
   bool heat;
