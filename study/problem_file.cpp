@@ -33,10 +33,14 @@ namespace {
   throw refused(file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + what);
 }
 
+// The byte order mark that may open a file, which the parser skips.
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
 // The bytes of a value's text: its line from its column (counted in code
-// points, as the parser counts them) while the bytes may belong to a number.
+// points, as the parser counts them, after a leading byte order mark, which
+// it does not count) while the bytes may belong to a number.
 std::string_view token_at(std::string_view text, const toml::source_position& at) {
-  std::size_t from = 0;
+  std::size_t from = text.substr(0, 3) == byte_order_mark ? 3 : 0;
   for (toml::source_index line = 1; line < at.line; ++line) {
     const std::size_t end = text.find('\n', from);
     if (end == std::string_view::npos) return {};
@@ -162,7 +166,6 @@ scan scan_of(std::string_view text) {
   toml::source_position at{1, 1};
   toml::source_position value_at{};  // where the value begins, its first character after '='
   bool value_begun = false;
-  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
   constexpr std::string_view basic_lines = "\"\"\"";
   constexpr std::string_view literal_lines = "'''";
   found.line_starts.push_back(0);
