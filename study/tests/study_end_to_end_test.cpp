@@ -1085,3 +1085,77 @@ TEST(Verdict, WhereEveryCountIsAtTheFloorSuggestsFewer) {
 }
 
 }  // namespace
+
+namespace {
+
+struct grid_fault {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> values;  // heatquad2's
+  const char* counts;
+  const char* fault;       // as the run-time error names it
+  int status;              // the program's report at the faulting count: 128 + the fault's number
+  std::string faulting;    // the count whose grid faults
+  std::string computed;    // a count whose grid does not
+};
+
+class GridFault : public testing::TestWithParam<grid_fault> {};
+
+// A problem whose grid faults in the program's arithmetic at some counts
+// (a step that rounds to zero, whose loop count divides by it; a step
+// beyond single precision) is studied as any other: those counts say the
+// program faults there, as it stops at them, the others are computed, the
+// status is 0, and the file of --csv-file holds the CSV.
+TEST_P(GridFault, IsACountThatFaults) {
+  const grid_fault& c = GetParam();
+  const std::string file = heat_file(c.values);
+  const auto report = run(HEATQUAD_STUDY, {"--problem", "-", "--report", c.faulting, "NUL"}, file);
+  EXPECT_EQ(report.status, c.status) << "the program itself stops there: " << report.err;
+  EXPECT_NE(report.err.find(c.fault), std::string::npos) << report.err;
+
+  const auto text = run(HEATQUAD_STUDY, {"--problem", "-", "--subintervals", c.counts}, file);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.err, "");
+  EXPECT_NE(text.out.find("(the arithmetic faults: " + std::string(c.fault) +
+                          ", where the program stops with a run-time error)"),
+            std::string::npos)
+      << text.out;
+  EXPECT_EQ(text.out.find("nan"), std::string::npos) << text.out;
+
+  testkit::scratch_directory dir;
+  {
+    std::ofstream(dir / "study.csv") << "kept\n";
+  }
+  const auto with_file =
+      run(HEATQUAD_STUDY, {"--problem", "-", "--subintervals", c.counts, "--csv-file", (dir / "study.csv").string()},
+          file);
+  ASSERT_EQ(with_file.status, 0) << with_file.err;
+  EXPECT_EQ(with_file.out, text.out);
+  const std::string csv = testkit::read_file(dir / "study.csv");
+  EXPECT_EQ(csv, run(HEATQUAD_STUDY, {"--problem", "-", "--subintervals", c.counts, "--csv"}, file).out);
+  EXPECT_NE(csv.find("\nleft," + c.faulting + ",,,,,,fault,,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\nleft," + c.computed + ","), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("\nleft," + c.computed + ",,"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("nan"), std::string::npos) << csv;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Problems, GridFault,
+    testing::Values(
+        // 1e-45 s is the smallest float: halved, the step rounds to zero.
+        grid_fault{"StepRoundsToZero",
+                   {{"t_start", "0"}, {"t_end", "1e-45"}, {"t_break", "1e-45"}},
+                   "1,2,4",
+                   "divide by 0",
+                   131,
+                   "2",
+                   "1"},
+        grid_fault{"StepBeyondSinglePrecision",
+                   {{"t_start", "-3e38"}, {"t_end", "3e38"}, {"t_break", "0"}},
+                   "1,2",
+                   "overflow",
+                   132,
+                   "1",
+                   "2"}),
+    [](const testing::TestParamInfo<grid_fault>& info) { return std::string(info.param.what); });
+
+}  // namespace
