@@ -1102,7 +1102,8 @@ class GridFault : public testing::TestWithParam<grid_fault> {};
 
 // A problem whose grid faults in the program's arithmetic at some counts
 // (a step that rounds to zero, whose loop count divides by it; a step
-// beyond single precision) is studied as any other: those counts say the
+// beyond single precision, of a pulse whose integral stays within it) is
+// studied as any other: those counts say the
 // program faults there, as it stops at them, the others are computed, the
 // status is 0, and the file of --csv-file holds the CSV.
 TEST_P(GridFault, IsACountThatFaults) {
@@ -1150,7 +1151,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "2",
                    "1"},
         grid_fault{"StepBeyondSinglePrecision",
-                   {{"t_start", "-3e38"}, {"t_end", "3e38"}, {"t_break", "0"}},
+                   {{"t_start", "-3e38"},
+                    {"t_end", "3e38"},
+                    {"t_break", "0"},
+                    {"early_slope", "0"},
+                    {"early_curvature", "0"},
+                    {"late_constant", "0.5"},
+                    {"late_slope", "0"},
+                    {"late_curvature", "0"},
+                    {"late_cubic", "0"}},
                    "1,2",
                    "overflow",
                    132,
