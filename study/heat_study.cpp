@@ -97,13 +97,29 @@ basic_grid<Q> grid_of(const program& p, int n) {
   return make_grid<Q>(p.resistance, p.t_start, p.t_end, static_cast<float>(n));
 }
 
+// The passes the program's loops make on its grid of n subintervals, or the
+// fault where forming the grid or counting a loop's passes faults (a step
+// beyond single precision, or one that rounds to zero): the program stops
+// there before its first sample.
+std::optional<recout::fault> program_passes(const program& p, int n, passes& made) {
+  try {
+    const ::study::faults_thrown thrown;
+    made = passes_of(grid_of<real>(p, n));
+  } catch (const ::study::arithmetic_fault& f) {
+    made = {};
+    return f.kind;
+  }
+  return std::nullopt;
+}
+
 computed compute(const program& p, int n, arithmetic how, ::study::progress& meter) {
   computed c;
   if (how == arithmetic::program) {
-    const grid g = grid_of<real>(p, n);
-    c.made = passes_of(g);
+    c.fault = program_passes(p, n, c.made);
+    if (c.fault) return c;
     try {
       const ::study::faults_thrown thrown;
+      const grid g = grid_of<real>(p, n);
       take(c, g, p.integrate(g, meter));
     } catch (const ::study::arithmetic_fault& f) {
       c.fault = f.kind;
@@ -125,7 +141,13 @@ computed compute(const program& p, int n, arithmetic how, ::study::progress& met
 std::int64_t work_of(const program& p, const std::vector<int>& counts, arithmetic how) {
   std::int64_t samples = 0;
   for (const int n : counts) {
-    samples += samples_of(how == arithmetic::program ? passes_of(grid_of<real>(p, n)) : passes_of(grid_of<extended>(p, n)));
+    passes made{};
+    if (how == arithmetic::program) {
+      program_passes(p, n, made);  // a grid that faults takes no sample
+    } else {
+      made = passes_of(grid_of<extended>(p, n));
+    }
+    samples += samples_of(made);
   }
   return samples;
 }
@@ -224,8 +246,16 @@ std::array<std::optional<int>, rule_count> counts_above_floor(const program& p, 
 }
 
 long double breakpoint_fraction(const program& p, int subintervals) {
-  const grid g = make_grid(p.resistance, p.t_start, p.t_end, static_cast<float>(subintervals));
-  const long double at = (static_cast<long double>(p.t_break) - p.t_start) / g.step.value();
+  // The program's rounded step; where it cannot be formed or is zero, so
+  // that the program faults at this count, the rule's own.
+  long double step = grid_of<extended>(p, subintervals).step;
+  try {
+    const ::study::faults_thrown thrown;
+    const float rounded = grid_of<real>(p, subintervals).step.value();
+    if (rounded != 0) step = rounded;
+  } catch (const ::study::arithmetic_fault&) {
+  }
+  const long double at = (static_cast<long double>(p.t_break) - p.t_start) / step;
   const long double fraction = at - std::floor(at);
   constexpr long double tolerance = 1e-4L;
   return fraction < tolerance || fraction > 1 - tolerance ? 0 : fraction;

@@ -135,7 +135,9 @@ struct rule_verdict {
 rule_verdict verdict_of(const std::vector<study_row>& rows, std::size_t rule);
 
 // Where the breakpoint lies in its cell of the program's grid of n
-// subintervals, as a fraction of the cell from its left node: 0 on a node
+// subintervals (of the rule's own where the program's step is beyond
+// single precision or rounds to zero), as a fraction of the cell from its
+// left node: 0 on a node
 // (within a ten-thousandth of a cell, where the rounded grid time decides
 // which piece the node takes), 0.5 at its middle.
 long double breakpoint_fraction(const program& p, int subintervals);
