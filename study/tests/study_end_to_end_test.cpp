@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -1166,5 +1167,68 @@ INSTANTIATE_TEST_SUITE_P(
                    "1",
                    "2"}),
     [](const testing::TestParamInfo<grid_fault>& info) { return std::string(info.param.what); });
+
+}  // namespace
+
+namespace {
+
+struct wide_case {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> values;  // heatquad2's
+};
+
+class WideValues : public testing::TestWithParam<wide_case> {};
+
+// The rule's own arithmetic holds values beyond a double's range, above it
+// (a cubic of 3e38 A/s^3 over 3e38 s) and below it (one of 1e-45 A/s^3
+// over 1e-38 s): the text and the CSV give each as it is, never as inf or
+// as 0, so that every error is its integral less the exact one and every
+// relative error that error over the exact integral.
+TEST_P(WideValues, ArePrintedAsTheyAre) {
+  if (std::numeric_limits<recout::extended>::max_exponent <= std::numeric_limits<double>::max_exponent) {
+    GTEST_SKIP() << "the extended type here is a double";
+  }
+  const std::string file = heat_file(GetParam().values);
+  const std::vector<std::string> args = {"--problem", "-", "--arithmetic", "ideal", "--subintervals", "4,8"};
+  const auto text = run(HEATQUAD_STUDY, args, file);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.find("inf"), std::string::npos) << text.out;
+  const std::string label = "  exact integral  ";
+  const std::size_t at = text.out.find(label);
+  ASSERT_NE(at, std::string::npos);
+  const long double exact = std::strtold(text.out.c_str() + at + label.size(), nullptr);
+  ASSERT_TRUE(std::isfinite(exact) && exact != 0) << text.out;
+
+  std::vector<std::string> with_csv = args;
+  with_csv.push_back("--csv");
+  const auto csv = run(HEATQUAD_STUDY, with_csv, file);
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const auto lines = split(csv.out, '\n');
+  ASSERT_EQ(lines.size(), 11U) << csv.out;
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const auto f = split(lines[k], ',');
+    ASSERT_EQ(f.size(), 12U) << lines[k];
+    const long double integral = std::strtold(f[2].c_str(), nullptr);
+    const long double error = std::strtold(f[4].c_str(), nullptr);
+    const long double relative = std::strtold(f[5].c_str(), nullptr);
+    ASSERT_TRUE(std::isfinite(integral) && std::isfinite(error) && std::isfinite(relative)) << lines[k];
+    EXPECT_NE(integral, 0) << lines[k];
+    EXPECT_LE(std::fabs(error - (integral - exact)), 1e-12L * std::fabs(exact)) << lines[k];
+    EXPECT_LE(std::fabs(relative * exact - error), 1e-12L * std::fabs(error)) << lines[k];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Problems, WideValues,
+    testing::Values(wide_case{"AboveADouble", {{"t_start", "0"}, {"t_end", "3e38"}, {"t_break", "0"}, {"late_cubic", "3e38"}}},
+                    wide_case{"BelowADouble",
+                              {{"t_start", "0"},
+                               {"t_end", "1e-38"},
+                               {"t_break", "0"},
+                               {"late_constant", "0"},
+                               {"late_slope", "0"},
+                               {"late_curvature", "0"},
+                               {"late_cubic", "1e-45"}}}),
+    [](const testing::TestParamInfo<wide_case>& info) { return std::string(info.param.what); });
 
 }  // namespace
