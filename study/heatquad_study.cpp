@@ -61,9 +61,7 @@ void print_csv(std::FILE* out, const program& p, const std::vector<std::vector<s
 // as the report prints it, the rule's own with more digits.
 std::string shown(const rule_result& x, long double value) {
   if (x.how_computed == arithmetic::program) return recout::render_free_form(static_cast<float>(value));
-  char text[32];
-  std::snprintf(text, sizeof text, "%.8e", static_cast<double>(value));
-  return text;
+  return study::formatted("%.8e", value);
 }
 
 void print_text(const program& p, const std::vector<std::vector<study_row>>& studies, const std::vector<int>& counts,
@@ -112,9 +110,9 @@ void print_text(const program& p, const std::vector<std::vector<study_row>>& stu
         } else if (x.at_floor) {
           note = x.how_computed == arithmetic::program ? "  (single-precision floor)" : "  (extended floor)";
         }
-        support::print_text(stdout, "%s%-14s %-14s %-+14.3e %-+14.3e %s%s\n", lead.c_str(),
-                            shown(x, x.integral).c_str(), shown(x, x.heat).c_str(), static_cast<double>(x.error),
-                            static_cast<double>(x.relative_error), order, note.c_str());
+        support::print_text(stdout, "%s%-14s %-14s %s %s %s%s\n", lead.c_str(), shown(x, x.integral).c_str(),
+                            shown(x, x.heat).c_str(), study::formatted("%-+14.3e", x.error).c_str(),
+                            study::formatted("%-+14.3e", x.relative_error).c_str(), order, note.c_str());
       }
     }
   }

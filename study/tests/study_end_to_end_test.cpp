@@ -1220,7 +1220,8 @@ TEST_P(WideValues, ArePrintedAsTheyAre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Problems, WideValues,
-    testing::Values(wide_case{"AboveADouble", {{"t_start", "0"}, {"t_end", "3e38"}, {"t_break", "0"}, {"late_cubic", "3e38"}}},
+    testing::Values(wide_case{"AboveADouble",
+                              {{"t_start", "0"}, {"t_end", "3e38"}, {"t_break", "0"}, {"late_cubic", "3e38"}}},
                     wide_case{"BelowADouble",
                               {{"t_start", "0"},
                                {"t_end", "1e-38"},
