@@ -1233,3 +1233,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<wide_case>& info) { return std::string(info.param.what); });
 
 }  // namespace
+
+namespace {
+
+// A pulse that is zero on the whole interval has an exact integral of
+// zero, while heatquad4's trapezoid and Simpson rules still take its
+// built-in end current: their errors, h/2 and h/3 of its square, are the
+// rules' own and fall as h, no rounding of a zero integral. Only an error
+// of zero lies at the floor there.
+TEST(Verdict, OfAZeroIntegralTakesOnlyAZeroErrorForTheFloor) {
+  const std::string file = heat_file({{"early_slope", "0"},
+                                      {"early_curvature", "0"},
+                                      {"late_constant", "0"},
+                                      {"late_slope", "0"},
+                                      {"late_curvature", "0"},
+                                      {"end_current", "1"}},
+                                     "4");
+  const std::vector<std::string> args = {"--problem", "-", "--subintervals", "100,200,400"};
+  const auto text = run(HEATQUAD_STUDY, args, file);
+  ASSERT_EQ(text.status, 0) << text.err;
+  ASSERT_NE(text.out.find("  exact integral  0.000000000000000e+00\n"), std::string::npos) << text.out;
+  const std::string said = verdict_lines(text.out);
+  EXPECT_EQ(said.substr(0, said.find('\n')),
+            "i\u00b2 does not jump at the breakpoint: trapezoid and simpson are first order here; at every count the "
+            "error of left, right and central is within single-precision rounding (2^-24 sqrt(n) of the integral), "
+            "so that no order can be told.")
+      << said;
+  std::vector<std::string> with_csv = args;
+  with_csv.push_back("--csv");
+  const auto csv = run(HEATQUAD_STUDY, with_csv, file);
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  for (const std::string& line : split(csv.out, '\n')) {
+    const auto f = split(line, ',');
+    ASSERT_EQ(f.size(), 12U) << line;
+    if (f[0] == "rule") continue;
+    const bool end_values = f[0] == "trapezoid" || f[0] == "simpson";
+    EXPECT_EQ(f[8], end_values ? "no" : "yes") << line;
+    EXPECT_EQ(std::strtold(f[4].c_str(), nullptr) != 0, end_values) << line;
+  }
+}
+
+}  // namespace
