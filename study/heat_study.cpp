@@ -192,7 +192,8 @@ std::vector<study_row> study_rules(const program& p, const std::vector<int>& cou
       result.error = approximate(exact_extended(c.integrals[r]) - exact.integral);
       result.relative_error = truth != 0 ? result.error / truth : 0;
       if (result.how != standing::computed) continue;
-      result.at_floor = std::fabs(result.relative_error) < floor_of(n, how);
+      // Of a zero integral no error is rounding but zero itself.
+      result.at_floor = truth != 0 ? std::fabs(result.relative_error) < floor_of(n, how) : result.error == 0;
       // The order against the latest earlier count whose value was computed;
       // none where either error is rounding: that ratio is noise.
       for (auto before_row = rows.rbegin(); before_row != rows.rend(); ++before_row) {

@@ -93,9 +93,10 @@ struct rule_result {
   long double integral = 0;
   long double heat = 0;
   long double error = 0;  // integral - exact, formed exactly and then rounded
-  long double relative_error = 0;
+  long double relative_error = 0;  // 0 where the exact integral is zero
   // Below the arithmetic's floor: |relative error| under floor_of(n), so the
-  // rounding of the sums, not the rule, may set the error.
+  // rounding of the sums, not the rule, may set the error; of a zero exact
+  // integral, an error of zero alone.
   bool at_floor = false;
   // Against the previous count of the list whose value was computed.
   std::optional<long double> order;
