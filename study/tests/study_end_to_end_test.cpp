@@ -1274,3 +1274,38 @@ TEST(Verdict, OfAZeroIntegralTakesOnlyAZeroErrorForTheFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The counts that the verdict suggests where every count lies at the floor
+// are counts at which the program's loops make their passes: run, they
+// show the rules' orders. On [0, 2^-7] the smooth pulse s t - c t^2 lies
+// at the floor at every count of the default list; 6, 12 and 24 there make
+// the loops miss a pass.
+TEST(Verdict, SuggestsCountsThatShowTheOrders) {
+  const std::string file = heat_file({{"t_end", "0.0078125"},
+                                      {"t_break", "0.0078125"},
+                                      {"early_slope", "8192"},
+                                      {"early_curvature", "1048576"},
+                                      {"late_constant", "0"},
+                                      {"late_slope", "0"},
+                                      {"late_curvature", "0"},
+                                      {"late_cubic", "0"}});
+  const auto text = run(HEATQUAD_STUDY, {"--problem", "-"}, file);
+  ASSERT_EQ(text.status, 0) << text.err;
+  const std::string said = verdict_lines(text.out);
+  const std::string option = "(for example --subintervals ";
+  const std::size_t at = said.find(option);
+  ASSERT_NE(at, std::string::npos) << said;
+  const std::string list = said.substr(at + option.size(), said.find(')', at) - at - option.size());
+  const auto fewer = run(HEATQUAD_STUDY, {"--problem", "-", "--subintervals", list}, file);
+  ASSERT_EQ(fewer.status, 0) << fewer.err;
+  const std::string shown = verdict_lines(fewer.out);
+  EXPECT_EQ(shown.find("miss or add a pass"), std::string::npos) << list << "\n" << fewer.out;
+  const std::string first = shown.substr(0, shown.find('\n'));
+  EXPECT_EQ(first.find("too few counts"), std::string::npos) << list << "\n" << fewer.out;
+  EXPECT_EQ(first.find("within single-precision rounding"), std::string::npos) << list << "\n" << fewer.out;
+  EXPECT_NE(first.find("fourth order"), std::string::npos) << list << "\n" << fewer.out;
+}
+
+}  // namespace
