@@ -343,6 +343,45 @@ std::string jump_reason(const program& p, const std::vector<int>& counts,
 
 namespace {
 
+// Whether the program's loops make the passes that every rule needs on n
+// subintervals (the rule's own arithmetic always does).
+bool full_passes(const program& p, int n, arithmetic how) {
+  passes made{};
+  if (how == arithmetic::program) {
+    if (program_passes(p, n, made)) return false;
+  } else {
+    made = passes_of(grid_of<extended>(p, n));
+  }
+  for (std::size_t r = 0; r < rule_count; ++r) {
+    for (const loop_need& need : loops_of_rule(r, made, n)) {
+      if (need.passes != need.needed) return false;
+    }
+  }
+  return true;
+}
+
+// Three even counts, so that Simpson's rule takes them too, near a quarter,
+// a half and all of `most`, at which the program's loops make their passes
+// and the error of each of `rules` lies above the floor: a list that shows
+// their orders. Empty where there are no such three.
+std::vector<int> counts_that_show(const program& p, const std::vector<std::size_t>& rules, int most,
+                                  const exact_answer& exact, arithmetic how) {
+  std::vector<int> list;
+  for (const int target : {most / 4, most / 2, most}) {
+    const int above_last = list.empty() ? 1 : list.back();
+    int n = target - target % 2;
+    while (n > above_last && !full_passes(p, n, how)) n -= 2;
+    if (n > above_last) list.push_back(n);
+  }
+  if (list.size() < 3) return {};
+  for (const study_row& row : study_rules(p, list, exact, how)) {
+    for (const std::size_t r : rules) {
+      if (row[r].how != standing::computed || row[r].at_floor) return {};
+    }
+  }
+  return list;
+}
+
 // Where every count of some rules is at the floor: the fewer subintervals at
 // which their errors rise above it, found by halving the smallest count,
 // and a list that would show their orders.
@@ -369,18 +408,12 @@ std::string fewer_counts(const program& p, const std::vector<std::size_t>& rules
                      std::to_string(n) + (places.empty() ? subintervals_word({n}) : ""));
   }
   std::string text = "Fewer subintervals show the rules' own errors: " + joined(places);
-  // Even counts below the smallest found, so that Simpson's rule takes
-  // them too.
-  const int m = above.rbegin()->first;
-  std::string option;
-  int last = 0;
-  for (int n : {m / 4, m / 2, m}) {
-    if (n > 1) n -= n % 2;
-    if (n < 1 || n == last) continue;
-    option += (option.empty() ? "" : ",") + std::to_string(n);
-    last = n;
+  const std::vector<int> list = counts_that_show(p, rules, above.rbegin()->first, exact, how);
+  if (!list.empty()) {
+    std::string option;
+    for (const int n : list) option += (option.empty() ? "" : ",") + std::to_string(n);
+    text += " (for example --subintervals " + option + ")";
   }
-  text += " (for example --subintervals " + option + ")";
   if (!never.empty()) {
     text += "; not that of " + joined(never) +
             ", which stays within rounding down to 1 subinterval, as for a rule that is exact for this pulse";
