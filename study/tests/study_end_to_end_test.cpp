@@ -1309,3 +1309,29 @@ TEST(Verdict, SuggestsCountsThatShowTheOrders) {
 }
 
 }  // namespace
+
+namespace {
+
+// The heat of an integral within the evaluation type's range may lie beyond
+// it (a double, where the build evaluates in double precision): the rule's
+// own arithmetic then faults there, as it does where the integral does,
+// and prints no inf.
+TEST(HeatStudy, OfAHeatBeyondTheEvaluationTypeIsAFault) {
+  const std::string file = heat_file({{"resistance", "1e10"},
+                                      {"t_end", "3e38"},
+                                      {"t_break", "0"},
+                                      {"late_slope", "0"},
+                                      {"late_curvature", "0"},
+                                      {"late_cubic", "5.6e15"}});
+  for (const char* how : {"--arithmetic=ideal", "--arithmetic=both"}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--problem", "-", how, "--subintervals=4,8"},
+                                                 std::vector<std::string>{"--problem", "-", how, "--subintervals=4,8",
+                                                                          "--csv"}}) {
+      const auto result = run(HEATQUAD_STUDY, args, file);
+      ASSERT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(result.out.find("inf"), std::string::npos) << result.out;
+    }
+  }
+}
+
+}  // namespace
