@@ -1183,11 +1183,11 @@ class WideValues : public testing::TestWithParam<wide_case> {};
 // (a cubic of 3e38 A/s^3 over 3e38 s) and below it (one of 1e-45 A/s^3
 // over 1e-38 s): the text and the CSV give each as it is, never as inf or
 // as 0, so that every error is its integral less the exact one and every
-// relative error that error over the exact integral.
+// relative error that error over the exact integral. Where the build
+// evaluates in double precision, the values above a double fault, and
+// those below it are the double's.
 TEST_P(WideValues, ArePrintedAsTheyAre) {
-  if (std::numeric_limits<recout::extended>::max_exponent <= std::numeric_limits<double>::max_exponent) {
-    GTEST_SKIP() << "the extended type here is a double";
-  }
+  const bool wide = std::numeric_limits<recout::extended>::max_exponent > std::numeric_limits<double>::max_exponent;
   const std::string file = heat_file(GetParam().values);
   const std::vector<std::string> args = {"--problem", "-", "--arithmetic", "ideal", "--subintervals", "4,8"};
   const auto text = run(HEATQUAD_STUDY, args, file);
@@ -1208,11 +1208,17 @@ TEST_P(WideValues, ArePrintedAsTheyAre) {
   for (std::size_t k = 1; k < lines.size(); ++k) {
     const auto f = split(lines[k], ',');
     ASSERT_EQ(f.size(), 12U) << lines[k];
+    if (f[7] == "fault") {
+      EXPECT_FALSE(wide) << lines[k];
+      continue;
+    }
     const long double integral = std::strtold(f[2].c_str(), nullptr);
     const long double error = std::strtold(f[4].c_str(), nullptr);
     const long double relative = std::strtold(f[5].c_str(), nullptr);
     ASSERT_TRUE(std::isfinite(integral) && std::isfinite(error) && std::isfinite(relative)) << lines[k];
-    EXPECT_NE(integral, 0) << lines[k];
+    if (wide) {
+      EXPECT_NE(integral, 0) << lines[k];
+    }
     EXPECT_LE(std::fabs(error - (integral - exact)), 1e-12L * std::fabs(exact)) << lines[k];
     EXPECT_LE(std::fabs(relative * exact - error), 1e-12L * std::fabs(error)) << lines[k];
   }
