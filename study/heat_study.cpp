@@ -129,9 +129,12 @@ computed compute(const program& p, int n, arithmetic how, ::study::progress& met
   const basic_grid<extended> g = grid_of<extended>(p, n);
   c.made = passes_of(g);
   take(c, g, p.integrate_ideal(g, meter));
-  // The extended type has no fault: a value that is not finite is one.
-  for (const long double v : c.integrals) {
-    if (!std::isfinite(v)) c.fault = std::isnan(v) ? recout::fault::invalid : recout::fault::overflow;
+  // The extended type has no fault: a value that is not finite is one, an
+  // integral's or a heat's.
+  for (const auto& values : {c.integrals, c.heats}) {
+    for (const long double v : values) {
+      if (!std::isfinite(v) && !c.fault) c.fault = std::isnan(v) ? recout::fault::invalid : recout::fault::overflow;
+    }
   }
   return c;
 }
