@@ -39,6 +39,8 @@
 //     "      .250  -1.50000"
 //   write_laid_out(layout{blanks(1), fixed(4, 1), blanks(3)}, {123.4F})
 //     " ****"
+//   write_laid_out(layout{blanks(1), fixed(10, 6), fixed(12, 1), fixed(5, 3)}, {123.4567F, 16777216.0F, -0.0004F})
+//     " 123.456700  16777220.0 .000"
 //   write_laid_out(layout{blanks(1), text(6), integer(4), fixed(8, 3)}, {"n, t:", 12, 0.25F})
 //     " n, t:   12    .250"
 //   write_laid_out(layout{blanks(1), text(3), integer(3), integer(5)}, {"time", 1000, -999})
@@ -281,9 +283,12 @@ inline constexpr int max_columns = 132;
 //
 //   blanks(n)    n blanks before the next field; blanks after the last
 //                field are never written
-//   fixed(w, d)  a number rounded to d decimals (0 to 132), right-justified,
+//   fixed(w, d)  a number rounded to d decimals (0 to 132), but to seven
+//                significant digits at most, zeros past the seventh
+//                ("123.456700" for 123.4567 in fixed(10, 6)), right-justified,
 //                with no zero before the decimal point of a magnitude below
-//                1 (".250", "-.5"), or w asterisks when it does not fit
+//                1 (".250", "-.5") and no sign when every digit shown is
+//                zero, or w asterisks when it does not fit
 //   integer(w)   an integer, right-justified, a '-' before the digits of a
 //                negative one, no '+' and no leading zeros, or w asterisks
 //                when it does not fit: integer(3) shows -99 as "-99", 7 as
@@ -519,8 +524,8 @@ std::string report_in_memory(Report&& report) {
 std::string render_free_form(float value);
 
 // The contents of a fixed-point field exactly `width` characters wide with
-// `decimals` digits after the period, or `width` asterisks when the value
-// does not fit. Throws std::invalid_argument for a width or a count of
+// `decimals` digits after the period (seven significant digits at most, as
+// fixed() says), or `width` asterisks when the value does not fit. Throws std::invalid_argument for a width or a count of
 // decimals outside 0 to max_columns.
 std::string render_fixed(float value, int width, int decimals);
 
