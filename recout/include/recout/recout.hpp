@@ -390,6 +390,14 @@ inline constexpr std::size_t max_record_length = layout::capacity * max_columns;
 //                            cp866("…") text, a string literal checked
 //                            while compiling to be ASCII, or a text made at
 //                            run time, written as it is
+//
+// A text value refers to its text's bytes and does not copy them, as an
+// item does not: in the list of a call every text lives until the record
+// is written, but a value kept for later (in an array or a vector) must not
+// outlive its text. A std::string that a function returned, or a cp866()
+// text made in the statement, is gone at the end of that statement:
+// `row.push_back(std::to_string(n))` leaves the vector a value whose text
+// no longer exists; keep such a text in a variable of its own.
 class field_value {
  public:
   enum class kind : unsigned char { number, integer, text };
@@ -467,7 +475,8 @@ class field_value {
 // the destination.
 void write_laid_out(const layout& fields, std::initializer_list<field_value> values);
 // The same for values held elsewhere: an array or a vector of field
-// values, or of floats for a layout of fixed-point fields alone.
+// values (each text value's text still alive, as above), or of floats for
+// a layout of fixed-point fields alone.
 void write_laid_out(const layout& fields, std::span<const field_value> values);
 void write_laid_out(const layout& fields, std::span<const float> values);
 
