@@ -366,10 +366,11 @@ elseif(MODE STREQUAL "zip")
     if(content MATCHES "/usr/(share|lib|include)")
       message(FATAL_ERROR "${name} names a Debian path: ${CMAKE_MATCH_0}")
     endif()
-    # Nor what Windows does not have: a POSIX device, iconv, or the status
-    # of a program that a signal ended (a write to a pipe whose reader had
-    # gone fails there as any other write does).
-    if(content MATCHES "/dev/[a-z]+|iconv|\n +1(41|53) ")
+    # Nor what Windows does not have: a POSIX device, iconv or sed, a text
+    # quoted as the POSIX shell quotes it, or the status of a program that
+    # a signal ended (a write to a pipe whose reader had gone fails there as
+    # any other write does).
+    if(content MATCHES "/dev/[a-z]+|iconv|sed -i|--[a-z]+ '|\n +1(41|53) ")
       string(STRIP "${CMAKE_MATCH_0}" what)
       message(FATAL_ERROR "${name} names ${what}, which Windows does not have")
     endif()
