@@ -66,6 +66,9 @@ const std::vector<example>& examples() {
          return laid_out(layout{blanks(1), fixed(10, 6), fixed(12, 1), fixed(5, 3)},
                          {123.4567F, 16777216.0F, -0.0004F});
        }},
+      // Half up, and the period also at no decimals.
+      {"write_laid_out(layout{blanks(1), fixed(3, 0), fixed(4, 2)}, {2.5F, 0.125F})",
+       [] { return laid_out(layout{blanks(1), fixed(3, 0), fixed(4, 2)}, {2.5F, 0.125F}); }},
       {R"(write_laid_out(layout{blanks(1), text(6), integer(4), fixed(8, 3)}, {"n, t:", 12, 0.25F}))",
        [] { return laid_out(layout{blanks(1), text(6), integer(4), fixed(8, 3)}, {"n, t:", 12, 0.25F}); }},
       {R"(write_laid_out(layout{blanks(1), text(3), integer(3), integer(5)}, {"time", 1000, -999}))",
