@@ -41,6 +41,8 @@
 //     " ****"
 //   write_laid_out(layout{blanks(1), fixed(10, 6), fixed(12, 1), fixed(5, 3)}, {123.4567F, 16777216.0F, -0.0004F})
 //     " 123.456700  16777220.0 .000"
+//   write_laid_out(layout{blanks(1), fixed(3, 0), fixed(4, 2)}, {2.5F, 0.125F})
+//     "  3. .13"
 //   write_laid_out(layout{blanks(1), text(6), integer(4), fixed(8, 3)}, {"n, t:", 12, 0.25F})
 //     " n, t:   12    .250"
 //   write_laid_out(layout{blanks(1), text(3), integer(3), integer(5)}, {"time", 1000, -999})
@@ -283,12 +285,13 @@ inline constexpr int max_columns = 132;
 //
 //   blanks(n)    n blanks before the next field; blanks after the last
 //                field are never written
-//   fixed(w, d)  a number rounded to d decimals (0 to 132), but to seven
-//                significant digits at most, zeros past the seventh
+//   fixed(w, d)  a number rounded half up to d decimals (0 to 132), but to
+//                seven significant digits at most, zeros past the seventh
 //                ("123.456700" for 123.4567 in fixed(10, 6)), right-justified,
-//                with no zero before the decimal point of a magnitude below
-//                1 (".250", "-.5") and no sign when every digit shown is
-//                zero, or w asterisks when it does not fit
+//                with its period also at no decimals ("3." for 2.5 in
+//                fixed(3, 0)), no zero before the period of a magnitude
+//                below 1 (".250", "-.5") and no sign when every digit shown
+//                is zero, or w asterisks when it does not fit
 //   integer(w)   an integer, right-justified, a '-' before the digits of a
 //                negative one, no '+' and no leading zeros, or w asterisks
 //                when it does not fit: integer(3) shows -99 as "-99", 7 as
