@@ -374,6 +374,11 @@ elseif(MODE STREQUAL "zip")
       string(STRIP "${CMAKE_MATCH_0}" what)
       message(FATAL_ERROR "${name} names ${what}, which Windows does not have")
     endif()
+    # A word stays whole, to be found by a search in Notepad: no line ends
+    # in a hyphen (U+2010) that the layout put into a word.
+    if(content MATCHES "[^\n ]*‐\n")
+      message(FATAL_ERROR "${name} breaks a word across two lines: ${CMAKE_MATCH_0}")
+    endif()
     string(REGEX MATCHALL "([ (\"\n])(${folders})\\\\([-A-Za-z0-9_.\\\\]*[A-Za-z0-9_])?" paths "${content}")
     string(REGEX MATCHALL "recout-[0-9.]+-windows-x64[\\\\/]([-A-Za-z0-9_./\\\\]*[A-Za-z0-9_])" within "${content}")
     # As a list, with / for \, whose place before a ; would hide the ;.
