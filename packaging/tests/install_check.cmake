@@ -1,7 +1,8 @@
 # The install as a user meets it, one check per MODE:
 #
 #   files         both components installed into prefixes of their own hold
-#                 exactly the files of packaging/installed-files
+#                 exactly the files of packaging/installed-files, and the
+#                 documents their manual pages name, in that prefix
 #   find_package  a user's program built by find_package(recout) against the
 #                 dev component alone, and run
 #   pkg_config    the same program built by the flags of recout.pc alone,
@@ -13,7 +14,9 @@
 #                 here, or the unpacked zip ZIP): its files, the page of the
 #                 web build WEB among them, its read-me plain ASCII text with
 #                 CR LF line ends, every path and link that its documents
-#                 name, and every file that its page loads
+#                 name, no device, command or status that Windows lacks in
+#                 its texts and no word hyphenated in its manual pages, and
+#                 every file that its page loads
 #
 #   cmake -DMODE=... -DBUILD=... -DSOURCE=... -DWORK=... -DCONFIG=...
 #         -DLIBDIR=... -DCXX=... [-DUSER_FLAGS=...] [-DPKG_CONFIG=...]
