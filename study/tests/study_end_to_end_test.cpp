@@ -1202,32 +1202,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-struct wide_case {
-  const char* what;
-  std::vector<std::pair<std::string, std::string>> values;  // heatquad2's
-};
-
-class WideValues : public testing::TestWithParam<wide_case> {};
-
-// The rule's own arithmetic holds values beyond a double's range, above it
-// (a cubic of 3e38 A/s^3 over 3e38 s) and below it (one of 1e-45 A/s^3
-// over 1e-38 s): the text and the CSV give each as it is, never as inf or
-// as 0, so that every error is its integral less the exact one and every
-// relative error that error over the exact integral. Where the build
-// evaluates in double precision, the values above a double fault, and
-// those below it are the double's.
-TEST_P(WideValues, ArePrintedAsTheyAre) {
+// The rule's own arithmetic holds values below a double's range (a cubic of
+// 1e-45 A/s^3 over 1e-38 s gives integrals of about 1e-357): the text and
+// the CSV give each as it is, never as 0 beside a relative error and an
+// order that say otherwise, so that every error is its integral less the
+// exact one and every relative error that error over the exact integral.
+// (Above a double's range the study stops without a result.) Where the
+// build evaluates in double precision, the values are the double's.
+TEST(HeatStudy, PrintsValuesBelowADoubleAsTheyAre) {
   const bool wide = std::numeric_limits<recout::extended>::max_exponent > std::numeric_limits<double>::max_exponent;
-  const std::string file = heat_file(GetParam().values);
+  const std::string file = heat_file({{"t_start", "0"},
+                                      {"t_end", "1e-38"},
+                                      {"t_break", "0"},
+                                      {"late_constant", "0"},
+                                      {"late_slope", "0"},
+                                      {"late_curvature", "0"},
+                                      {"late_cubic", "1e-45"}});
   const std::vector<std::string> args = {"--problem", "-", "--arithmetic", "ideal", "--subintervals", "4,8"};
   const auto text = run(HEATQUAD_STUDY, args, file);
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_EQ(text.out.find("inf"), std::string::npos) << text.out;
   const std::string label = "  exact integral  ";
   const std::size_t at = text.out.find(label);
   ASSERT_NE(at, std::string::npos);
   const long double exact = std::strtold(text.out.c_str() + at + label.size(), nullptr);
   ASSERT_TRUE(std::isfinite(exact) && exact != 0) << text.out;
+  if (wide) {
+    EXPECT_EQ(text.out.find("0.00000000e+00"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("0.000e+00"), std::string::npos) << text.out;
+  }
 
   std::vector<std::string> with_csv = args;
   with_csv.push_back("--csv");
@@ -1238,10 +1240,7 @@ TEST_P(WideValues, ArePrintedAsTheyAre) {
   for (std::size_t k = 1; k < lines.size(); ++k) {
     const auto f = split(lines[k], ',');
     ASSERT_EQ(f.size(), 12U) << lines[k];
-    if (f[7] == "fault") {
-      EXPECT_FALSE(wide) << lines[k];
-      continue;
-    }
+    ASSERT_EQ(f[7], "full") << lines[k];
     const long double integral = std::strtold(f[2].c_str(), nullptr);
     const long double error = std::strtold(f[4].c_str(), nullptr);
     const long double relative = std::strtold(f[5].c_str(), nullptr);
@@ -1253,20 +1252,6 @@ TEST_P(WideValues, ArePrintedAsTheyAre) {
     EXPECT_LE(std::fabs(relative * exact - error), 1e-12L * std::fabs(error)) << lines[k];
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Problems, WideValues,
-    testing::Values(wide_case{"AboveADouble",
-                              {{"t_start", "0"}, {"t_end", "3e38"}, {"t_break", "0"}, {"late_cubic", "3e38"}}},
-                    wide_case{"BelowADouble",
-                              {{"t_start", "0"},
-                               {"t_end", "1e-38"},
-                               {"t_break", "0"},
-                               {"late_constant", "0"},
-                               {"late_slope", "0"},
-                               {"late_curvature", "0"},
-                               {"late_cubic", "1e-45"}}}),
-    [](const testing::TestParamInfo<wide_case>& info) { return std::string(info.param.what); });
 
 }  // namespace
 
@@ -1349,10 +1334,12 @@ TEST(Verdict, SuggestsCountsThatShowTheOrders) {
 namespace {
 
 // The heat of an integral within the evaluation type's range may lie beyond
-// it (a double, where the build evaluates in double precision): the rule's
-// own arithmetic then faults there, as it does where the integral does,
-// and prints no inf.
+// it. Where the build evaluates in double precision, the rule's own
+// arithmetic then faults there, as it does where the integral does, and
+// prints no inf; where it evaluates in a wider type, the heat lies beyond
+// the doubles the study prints, and the study stops without a result.
 TEST(HeatStudy, OfAHeatBeyondTheEvaluationTypeIsAFault) {
+  const bool wide = std::numeric_limits<recout::extended>::max_exponent > std::numeric_limits<double>::max_exponent;
   const std::string file = heat_file({{"resistance", "1e10"},
                                       {"t_end", "3e38"},
                                       {"t_break", "0"},
@@ -1364,8 +1351,17 @@ TEST(HeatStudy, OfAHeatBeyondTheEvaluationTypeIsAFault) {
                                                  std::vector<std::string>{"--problem", "-", how, "--subintervals=4,8",
                                                                           "--csv"}}) {
       const auto result = run(HEATQUAD_STUDY, args, file);
-      ASSERT_EQ(result.status, 0) << result.err;
-      EXPECT_EQ(result.out.find("inf"), std::string::npos) << result.out;
+      if (wide) {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "heatquad-study: standard input: the heat of left at 4 subintervals in the rule's own "
+                              "arithmetic lies beyond the range of a double (about 1.8e+308), in which the study "
+                              "prints it: the study stops without a result\n");
+      } else {
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out.find("inf"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("fault"), std::string::npos) << result.out;
+      }
     }
   }
 }
