@@ -1089,8 +1089,10 @@ TEST(Verdict, WhereEveryCountIsAtTheFloorSuggestsFewer) {
 // its numbers, though within the extended type of the rule's own
 // arithmetic: the study stops with one line and status 1, prints no inf,
 // and leaves the file of --csv-file as it was. In the program's arithmetic
-// the same pulse faults, a result like any other.
+// the same pulse faults, a result like any other, and so does the rule's
+// own where the build evaluates in double precision.
 TEST(HeatStudy, StopsWhereAValueLiesBeyondTheDoublesItPrints) {
+  const bool wide = std::numeric_limits<recout::extended>::max_exponent > std::numeric_limits<double>::max_exponent;
   const testkit::scratch_directory scratch;
   std::ofstream(scratch / "huge.toml", std::ios::binary)
       << heat_file({{"resistance", "3e38"}, {"t_end", "3e38"}, {"t_break", "1e38"}, {"late_cubic", "3e38"}});
@@ -1101,6 +1103,12 @@ TEST(HeatStudy, StopsWhereAValueLiesBeyondTheDoublesItPrints) {
       std::vector<std::string> arguments = {"--problem", "huge.toml", "--subintervals", "100", "--arithmetic", which, form};
       if (std::string(form) == "--csv-file") arguments.push_back("kept.csv");
       const auto study = run(HEATQUAD_STUDY, arguments, "", scratch.path());
+      if (!wide) {
+        // Evaluated in double precision, the integral overflows: a fault.
+        EXPECT_EQ(study.status, 0) << study.err;
+        EXPECT_EQ(study.out.find("inf"), std::string::npos) << study.out;
+        continue;
+      }
       EXPECT_EQ(study.status, 1);
       EXPECT_EQ(study.out, "");
       EXPECT_EQ(study.err, "heatquad-study: huge.toml: the integral of left at 100 subintervals in the rule's own "
@@ -1108,7 +1116,9 @@ TEST(HeatStudy, StopsWhereAValueLiesBeyondTheDoublesItPrints) {
                            "it: the study stops without a result\n");
     }
   }
-  EXPECT_EQ(testkit::read_file(scratch / "kept.csv"), "kept\n");
+  if (wide) {
+    EXPECT_EQ(testkit::read_file(scratch / "kept.csv"), "kept\n");
+  }
   const auto program = run(HEATQUAD_STUDY, {"--problem", "huge.toml", "--subintervals", "100", "--csv"}, "", scratch.path());
   ASSERT_EQ(program.status, 0) << program.err;
   EXPECT_EQ(program.out.find("inf"), std::string::npos) << program.out;
