@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -875,6 +876,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "recout-plot: --title a\\nsystem 'touch x': a title is one line of text, without control characters (newlines, tabs)\n"},
         refusal_case{"ATitleWithACarriageReturn", {"--title", "a\rb"}, "report",
                      "recout-plot: --title a\\rb: a title is one line of text, without control characters (newlines, tabs)\n"},
+        refusal_case{"ATitleWithAControlCharacterOfTheUpperRange", {"--title", "a\xC2\x85" "b"}, "report",
+                     "recout-plot: --title a\xC2\x85" "b: a title is one line of text, without control characters (newlines, tabs)\n"},
+        refusal_case{"ATitleWithALineSeparator", {"--title", "a\xE2\x80\xA8" "b"}, "report",
+                     "recout-plot: --title a\xE2\x80\xA8" "b: a title is one line of text, without control characters (newlines, tabs)\n"},
+        refusal_case{"ATitleThatIsNotUtf8", {"--title", "caf\xE9"}, "report",
+                     "recout-plot: --title caf\xE9: a title is text in UTF-8\n"},
         refusal_case{"AProblemForAStudy", {"--problem", "p.toml"}, "heat",
                      "recout-plot: --problem: only a heat report's picture takes a problem file\n"}),
     [](const testing::TestParamInfo<refusal_case>& info) { return std::string(info.param.what); });
@@ -934,6 +941,62 @@ TEST_F(KeptScript, KeepsAHostileTitleOneString) {
   EXPECT_EQ(text_after("set title ").rfind("x' ; system 'touch pwned\\r.txt: ", 0), 0U) << script;
   for (const char c : script) {
     EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << "a control character in the script";
+  }
+}
+
+namespace {
+
+// The code points of a text that is UTF-8 throughout, or nothing.
+std::optional<std::vector<char32_t>> code_points(const std::string& text) {
+  std::vector<char32_t> out;
+  for (std::size_t k = 0; k < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[k]);
+    const int follow = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                                   : lead >= 0xF0 && lead <= 0xF4   ? 3
+                                                                    : -1;
+    if (follow < 0 || (follow > 0 && k + static_cast<std::size_t>(follow) >= text.size())) return std::nullopt;
+    char32_t code = follow == 0 ? lead : lead & (0x3F >> follow);
+    for (int j = 1; j <= follow; ++j) {
+      const auto next = static_cast<unsigned char>(text[k + static_cast<std::size_t>(j)]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      code = code << 6 | (next & 0x3F);
+    }
+    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (code < least[follow] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+    out.push_back(code);
+    k += static_cast<std::size_t>(follow) + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+// A report's name holds any bytes; the picture's text holds only what
+// every format draws as a text on its line: UTF-8 (an SVG of other bytes is
+// no XML), no control character of either range (the cairo terminals draw
+// C1's glyph across the whole picture), no line or paragraph separator
+// (the layout plans one line), no noncharacter, and no "]]>" (which gnuplot
+// writes into an SVG as it stands, where XML text may not hold it).
+TEST_F(KeptScript, GivesGnuplotOnlyTextThatEveryFormatDraws) {
+  const std::string report = report_text(testkit::report_in_file(TRANSIENT3));
+  const std::string name = "a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9" "d\xE9" "e\xEF\xBF\xBE" "f]]>g\xED\xA0\x80" "h\xF0\x9F\x93\x88.txt";
+  for (const char* picture : {"t.svg", "t.png"}) {
+    draw_csv(report + "  1.0 2.0 3.0\r\n", name, {}, picture);
+    if (IsSkipped()) return;
+    const std::optional<std::vector<char32_t>> codes = code_points(script);
+    ASSERT_TRUE(codes) << "the script is not UTF-8";
+    for (const char32_t c : *codes) {
+      EXPECT_FALSE((c < 0x20 && c != '\n') || (c >= 0x7F && c <= 0x9F)) << "a control character " << std::hex << +c;
+      EXPECT_FALSE(c == 0x2028 || c == 0x2029) << "a line or paragraph separator";
+      EXPECT_FALSE((c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF)) << "a noncharacter " << std::hex << +c;
+    }
+    EXPECT_EQ(script.find("]]>"), std::string::npos);
+    // The rest of the name as it was, each part that cannot be drawn a
+    // blank or U+FFFD, and the chart emoji kept.
+    const std::string title = text_after("set title ");
+    for (const char* kept : {"a b c d\xEF\xBF\xBD" "e\xEF\xBF\xBD" "f]]", "g\xEF\xBF\xBD", "h\xF0\x9F\x93\x88.txt: "}) {
+      EXPECT_NE(title.find(kept), std::string::npos) << kept << " in " << title;
+    }
   }
 }
 
