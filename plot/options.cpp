@@ -12,6 +12,8 @@
 #include "support/names.hpp"
 #include "support/number.hpp"
 
+#include "style.hpp"
+
 namespace plot {
 namespace {
 
@@ -149,12 +151,14 @@ options parse_options(const std::vector<std::string>& arguments) {
       o.what = options::action::data;
     } else if (name == "--title") {
       o.title = value();
-      for (const char c : *o.title) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-          throw bad_usage("--title " + recout::printable(*o.title) +
-                          ": a title is one line of text, without control characters (newlines, tabs)");
-        }
+      // Drawn as it is given, or refused: a title is not changed behind
+      // the user's back.
+      if (!is_utf8(*o.title)) {
+        throw bad_usage("--title " + recout::printable(*o.title) + ": a title is text in UTF-8");
+      }
+      if (drawable(*o.title) != *o.title) {
+        throw bad_usage("--title " + recout::printable(*o.title) +
+                        ": a title is one line of text, without control characters (newlines, tabs)");
       }
     } else if (name == "--font-scale") {
       const std::string text = value();
