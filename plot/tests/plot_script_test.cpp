@@ -1080,6 +1080,16 @@ TEST_F(KeptScript, RefusesThePictureUnderAnyNameOfTheReport) {
     EXPECT_EQ(result.status, 2) << name;
     EXPECT_EQ(result.err, "recout-plot: " + name + ": the picture would replace the report; name another\n");
   }
+  // Standard input is the report's file too, and so is the problem file's
+  // where --problem reads it.
+  for (const std::string command : {"exec \"$0\" - hard.png < r.png", "exec \"$0\" --problem - t3.txt soft.png < r.png"}) {
+    std::ofstream(dir / "t3.txt", std::ios::binary) << report_text(testkit::report_in_file(TRANSIENT3));
+    const auto result = testkit::run("/bin/sh", {"-c", command, RECOUT_PLOT}, "", dir.path());
+    EXPECT_EQ(result.status, 2) << command;
+    EXPECT_EQ(result.err, command.find("--problem") == std::string::npos
+                              ? "recout-plot: hard.png: the picture would replace the report; name another\n"
+                              : "recout-plot: soft.png: the picture would replace the problem file; name another\n");
+  }
   EXPECT_EQ(read_file(dir / "r.png").substr(0, 10), report_text(testkit::report_in_file(TRANSIENT3)).substr(0, 10));
 }
 
