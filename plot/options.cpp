@@ -105,7 +105,13 @@ std::string usage() {
 
 bool same_file(const std::string& a, const std::string& b) {
   const std::filesystem::path pa = support::path_of(a);
+#ifdef _WIN32
+  if (b == "-") return false;
   const std::filesystem::path pb = support::path_of(b);
+#else
+  // Standard input by the name of the file it reads.
+  const std::filesystem::path pb = b == "-" ? std::filesystem::path("/dev/stdin") : support::path_of(b);
+#endif
   if (pa == pb) return true;
   // Two names of one file: links, hard or symbolic, and other spellings of
   // its path. Where either is missing, or cannot be looked at, it is none.
@@ -240,10 +246,10 @@ options parse_options(const std::vector<std::string>& arguments) {
   const std::optional<picture_format> format = format_of(o.output);
   if (!format) throw bad_usage(recout::printable(o.output) + ": the picture must be a .png, .svg or .pdf file");
   o.format = *format;
-  if (o.report != "-" && same_file(o.output, o.report)) {
+  if (same_file(o.output, o.report)) {
     throw bad_usage(recout::printable(o.output) + ": the picture would replace the report; name another");
   }
-  if (o.problem && *o.problem != "-" && same_file(o.output, *o.problem)) {
+  if (o.problem && same_file(o.output, *o.problem)) {
     throw bad_usage(recout::printable(o.output) + ": the picture would replace the problem file; name another");
   }
   if (o.problem && *o.problem == "-" && o.report == "-") {
