@@ -107,6 +107,16 @@ TEST(LogAxis, LabelsTheMostThatFit) {
   EXPECT_EQ(preferred.ticks(120, 52), (std::vector<double>{100, 1000}));
 }
 
+// A digit at an end of the range, missed only by the rounding of a study's
+// single-precision steps (1.6e-4 times 1.25 is a hair below 2e-4), is a
+// tick of the axis: without it the labels crowd at the other end.
+TEST(LogAxis, TakesADigitThatTheStepsRoundingLeavesAHairOutside) {
+  const log_axis steps(static_cast<float>(1e-4), static_cast<float>(1.6e-4), 1.25);
+  EXPECT_EQ(steps.ticks(330, 80), (std::vector<double>{1e-4, 2e-4}));
+  const log_axis low_end(static_cast<float>(1.25e-4), static_cast<float>(3e-4), 1.25);
+  EXPECT_EQ(low_end.ticks(330, 80), (std::vector<double>{1e-4, 2e-4, 3e-4}));
+}
+
 // The script's words: the range, the ticks with their labels, or the same
 // ticks unlabelled for an axis another panel labels.
 TEST(LogAxis, WritesItsTicksForTheScript) {
