@@ -38,6 +38,13 @@ log_axis::log_axis(double low, double high, double margin, bool whole) : whole_(
       if (v >= DBL_MIN && v <= DBL_MAX) all.push_back({v, rank_of(d)});
     }
   }
+  // A digit a hair outside an end, by the rounding of the single-precision
+  // values the range was made from, is the end: 1.6e-4 as a float, times
+  // 1.25, falls just below 2e-4.
+  for (const auto& t : all) {
+    if (t.first < low_ && t.first >= low_ * (1 - 1e-6)) low_ = t.first;
+    if (t.first > high_ && t.first <= high_ * (1 + 1e-6)) high_ = t.first;
+  }
   // Every digit inside the range; where it holds fewer than two, the range
   // grows to the nearest digits outside it.
   const auto inside = [&] {
