@@ -797,6 +797,32 @@ TEST_F(KeptScript, TheTransientStudyDrawsTheBlowUpAndTheLimit) {
 }
 
 // The steps of one legend in one format, with the digits the finest needs.
+// The rule's reference slope runs beside the steps within the stability
+// limit, where an order is formed: through half the worst error of the
+// largest of them, never through a step above the limit, whose error
+// follows no power of the step; where no step lies within the limit there
+// is no reference, nor a legend entry of one.
+TEST_F(KeptScript, TheTransientReferenceRunsBesideTheStepsWithinTheLimit) {
+  draw_csv(lecture_csv(true, true));
+  if (IsSkipped()) return;
+  const std::vector<std::string> references = [&] {
+    std::vector<std::string> out;
+    for (const std::string& line : lines_of()) {
+      for (const std::string& element : elements_of(line)) {
+        if (element.find(" * (x / ") != std::string::npos) out.push_back(element);
+      }
+    }
+    return out;
+  }();
+  ASSERT_EQ(references.size(), 2U) << script;
+  for (const std::string& r : references) {
+    EXPECT_NE(r.find(" * (x / 9.99999975e-05) ** (1) "), std::string::npos) << "through the step 1e-4: " << r;
+  }
+  draw_csv(lecture_csv(true, true), "study.csv", {"--steps", "1.3e-4"});
+  EXPECT_EQ(script.find(" * (x / "), std::string::npos) << script;
+  EXPECT_FALSE(has(legend_texts(script), "first order")) << script;
+}
+
 TEST_F(KeptScript, WritesTheStepsOfALegendAlike) {
   draw(TRANSIENT_STUDY, {"1", "--csv", "--steps", "2e-4,8e-5,1.25e-5"});
   if (IsSkipped()) return;
