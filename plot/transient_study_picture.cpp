@@ -249,6 +249,23 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   const bool both = !errors.empty() && errors.front().ideal != errors.back().ideal;
   const int arithmetics = errors.empty() ? 0 : both ? 2 : 1;
   const int order = transient_rule_order(data.program);
+  // The rule's own order runs through half the worst error of the largest
+  // step within the stability limit, before t1 (or after it, where the rows
+  // lie after t1 only), so that it runs beside the curves where an order is
+  // formed: a step above the limit, though within the bound, has an error
+  // that follows no power of the step.
+  const step_errors* anchor = nullptr;
+  for (const step_errors& e : errors) {
+    if (e.ideal != errors.front().ideal || (limit && static_cast<float>(e.step) > static_cast<float>(*limit))) continue;
+    if (anchor == nullptr || e.step > anchor->step) anchor = &e;
+  }
+  auto reference_through = [&](int q) {
+    if (order <= 0 || anchor == nullptr) return 0.0;
+    const double before = q == 0 ? anchor->i_before : anchor->u_before;
+    const double after = q == 0 ? anchor->i_after : anchor->u_after;
+    return before > 0 ? before / 2 : after > 0 ? after / 2 : 0.0;
+  };
+  const bool any_reference = reference_through(0) > 0 || reference_through(1) > 0;
 
   // The middle panels' errors against time.
   span error_span[2];
@@ -339,7 +356,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     step_legend.push_back(series_entry(f, after_title + (ideal && both ? ideal_words : ""),
                                        max_series - 2 - 2 * static_cast<std::size_t>(b), true, true));
   }
-  if (order > 0 && arithmetics > 0) step_legend.push_back({order_name(f, order), grey + " dashtype 2 linewidth 1.5", ""});
+  if (any_reference) step_legend.push_back({order_name(f, order), grey + " dashtype 2 linewidth 1.5", ""});
   const std::string unstable_title = in(f, {"unstable step", "неустойчивый шаг"});
   if (!unstable_steps.empty()) {
     step_legend.push_back({unstable_title, "linecolor rgb 'black' dashtype 3 linewidth 2", ""});
@@ -492,20 +509,8 @@ picture transient_study_picture(const transient_study& data, const request& r) {
               style_words(max_series - 2 - 2 * static_cast<std::size_t>(b)) + " title " +
               quoted(l.entry(2, after_title + which)) + ", ";
     }
-    // The rule's own order, through the worst error before t1 at the
-    // largest stable step (or after it, where the rows lie after t1 only),
-    // half of it, so that it runs beside that curve.
-    if (order > 0 && !errors.empty()) {
-      const step_errors* from = &errors.front();
-      for (const step_errors& e : errors) {
-        if (e.ideal == errors.front().ideal && e.step > from->step) from = &e;
-      }
-      const double before = q == 0 ? from->i_before : from->u_before;
-      const double after = q == 0 ? from->i_after : from->u_after;
-      const double through = before > 0 ? before : after > 0 ? after : 0;
-      if (through > 0) {
-        plot += reference_slope(from->step, through / 2, order, l.entry(2, order_name(f, order)), 2) + ", ";
-      }
+    if (reference_through(q) > 0) {
+      plot += reference_slope(anchor->step, reference_through(q), order, l.entry(2, order_name(f, order)), 2) + ", ";
     }
     if (!unstable_steps.empty()) {
       plot += "keyentry with lines dashtype 3 linewidth 2 linecolor rgb 'black' title " + quoted(l.entry(2, unstable_title)) + ", ";
