@@ -879,6 +879,8 @@ INSTANTIATE_TEST_SUITE_P(
     Options, RefusesAChoice,
     testing::Values(
         refusal_case{"AStepNotInTheStudy", {"--steps", "3e-4"}, "transient", "recout-plot: --steps: the study has no step 0.0003 s\n"},
+        refusal_case{"AStepNextToOneOfTheStudy", {"--steps", "1.0000001e-4"}, "transient",
+                     "recout-plot: --steps: the study has no step 0.00010000001 s\n"},
         refusal_case{"AStepThatIsNoNumber", {"--steps", "1e-4,x"}, "transient",
                      "recout-plot: --steps 1e-4,x: x is not a step in seconds above zero\n"},
         refusal_case{"StepsOfAHeatStudy", {"--steps", "1e-4"}, "heat",
