@@ -823,6 +823,43 @@ TEST_F(KeptScript, TheTransientReferenceRunsBesideTheStepsWithinTheLimit) {
   EXPECT_FALSE(has(legend_texts(script), "first order")) << script;
 }
 
+// gnuplot's SVG terminal draws arrows one after another as one path while
+// their colour, width and line type stay, in the first one's dash: the
+// legend's samples of the bound and t1, or of the three reference slopes,
+// came out alike. Each sample in a row of them is of a line type of its
+// own.
+TEST_F(KeptScript, DrawsEachLegendSampleInADashOfItsOwn) {
+  for (const bool heat : {false, true}) {
+    if (heat) {
+      draw_csv("rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
+               "left,100,1,1,1e-7,1,,full,no,0,program,heatquad1\nleft,200,1,1,5e-8,1,,full,no,0,program,heatquad1\n"
+               "central,100,1,1,1e-8,1,,full,no,0,program,heatquad1\ncentral,200,1,1,2.5e-9,1,,full,no,0,program,heatquad1\n"
+               "simpson,100,1,1,1e-9,1,,full,no,0,program,heatquad1\nsimpson,200,1,1,6.25e-11,1,,full,no,0,program,heatquad1\n",
+               "study.csv", {}, "study.svg");
+    } else {
+      draw_csv(lecture_csv(true, true), "study.csv", {}, "study.svg");
+    }
+    if (IsSkipped()) return;
+    std::size_t samples = 0;
+    std::string before;
+    for (const std::string& line : lines_of()) {
+      if (line.rfind("set arrow 1", 0) != 0 || line.find(" nohead front ") == std::string::npos) {
+        if (line.rfind("set arrow", 0) == 0 || line.rfind("plot ", 0) == 0) before.clear();
+        continue;
+      }
+      const std::string words = line.substr(line.find(" nohead front ") + 14);
+      auto word = [](const std::string& w, const char* name) { return after(" " + w, std::string(" ") + name + " "); };
+      if (!before.empty() && word(words, "linecolor rgb") == word(before, "linecolor rgb") &&
+          word(words, "linewidth") == word(before, "linewidth") && word(words, "dashtype") != word(before, "dashtype")) {
+        ++samples;
+        EXPECT_NE(word(words, "linetype"), word(before, "linetype")) << before << "\n" << words;
+      }
+      before = words;
+    }
+    EXPECT_GE(samples, heat ? 2U : 1U) << script;
+  }
+}
+
 TEST_F(KeptScript, WritesTheStepsOfALegendAlike) {
   draw(TRANSIENT_STUDY, {"1", "--csv", "--steps", "2e-4,8e-5,1.25e-5"});
   if (IsSkipped()) return;
