@@ -1105,6 +1105,38 @@ TEST_F(KeptScript, DrawsValuesBeyondTheirFieldsAsNothingFalse) {
   }
 }
 
+// A value with no neighbour to draw a line to (between asterisks, or the
+// only row of a table) is drawn as a point of its quantity's colour, which
+// its legend's sample shows: a line of one point draws nothing, and the
+// axis of a U whose only value was the start's zero stood empty.
+TEST_F(KeptScript, DrawsAValueAloneBetweenAsterisksAsAPoint) {
+  TESTKIT_NEEDS_POSIX();
+  const std::string heading = "              t            I(t)             U(t)\r\n";
+  draw_csv(heading + "   0.000000E+00    0.000000E+00    0.000000E+00\r\n   1.000000E-03    1.960000E+01 **********\r\n"
+                     "   2.000000E-03 **************** **********\r\n   3.000000E-03    5.000000E+00 **********\r\n",
+           "above.txt");
+  if (IsSkipped()) return;
+  ASSERT_TRUE(std::filesystem::exists(dir / "kept" / "alone_i.tsv")) << script;
+  ASSERT_TRUE(std::filesystem::exists(dir / "kept" / "alone_u.tsv")) << script;
+  const auto alone_i = data("alone_i.tsv");
+  ASSERT_EQ(alone_i.size(), 1U) << script;
+  ASSERT_EQ(alone_i[0].size(), 1U);
+  EXPECT_EQ(number(alone_i[0][0][0]), 0.003);
+  EXPECT_EQ(number(alone_i[0][0][1]), 5);
+  const auto alone_u = data("alone_u.tsv");
+  ASSERT_EQ(alone_u.size(), 1U);
+  ASSERT_EQ(alone_u[0].size(), 1U);
+  EXPECT_EQ(number(alone_u[0][0][0]), 0);
+  EXPECT_NE(script.find("'alone_i.tsv' using 1:2 with points pointtype 7 "), std::string::npos) << script;
+  EXPECT_NE(script.find("'alone_u.tsv' using 1:2 axes x1y2 with points pointtype 5 "), std::string::npos) << script;
+  EXPECT_NE(script.find("set label 2001 'U(t), V'"), std::string::npos) << script;
+  EXPECT_NE(script.find("set label 1001 '' at screen"), std::string::npos) << "U's sample shows its point" << script;
+  // A report whose every value has a neighbour draws no point.
+  draw_csv(report_text(testkit::report_in_file(TRANSIENT3)), "t3.txt");
+  EXPECT_EQ(script.find("alone_"), std::string::npos);
+  EXPECT_EQ(script.find("set label 1000 '' at screen"), std::string::npos);
+}
+
 // The floor's legend only where a floor mark is drawn; with both
 // arithmetics all ten series styles, no two alike in colour, point or dash.
 TEST_F(KeptScript, UsesTenStylesAllApartAndNamesOnlyTheMarksDrawn) {
