@@ -860,6 +860,25 @@ TEST_F(KeptScript, DrawsEachLegendSampleInADashOfItsOwn) {
   }
 }
 
+// Many unstable steps take no style of the right panels' curves: a step
+// drawn like the worst error before t1 read as that curve's meaning.
+TEST_F(KeptScript, GivesNoStepTheStyleOfTheWorstErrors) {
+  for (const char* arithmetic : {"program", "both"}) {
+    SCOPED_TRACE(arithmetic);
+    draw(TRANSIENT_STUDY, {"1", "--steps", "1e-3,9e-4,8e-4,7e-4,6e-4,5e-4,4e-4,3e-4,2e-4,1e-4", "--csv", "--arithmetic", arithmetic});
+    if (IsSkipped()) return;
+    std::set<std::string> worst, steps;
+    for (const curve& c : curves) {
+      if (c.title.empty()) continue;
+      (c.file == "errors.tsv" ? worst : steps).insert(c.style);
+    }
+    ASSERT_FALSE(worst.empty()) << script;
+    ASSERT_GE(steps.size(), 4U) << script;
+    for (const std::string& style : steps) EXPECT_EQ(worst.count(style), 0U) << style << "\n" << script;
+    expect_distinct_styles();
+  }
+}
+
 TEST_F(KeptScript, WritesTheStepsOfALegendAlike) {
   draw(TRANSIENT_STUDY, {"1", "--csv", "--steps", "2e-4,8e-5,1.25e-5"});
   if (IsSkipped()) return;
