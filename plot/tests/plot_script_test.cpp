@@ -863,18 +863,22 @@ TEST_F(KeptScript, DrawsEachLegendSampleInADashOfItsOwn) {
 // Many unstable steps take no style of the right panels' curves: a step
 // drawn like the worst error before t1 read as that curve's meaning.
 TEST_F(KeptScript, GivesNoStepTheStyleOfTheWorstErrors) {
-  for (const char* arithmetic : {"program", "both"}) {
-    SCOPED_TRACE(arithmetic);
-    draw(TRANSIENT_STUDY, {"1", "--steps", "1e-3,9e-4,8e-4,7e-4,6e-4,5e-4,4e-4,3e-4,2e-4,1e-4", "--csv", "--arithmetic", arithmetic});
+  // The last: more than five stable steps, the largest of them neither the
+  // first nor among the finest, in both arithmetics.
+  for (const auto& [steps, arithmetic] : {std::pair{"1e-3,9e-4,8e-4,7e-4,6e-4,5e-4,4e-4,3e-4,2e-4,1e-4", "program"},
+                                          std::pair{"1e-3,9e-4,8e-4,7e-4,6e-4,5e-4,4e-4,3e-4,2e-4,1e-4", "both"},
+                                          std::pair{"1e-5,2e-4,1e-4,5e-5,2.5e-5,1.25e-5,6e-6,3e-6,1.5e-6", "both"}}) {
+    SCOPED_TRACE(std::string(steps) + " " + arithmetic);
+    draw(TRANSIENT_STUDY, {"1", "--steps", steps, "--csv", "--arithmetic", arithmetic});
     if (IsSkipped()) return;
-    std::set<std::string> worst, steps;
+    std::set<std::string> worst, drawn_steps;
     for (const curve& c : curves) {
       if (c.title.empty()) continue;
-      (c.file == "errors.tsv" ? worst : steps).insert(c.style);
+      (c.file == "errors.tsv" ? worst : drawn_steps).insert(c.style);
     }
     ASSERT_FALSE(worst.empty()) << script;
-    ASSERT_GE(steps.size(), 4U) << script;
-    for (const std::string& style : steps) EXPECT_EQ(worst.count(style), 0U) << style << "\n" << script;
+    ASSERT_GE(drawn_steps.size(), 4U) << script;
+    for (const std::string& style : drawn_steps) EXPECT_EQ(worst.count(style), 0U) << style << "\n" << script;
     expect_distinct_styles();
   }
 }
