@@ -919,6 +919,11 @@ struct refusal_case {
 class RefusesAChoice : public KeptScript, public testing::WithParamInterface<refusal_case> {};
 
 TEST_P(RefusesAChoice, InOneLine) {
+#ifdef _WIN32
+  // Windows hands a program its arguments as wide text: a title there is
+  // always Unicode, and bytes not UTF-8 cannot reach it.
+  if (std::string(GetParam().what) == "ATitleThatIsNotUtf8") GTEST_SKIP() << "arguments are wide text on Windows";
+#endif
   const std::string kind = GetParam().input;
   std::string text = kind == "transient" ? lecture_csv(true)
                      : kind == "heat"    ? "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
