@@ -117,6 +117,19 @@ TEST(LogAxis, TakesADigitThatTheStepsRoundingLeavesAHairOutside) {
   EXPECT_EQ(low_end.ticks(330, 80), (std::vector<double>{1e-4, 2e-4, 3e-4}));
 }
 
+// Where only some decades fit, the labelled ones stand across the range,
+// not bunched at its foot: a transient study's |I| at 1920x1080, 1e-5 to
+// 180 A on 164 pixels with labels 73 apart, labels 1e-03 and 1e+01, and
+// not 1e-05 and 1e-01, which left the bound at 100 A without a label near
+// it.
+TEST(LogAxis, ThinnedLabelsStandAcrossTheRange) {
+  const log_axis state(8e-6, 180, 1);
+  EXPECT_EQ(state.ticks(164, 73), (std::vector<double>{1e-3, 1e1}));
+  // Its |U|, 7.1e-4 to 7144 V: 1e-02 and 1e+02, not 1e-03 and 1e+01.
+  const log_axis voltage(7.1e-4, 7144, 1);
+  EXPECT_EQ(voltage.ticks(164, 73), (std::vector<double>{1e-2, 1e2}));
+}
+
 // The script's words: the range, the ticks with their labels, or the same
 // ticks unlabelled for an axis another panel labels.
 TEST(LogAxis, WritesItsTicksForTheScript) {
