@@ -116,7 +116,7 @@ std::vector<double> log_axis::ticks(double length, double room) const {
   };
   if (preferred_.size() >= 2 && preferred_.size() <= fit && apart(preferred_)) return preferred_;
   // The most ticks that fit; where none fit, the fewest of two or more,
-  // thinned to every k-th, the first and the last kept.
+  // thinned to every k-th.
   std::vector<double> fewest;
   for (int rank = 2; rank >= 0; --rank) {
     std::vector<double> kept = of_rank(rank);
@@ -125,10 +125,23 @@ std::vector<double> log_axis::ticks(double length, double room) const {
     fewest = std::move(kept);
   }
   if (fewest.empty()) return ticks_;
+  // Of every k-th tick, the run that stands most evenly across the range:
+  // from the first on, the top of a wide range could go unlabelled for
+  // k - 1 ticks and more.
   for (std::size_t every = 1; every < fewest.size(); ++every) {
-    std::vector<double> thinned;
-    for (std::size_t k = 0; k < fewest.size(); k += every) thinned.push_back(fewest[k]);
-    if (thinned.size() >= 2 && apart(thinned)) return thinned;
+    std::vector<double> best;
+    double best_imbalance = 0;
+    for (std::size_t first = 0; first < every; ++first) {
+      std::vector<double> thinned;
+      for (std::size_t k = first; k < fewest.size(); k += every) thinned.push_back(fewest[k]);
+      if (thinned.size() < 2 || !apart(thinned)) continue;
+      const double imbalance = std::fabs(std::log(thinned.front() / low_) - std::log(high_ / thinned.back()));
+      if (best.empty() || imbalance < best_imbalance) {
+        best = std::move(thinned);
+        best_imbalance = imbalance;
+      }
+    }
+    if (!best.empty()) return best;
   }
   return {fewest.front(), fewest.back()};
 }
