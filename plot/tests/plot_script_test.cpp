@@ -970,7 +970,7 @@ INSTANTIATE_TEST_SUITE_P(
         refusal_case{"ATitleWithACarriageReturn", {"--title", "a\rb"}, "report",
                      "recout-plot: --title a\\rb: a title is one line of text, without control characters (newlines, tabs)\n"},
         refusal_case{"ATitleWithAControlCharacterOfTheUpperRange", {"--title", "a\xC2\x85" "b"}, "report",
-                     "recout-plot: --title a\xC2\x85" "b: a title is one line of text, without control characters (newlines, tabs)\n"},
+                     "recout-plot: --title a\\u0085b: a title is one line of text, without control characters (newlines, tabs)\n"},
         refusal_case{"ATitleWithALineSeparator", {"--title", "a\xE2\x80\xA8" "b"}, "report",
                      "recout-plot: --title a\xE2\x80\xA8" "b: a title is one line of text, without control characters (newlines, tabs)\n"},
         refusal_case{"ATitleThatIsNotUtf8", {"--title", "caf\xE9"}, "report",
@@ -1084,10 +1084,11 @@ TEST_F(KeptScript, GivesGnuplotOnlyTextThatEveryFormatDraws) {
       EXPECT_FALSE((c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF)) << "a noncharacter " << std::hex << +c;
     }
     EXPECT_EQ(script.find("]]>"), std::string::npos);
-    // The rest of the name as it was, each part that cannot be drawn a
-    // blank or U+FFFD, and the chart emoji kept.
+    // The rest of the name as it was, its C1 control written out as a
+    // message writes it, each other part that cannot be drawn a blank or
+    // U+FFFD, and the chart emoji kept.
     const std::string title = text_after("set title ");
-    for (const char* kept : {"a b c d\xEF\xBF\xBD" "e\xEF\xBF\xBD" "f]]", "g\xEF\xBF\xBD", "h\xF0\x9F\x93\x88.txt: "}) {
+    for (const char* kept : {"a\\u0085b c d\xEF\xBF\xBD" "e\xEF\xBF\xBD" "f]]", "g\xEF\xBF\xBD", "h\xF0\x9F\x93\x88.txt: "}) {
       EXPECT_NE(title.find(kept), std::string::npos) << kept << " in " << title;
     }
   }
