@@ -25,8 +25,7 @@
     $('report').hidden = s.view !== 'report';
     $('study').hidden = s.view !== 'study';
     $('problem').hidden = s.view !== 'problem';
-    $('problem-kept').hidden = !S.conflict;
-    if (S.conflict) S.showKeptWarning();
+    S.showKeptWarning();
     document.title = t('page-title', { program: s.program, view: t(`view-title-${s.view}`) });
   }
 

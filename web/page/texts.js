@@ -65,6 +65,8 @@
     'open-kept': 'Open the kept edits',
     'replace-kept': 'Keep these instead',
     'not-kept-yet': 'These edits are not kept yet: this browser keeps other edits of {program} ({list}).',
+    'not-stored': 'This browser does not keep the page\'s edits (its storage is full or turned off): the edits of ' +
+      '{program} last while the page is open, and their values are in its address. Save the file to keep them.',
     'opened-file': 'Opened {file}.',
     'no-differences': 'no value differs',
 
@@ -243,6 +245,8 @@
     'open-kept': 'Открыть сохранённые изменения',
     'replace-kept': 'Хранить вместо них эти',
     'not-kept-yet': 'Эти изменения ещё не сохранены: браузер хранит другие изменения {program} ({list}).',
+    'not-stored': 'Этот браузер не хранит изменений страницы (его хранилище заполнено или отключено): изменения ' +
+      '{program} живут, пока открыта страница, а их значения — в её адресе. Сохраните файл, чтобы не потерять их.',
     'opened-file': 'Открыт файл {file}.',
     'no-differences': 'ни одно значение не отличается',
 

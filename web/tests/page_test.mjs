@@ -549,11 +549,11 @@ checks: try {
     const faulty = edited('heatquad1', { n_steps: '0' });
     fs.writeFileSync(path.join(work, 'faulty.toml'), faulty);
     const reason = /faulty\.toml:(\d+):(\d+): (.*)/.exec(nativeRun('heatquad-study', ['--problem', 'faulty.toml']).stderr.toString());
+    // Nothing of transient2's is replaced by it: nothing to confirm.
     await forget(fresh, 'problemShown');
     await (await fresh.$('#problem-file')).uploadFile(path.join(work, 'faulty.toml'));
-    await fresh.waitForSelector('#problem-confirm:not([hidden])');
-    await fresh.click('#confirm-yes');
     await shown(fresh, 'problemShown');
+    check(await fresh.$eval('#problem-confirm', (e) => e.hidden), 'a file of another program asks to replace transient2\'s edits');
     const said = await text(fresh, '#problem-message');
     check(await fresh.$eval('#program', (e) => e.value) === 'heatquad1' && reason &&
       said.includes(`Line ${reason[1]}, column ${reason[2]}: ${reason[3]}`),
