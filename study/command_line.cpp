@@ -294,6 +294,11 @@ std::string usage_of(const tool_options& tool) {
          "The manual: " + support::manual_of(n) + "\n";
 }
 
+std::string problem_name(const command_line& line, const std::string& program) {
+  if (line.problem_file.empty()) return program + "'s built-in data";
+  return line.problem_file == "-" ? std::string("standard input") : recout::printable(line.problem_file);
+}
+
 int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors) {
   errno = 0;
   // The stream's error flag keeps a write that failed before this flush.
@@ -413,6 +418,9 @@ int run_tool(int argc, char** argv, const tool_options& options,
     return 2;
   } catch (const unwritable& u) {
     support::print_text(stderr, "%s: %s\n", tool.c_str(), u.what());
+    return 1;
+  } catch (const no_result& n) {
+    support::print_text(stderr, "%s: %s\n", tool.c_str(), n.what());
     return 1;
   }
   return finish_output(stdout, tool, stderr);

@@ -34,6 +34,14 @@ class unwritable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A study that stops without a result, since a value it would print is no
+// finite number, with the message that names the problem and the value:
+// status 1.
+class no_result : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Which arithmetic a study computes in: the program's own (single-precision
 // quantities, the time accumulated step by step), the rule's own (the
 // extended type throughout), or both side by side.
@@ -79,30 +87,35 @@ std::string usage_of(const tool_options& tool);
 
 // Runs a tool: reads its command line and, unless it asks for help or the
 // version, runs `study` on it, which throws refused for a list or a file it
-// cannot take. Returns the exit status: 2 for a refusal (one line on
-// standard error), 1 when standard output cannot be written, 0 otherwise.
+// cannot take, unwritable for an output it cannot write and no_result for
+// a study without a result. Returns the exit status: 2 for a refusal, 1 for
+// the other two or when standard output cannot be written (one line on
+// standard error each), 0 otherwise.
 int run_tool(int argc, char** argv, const tool_options& tool,
              const std::function<void(const command_line&)>& study);
+
+// The problem a study is of, for its messages: the problem file as the
+// command line names it ("standard input" for -), or `program`'s built-in
+// data.
+std::string problem_name(const command_line& line, const std::string& program);
 
 // Writes out what is left of `out`, the tool's standard output: 0, or 1
 // after one line on `errors` naming the failure, also when an earlier write
 // failed and the last ones succeeded.
 int finish_output(std::FILE* out, const std::string& tool, std::FILE* errors);
 
-// The file of --csv-file, opened once the study is known to run (its list
-// and its problem taken), so that a refused command leaves no file behind.
-// Throws refused for a file that is the problem file or standard output
-// itself (the study would overwrite what it reads or interleave its two
-// forms), unwritable for one that cannot be opened or written. A study
-// that stops without a result, or a file that cannot be written out,
-// leaves no part of a CSV behind: a regular file is removed then (a device
-// is left as it is).
+// The file of --csv-file, opened once the study has a result, so that a
+// refused command or a study that stops without one leaves a file of that
+// name as it was. Throws refused for a file that is the problem file or
+// standard output itself (the study would overwrite what it reads or
+// interleave its two forms), unwritable for one that cannot be opened or
+// written. A file that cannot be written out, or one left unfinished by an
+// exception, leaves no part of a CSV behind: a regular file is removed then
+// (a device is left as it is).
 class csv_output {
  public:
   explicit csv_output(const command_line& line);
-  // The refusals alone, for a study that opens the file once it has a
-  // result: one that stops without a result then leaves a file of that
-  // name as it was.
+  // The refusals alone, judged before the study runs.
   static void check(const command_line& line);
   ~csv_output();
   csv_output(const csv_output&) = delete;

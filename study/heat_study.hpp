@@ -54,8 +54,9 @@ const program& heat_program(int n);
 // The programs' quantities, as a problem file names them.
 std::span<const ::study::program_quantities> heat_quantities();
 
-// A program with a problem file's data. Throws ::study::refused, naming the
-// place, for an interval that is empty or a breakpoint outside it.
+// A program with a problem file's data, as read_problem took them: it has
+// judged their relations already (an empty interval, a breakpoint outside
+// it).
 program heat_program_of(const ::study::problem& file);
 
 struct exact_answer {

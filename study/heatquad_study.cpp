@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "csv.hpp"
@@ -131,6 +132,35 @@ void print_text(const program& p, const std::vector<std::vector<study_row>>& stu
   }
 }
 
+// What the study would print that is no finite number, if anything is. It
+// prints its values as doubles, and the rule's own arithmetic, the extended
+// type, reaches far beyond them: a pulse of a problem file can make an
+// integral of 1e345, which would print as inf. No infinity passes as a
+// result.
+std::optional<std::string> not_finite(const std::vector<std::vector<study_row>>& studies) {
+  auto beyond = [](long double v) { return !std::isfinite(static_cast<double>(v)); };
+  for (const auto& rows : studies) {
+    for (const study_row& row : rows) {
+      for (std::size_t r = 0; r < rule_count; ++r) {
+        const rule_result& x = row[r];
+        if (x.how == standing::odd_count || x.how == standing::fault) continue;
+        const char* what = beyond(x.integral)         ? "integral"
+                           : beyond(x.heat)           ? "heat"
+                           : beyond(x.error)          ? "error"
+                           : beyond(x.relative_error) ? "relative error"
+                           : x.order && beyond(*x.order) ? "order"
+                                                         : nullptr;
+        if (what == nullptr) continue;
+        return std::string("the ") + what + " of " + rule_names[r] + " at " + std::to_string(x.subintervals) +
+               " subintervals" +
+               (x.how_computed == arithmetic::program ? " in the program's arithmetic" : " in the rule's own arithmetic") +
+               " lies beyond the range of a double (about 1.8e+308), in which the study prints it";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 program program_of(const study::command_line& line) {
   if (line.problem_file.empty()) return heat_program(line.program);
   return heat_program_of(study::read_problem(line.problem_file, heat_quantities()));
@@ -151,7 +181,7 @@ int main(int argc, char** argv) {
       return;
     }
     const std::vector<int> counts = study::subinterval_counts(line, p);
-    study::csv_output csv_file(line);
+    study::csv_output::check(line);
     const exact_answer exact = exact_answer_of(p);
     std::int64_t work = 0;
     if (line.arithmetic != study::arithmetic_choice::ideal) work += work_of(p, counts, arithmetic::program);
@@ -164,6 +194,9 @@ int main(int argc, char** argv) {
     if (line.arithmetic != study::arithmetic_choice::program) {
       studies.push_back(study_rules(p, counts, exact, arithmetic::ideal, &meter));
     }
+    if (const std::optional<std::string> why = not_finite(studies)) {
+      throw study::no_result(study::problem_name(line, p.name) + ": " + *why + ": the study stops without a result");
+    }
     // The verdicts are work too (where every count is at the floor they
     // compute fewer): the study is done, and 100% told, once they are.
     std::vector<std::vector<std::string>> verdicts;
@@ -171,6 +204,9 @@ int main(int argc, char** argv) {
       for (const auto& rows : studies) verdicts.push_back(verdict_lines(p, rows, counts, exact));
     }
     meter.finish();
+    // Opened once there is a result: a study without one leaves a file of
+    // that name as it was.
+    study::csv_output csv_file(line);
     if (line.csv) {
       print_csv(stdout, p, studies);
     } else {

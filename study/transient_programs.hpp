@@ -35,8 +35,9 @@ const program& transient_program(int n);
 // The programs' quantities, as a problem file names them.
 std::span<const ::study::program_quantities> transient_quantities();
 
-// A program with a problem file's data. Throws ::study::refused, naming the
-// place, for an empty interval, a t1 outside it or a step longer than it.
+// A program with a problem file's data, as read_problem took them: it has
+// judged their relations already (an empty interval, a t1 outside it, a
+// step longer than it or of too many passes).
 program transient_program_of(const ::study::problem& file);
 
 // The program's report at `step`, through recout, as the program writes it.

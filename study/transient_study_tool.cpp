@@ -8,8 +8,6 @@
 #include <string>
 #include <utility>
 
-#include <recout/printable.hpp>
-
 #include "csv.hpp"
 #include "faults.hpp"
 #include "lists.hpp"
@@ -155,18 +153,10 @@ program program_of(const study::command_line& line) {
   return transient_program_of(study::read_problem(line.problem_file, transient_quantities()));
 }
 
-// The problem a study is of, for its messages: the problem file, or the
-// program's built-in data.
-std::string problem_name(const study::command_line& line, const program& p) {
-  if (line.problem_file.empty()) return p.name + "'s built-in data";
-  return line.problem_file == "-" ? std::string("standard input") : recout::printable(line.problem_file);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  int failed = 0;
-  const int status = study::run_tool(argc, argv, study::transient_tool(), [&](const study::command_line& line) {
+  return study::run_tool(argc, argv, study::transient_tool(), [](const study::command_line& line) {
     const program p = program_of(line);
     if (line.print_data) {
       support::put_text(stdout, study::problem_text(*p.quantities, p.values));
@@ -194,13 +184,11 @@ int main(int argc, char** argv) {
     // No value that is not a finite number passes as a result.
     for (const study_of& s : studies) {
       if (const std::optional<std::string> why = not_finite(p, s.runs, s.bound)) {
-        support::print_text(stderr, "%s: %s: %s%s: the study stops without a result\n", line.tool.c_str(),
-                            problem_name(line, p).c_str(), why->c_str(),
-                            studies.size() == 2 ? (s.how == arithmetic::program ? " (in the program's arithmetic)"
-                                                                                 : " (in the rule's own arithmetic)")
-                                                : "");
-        failed = 1;
-        return;
+        throw study::no_result(study::problem_name(line, p.name) + ": " + *why +
+                               (studies.size() == 2 ? (s.how == arithmetic::program ? " (in the program's arithmetic)"
+                                                                                     : " (in the rule's own arithmetic)")
+                                                    : "") +
+                               ": the study stops without a result");
       }
     }
     meter.finish();
@@ -215,5 +203,4 @@ int main(int argc, char** argv) {
     if (csv_file.get() != nullptr) print_csv(csv_file.get(), p, studies);
     csv_file.finish();
   });
-  return failed != 0 && status == 0 ? failed : status;
 }

@@ -50,10 +50,6 @@ std::string on_a_small_stack(const std::function<std::string()>& work) {
     const std::function<std::string()>* work;
     std::string result;
   } j{&work, {}};
-  auto run = [](void* arg) {
-    auto* self = static_cast<job*>(arg);
-    self->result = (*self->work)();
-  };
 #if defined(_WIN32)
   struct thunk {
     static DWORD WINAPI start(void* arg) {
@@ -62,7 +58,6 @@ std::string on_a_small_stack(const std::function<std::string()>& work) {
       return 0;
     }
   };
-  (void)run;
   HANDLE thread = CreateThread(nullptr, small_stack, thunk::start, &j, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (thread == nullptr) return "no thread";
   WaitForSingleObject(thread, INFINITE);
@@ -79,7 +74,6 @@ std::string on_a_small_stack(const std::function<std::string()>& work) {
       return nullptr;
     }
   };
-  (void)run;
   if (pthread_create(&thread, &attributes, thunk::start, &j) != 0) return "no thread";
   pthread_attr_destroy(&attributes);
   pthread_join(thread, nullptr);

@@ -1084,4 +1084,34 @@ TEST(Verdict, WhereEveryCountIsAtTheFloorSuggestsFewer) {
             "and simpson stays within rounding, as for a rule that is exact for this pulse.\n");
 }
 
+// A pulse whose integral lies beyond the doubles in which the study prints
+// its numbers, though within the extended type of the rule's own
+// arithmetic: the study stops with one line and status 1, prints no inf,
+// and leaves the file of --csv-file as it was. In the program's arithmetic
+// the same pulse faults, a result like any other.
+TEST(HeatStudy, StopsWhereAValueLiesBeyondTheDoublesItPrints) {
+  const testkit::scratch_directory scratch;
+  std::ofstream(scratch / "huge.toml", std::ios::binary)
+      << heat_file({{"resistance", "3e38"}, {"t_end", "3e38"}, {"t_break", "1e38"}, {"late_cubic", "3e38"}});
+  std::ofstream(scratch / "kept.csv", std::ios::binary) << "kept\n";
+  for (const char* which : {"ideal", "both"}) {
+    SCOPED_TRACE(which);
+    for (const char* form : {"--csv-file", "--csv"}) {
+      std::vector<std::string> arguments = {"--problem", "huge.toml", "--subintervals", "100", "--arithmetic", which, form};
+      if (std::string(form) == "--csv-file") arguments.push_back("kept.csv");
+      const auto study = run(HEATQUAD_STUDY, arguments, "", scratch.path());
+      EXPECT_EQ(study.status, 1);
+      EXPECT_EQ(study.out, "");
+      EXPECT_EQ(study.err, "heatquad-study: huge.toml: the integral of left at 100 subintervals in the rule's own "
+                           "arithmetic lies beyond the range of a double (about 1.8e+308), in which the study prints "
+                           "it: the study stops without a result\n");
+    }
+  }
+  EXPECT_EQ(testkit::read_file(scratch / "kept.csv"), "kept\n");
+  const auto program = run(HEATQUAD_STUDY, {"--problem", "huge.toml", "--subintervals", "100", "--csv"}, "", scratch.path());
+  ASSERT_EQ(program.status, 0) << program.err;
+  EXPECT_EQ(program.out.find("inf"), std::string::npos) << program.out;
+  EXPECT_NE(program.out.find(",fault,"), std::string::npos) << program.out;
+}
+
 }  // namespace

@@ -54,7 +54,7 @@
           $('list').value = '';
           S.syncAddress(false);
           S.showNotes();
-          S.endBusy();
+          // This run's busy ends in its finally, once the next has begun.
           return runStudy(origin);
         }
         showStudyMessage(errors);

@@ -285,6 +285,17 @@ checks: try {
     check(await search(tab) === instead, `${query}: the address became ${await search(tab)}, not ${instead}`);
   }
   await shot(tab, 'address-refused');
+  // After the address's refused list and the default study in its place, a
+  // study that replaces another still shows as running until it ends.
+  await tab.$eval('#list', (e) => { e.value = '2.5e-9,5e-9'; });
+  await tab.click('#run-study');
+  await tab.waitForFunction(() => Number(document.getElementById('progress').value) >= 1, { timeout: 120000 });
+  await tab.$eval('#list', (e) => { e.value = '2.4e-9,5e-9'; });
+  await tab.click('#run-study');
+  await tab.waitForFunction(() => Number(document.getElementById('progress').value) >= 1, { timeout: 120000 });
+  check(!(await tab.$eval('#busy', (e) => e.hidden)), 'a study that replaced another, after a refused list, shows as ended');
+  await tab.$eval('#cancel', (e) => e.click());
+  await tab.waitForFunction(() => document.getElementById('busy').hidden, { timeout: 10000 });
 
   // ---- the problem: form and text, kept, saved and opened
 
