@@ -267,7 +267,7 @@ checks: try {
     ['?program=heatquad1&view=study&steps=1e-4', /steps=1e-4.*subintervals=/, 'studyShown', '?program=heatquad1&view=study'],
     ['?program=transient2&view=study&subintervals=100', /subintervals=100.*steps=/, 'studyShown', '?program=transient2&view=study'],
     ['?program=transient1&lang=fr', /lang=fr/, 'reportShown', '?program=transient1'],
-    ['?program=transient1&view=problem&R3=10', /R3=10.*unknown key 'R3' for transient1; did you mean 'r3'\?/,
+    ['?program=transient1&view=problem&R3=10', /R3=10.*unknown key 'R3' for transient1; did you mean 'r3'\? The page keeps/,
       'problemShown', '?program=transient1&view=problem'],
     ['?program=transient1&view=problem&r3=-5&c=5e-6', /r3=-5.*r3 must be positive, not -5/, 'problemShown',
       '?program=transient1&view=problem&c=5e-6'],

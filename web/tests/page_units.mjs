@@ -127,6 +127,7 @@ same(read('').state, { program: 'transient3', view: 'report', arithmetic: 'progr
 }
 for (const [query, name, reason, instead] of [
   ['?program=transient9', 'program', 'no-such-program', 'shows-program'],
+  ['?program=', 'program', 'no-value', 'shows-program'],
   ['?view=graph', 'view', 'no-such-view', 'shows-view'],
   ['?arithmetic=quad', 'arithmetic', 'no-such-arithmetic', 'uses-program-arithmetic'],
   ['?lang=fr', 'lang', 'no-such-language', 'uses-english'],
