@@ -114,7 +114,9 @@
       const p = document.createElement('p');
       const reason = n.tool !== undefined ? n.tool
         : t(n.reason, { value: n.value, ...n.args, otherFamily: n.args && n.args.other ? t(`family-${n.args.other === 'steps' ? 'transient' : 'heat'}`) : '' });
-      p.textContent = t('note', { name: n.name, value: n.value, reason, instead: t(n.instead, n.args || {}) });
+      // A reason that ends its own sentence (the tools' "did you mean 'r3'?") takes no full stop.
+      p.textContent = t('note', { name: n.name, value: n.value, reason, stop: /[.?!]$/.test(reason) ? '' : '.',
+        instead: t(n.instead, n.args || {}) });
       box.appendChild(p);
     }
     const offer = S.keptOffer();

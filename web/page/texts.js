@@ -101,7 +101,7 @@
     'save-png': 'Download PNG ({width} × {height} px)',
 
     // The address's values that cannot be used.
-    'note': 'The address\'s {name}={value} cannot be used: {reason}. {instead}',
+    'note': 'The address\'s {name}={value} cannot be used: {reason}{stop} {instead}',
     'no-such-program': 'there is no program {value}: the programs are heatquad1 to heatquad4 and transient1 to transient4',
     'no-such-view': 'the views are report, study and problem',
     'no-such-language': 'the languages are en and ru',
@@ -280,7 +280,7 @@
     'cancel': 'Отменить',
     'save-png': 'Скачать PNG ({width} × {height} пикс.)',
 
-    'note': 'Значение адреса {name}={value} не подходит: {reason}. {instead}',
+    'note': 'Значение адреса {name}={value} не подходит: {reason}{stop} {instead}',
     'no-such-program': 'программы {value} нет: программы — heatquad1…heatquad4 и transient1…transient4',
     'no-such-view': 'виды — report, study и problem',
     'no-such-language': 'языки — en и ru',
