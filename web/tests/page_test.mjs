@@ -376,6 +376,19 @@ checks: try {
       `the opened file's address is ${await search(fresh)}`);
     // Saved again, the same bytes.
     check((await download(fresh, '#save-problem', 'transient1.toml')).equals(saved), 'save, open, save changed the bytes');
+    // Text dragged within the editor (no file) is the editor's to move, as
+    // in any text field: the page leaves it alone.
+    const textDrag = await fresh.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', 'r3 = 10');
+      const editor = document.getElementById('problem-text');
+      return ['dragover', 'drop'].map((kind) => {
+        const event = new DragEvent(kind, { dataTransfer: data, bubbles: true, cancelable: true });
+        editor.dispatchEvent(event);
+        return event.defaultPrevented;
+      });
+    });
+    check(!textDrag[0] && !textDrag[1], `text dragged within the editor is stopped by the page: ${textDrag}`);
     // Dropped on the editor: each valid spelling of TOML is the tools' to
     // read, and the report of it is the native one.
     const spellings = own1.replace(/^h = \S+/m, '"h" = 0.5e-4').replace(/^r1 = \S+/m, 'r1 = 0x14');
