@@ -237,15 +237,20 @@
     $('problem-file').value = '';
     opened(file);
   });
+  // A file dropped on the editor opens; text dragged within it is the
+  // editor's to move.
   const editor = $('problem-text');
+  const carriesFile = (event) => Boolean(event.dataTransfer) && [...event.dataTransfer.types].includes('Files');
   editor.addEventListener('dragover', (event) => {
+    if (!carriesFile(event)) return;
     event.preventDefault();
     editor.classList.add('dropping');
   });
   editor.addEventListener('dragleave', () => editor.classList.remove('dropping'));
   editor.addEventListener('drop', (event) => {
-    event.preventDefault();
     editor.classList.remove('dropping');
+    if (!carriesFile(event)) return;
+    event.preventDefault();
     opened(event.dataTransfer.files[0]);
   });
 
