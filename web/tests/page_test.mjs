@@ -271,6 +271,10 @@ checks: try {
       'problemShown', '?program=transient1&view=problem'],
     ['?program=transient1&view=problem&r3=-5&c=5e-6', /r3=-5.*r3 must be positive, not -5/, 'problemShown',
       '?program=transient1&view=problem&c=5e-6'],
+    // A rule between values refused: the value that breaks it is named,
+    // the others are kept.
+    ['?program=transient1&view=problem&r3=10&t2=0.005', /^(?![^]*r3=10 cannot)[^]*t2=0\.005 cannot be used: t1 must lie after start and before t2/,
+      'problemShown', '?program=transient1&view=problem&r3=10'],
     ['?program=heatquad1&view=problem&n_steps=1.5', /n_steps=1\.5.*whole number/, 'problemShown',
       '?program=heatquad1&view=problem'],
     ['?program=transient1&view=problem&r3=%0Ar4%3D1', /not the text of a number/, 'problemShown',
