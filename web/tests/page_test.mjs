@@ -524,6 +524,25 @@ checks: try {
     `storage ${refused}: a change of program and back lost the edits: ${await search(fresh)}`);
     await fresh.browserContext().close();
   }
+  // The address's problem discarded beside other kept edits: those stay
+  // kept, and offered, for the discard asked about the problem shown alone.
+  {
+    const fresh = await freshTab();
+    await open(fresh, '?program=transient1&view=problem', 'problemShown');
+    await forget(fresh, 'problemRead');
+    await type(fresh, '#field-r3', '10');
+    await shown(fresh, 'problemRead');
+    await open(fresh, '?program=transient1&view=problem&r3=20', 'problemShown');
+    await fresh.click('#reset-problem');
+    await fresh.waitForSelector('#problem-confirm:not([hidden])');
+    await forget(fresh, 'problemShown');
+    await fresh.click('#confirm-yes');
+    await shown(fresh, 'problemShown');
+    const keptNow = await fresh.evaluate(() => localStorage.getItem('recout-problem:transient1'));
+    check(/"key":"r3","text":"10"/.test(keptNow || '') && /keeps other edits of transient1.*r3 = 10/.test(await text(fresh, '#notes')),
+      `the kept edits, discarded with the address's problem: ${keptNow}, "${await text(fresh, '#notes')}"`);
+    await fresh.browserContext().close();
+  }
   // Two tabs of one browser: the edits of one are not replaced unasked by
   // the other's; the other is told that its own are not kept.
   {
