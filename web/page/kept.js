@@ -163,8 +163,8 @@
     confirmInPage(t('confirm-discard', { program, list: editsList() }), t('discard'), async () => {
       const base = S.own[program];
       S.problem = { program, text: base.text, bytes: null, written: base.written, refusal: null, values: [] };
-      S.conflict = null;
-      keep(program, null);
+      // Other edits kept beside the problem shown stay kept, and offered.
+      if (!S.conflict) keep(program, null);
       S.syncAddress(true);
       S.show('view');
     });

@@ -141,9 +141,10 @@
   function showKeptWarning() {
     const box = $('problem-kept');
     const { program } = S.state;
-    if (S.conflict) box.textContent = t('not-kept-yet', { program, list: S.valuesText(S.conflict.values) });
+    const unkept = S.conflict && S.hasEdits();
+    if (unkept) box.textContent = t('not-kept-yet', { program, list: S.valuesText(S.conflict.values) });
     else if (S.unstored(program)) box.textContent = t('not-stored', { program });
-    box.hidden = !S.conflict && !S.unstored(program);
+    box.hidden = !unkept && !S.unstored(program);
   }
 
   $('study-problem').addEventListener('click', () => S.go({ ...S.state, view: 'study' }));
