@@ -6,8 +6,12 @@
 if(OUTPUT MATCHES "\\.gz$")
   execute_process(COMMAND ${TOOL} -9 -n -c ${PAGE} OUTPUT_FILE ${OUTPUT} RESULT_VARIABLE status)
 else()
-  # -k reads the page as UTF-8; the grotty options turn off every overstrike.
-  execute_process(COMMAND ${TOOL} -k -man -Tutf8 -P-cbou ${PAGE} OUTPUT_FILE ${OUTPUT} RESULT_VARIABLE status)
+  # -k reads the page as UTF-8; the grotty options turn off every overstrike;
+  # HY=0 hyphenates nothing, so that every word stays whole for a search,
+  # and a word longer than its line (a CSV's line of column names) stands
+  # whole past the margin without a warning (-Wbreak).
+  execute_process(COMMAND ${TOOL} -k -man -Tutf8 -P-cbou -rHY=0 -Wbreak ${PAGE} OUTPUT_FILE ${OUTPUT}
+    RESULT_VARIABLE status)
 endif()
 if(NOT status EQUAL 0)
   file(REMOVE ${OUTPUT})

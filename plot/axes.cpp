@@ -38,6 +38,13 @@ log_axis::log_axis(double low, double high, double margin, bool whole) : whole_(
       if (v >= DBL_MIN && v <= DBL_MAX) all.push_back({v, rank_of(d)});
     }
   }
+  // A digit a hair outside an end, by the rounding of the single-precision
+  // values the range was made from, is the end: 1.6e-4 as a float, times
+  // 1.25, falls just below 2e-4.
+  for (const auto& t : all) {
+    if (t.first < low_ && t.first >= low_ * (1 - 1e-6)) low_ = t.first;
+    if (t.first > high_ && t.first <= high_ * (1 + 1e-6)) high_ = t.first;
+  }
   // Every digit inside the range; where it holds fewer than two, the range
   // grows to the nearest digits outside it.
   const auto inside = [&] {
@@ -109,7 +116,7 @@ std::vector<double> log_axis::ticks(double length, double room) const {
   };
   if (preferred_.size() >= 2 && preferred_.size() <= fit && apart(preferred_)) return preferred_;
   // The most ticks that fit; where none fit, the fewest of two or more,
-  // thinned to every k-th, the first and the last kept.
+  // thinned to every k-th.
   std::vector<double> fewest;
   for (int rank = 2; rank >= 0; --rank) {
     std::vector<double> kept = of_rank(rank);
@@ -118,10 +125,23 @@ std::vector<double> log_axis::ticks(double length, double room) const {
     fewest = std::move(kept);
   }
   if (fewest.empty()) return ticks_;
+  // Of every k-th tick, the run that stands most evenly across the range:
+  // from the first on, the top of a wide range could go unlabelled for
+  // k - 1 ticks and more.
   for (std::size_t every = 1; every < fewest.size(); ++every) {
-    std::vector<double> thinned;
-    for (std::size_t k = 0; k < fewest.size(); k += every) thinned.push_back(fewest[k]);
-    if (thinned.size() >= 2 && apart(thinned)) return thinned;
+    std::vector<double> best;
+    double best_imbalance = 0;
+    for (std::size_t first = 0; first < every; ++first) {
+      std::vector<double> thinned;
+      for (std::size_t k = first; k < fewest.size(); k += every) thinned.push_back(fewest[k]);
+      if (thinned.size() < 2 || !apart(thinned)) continue;
+      const double imbalance = std::fabs(std::log(thinned.front() / low_) - std::log(high_ / thinned.back()));
+      if (best.empty() || imbalance < best_imbalance) {
+        best = std::move(thinned);
+        best_imbalance = imbalance;
+      }
+    }
+    if (!best.empty()) return best;
   }
   return {fewest.front(), fewest.back()};
 }

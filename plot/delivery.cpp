@@ -149,10 +149,27 @@ report_data read_input(const std::string& path) {
   }
 }
 
-void deliver(const picture& p, const std::string& picture_name, const std::string& output) {
+// The directory of the work files: the system's temporary directory. On
+// POSIX a TMPDIR that is set but empty counts as unset, as the usual tools
+// take it, and a message names TMPDIR where it is set.
+fs::path work_files_root() {
   std::error_code error;
-  const fs::path temporary_root = fs::temp_directory_path(error);
-  if (error) fail("cannot find a directory for work files: " + error.message());
+#if !defined(_WIN32)
+  const char* tmpdir = std::getenv("TMPDIR");
+  if (tmpdir != nullptr && *tmpdir == '\0') return "/tmp";
+#endif
+  const fs::path root = fs::temp_directory_path(error);
+  if (!error) return root;
+#if !defined(_WIN32)
+  if (tmpdir != nullptr) {
+    fail("cannot find a directory for work files: TMPDIR " + recout::printable(tmpdir) + ": " + error.message());
+  }
+#endif
+  fail("cannot find a directory for work files: " + error.message());
+}
+
+void deliver(const picture& p, const std::string& picture_name, const std::string& output) {
+  const fs::path temporary_root = work_files_root();
   std::string pattern = support::name_of(temporary_root / "recout-plot-XXXXXX");
   if (const int e = system::make_unique_directory(pattern); e != 0) {
     fail("cannot make a working directory in " + recout::printable(support::name_of(temporary_root)) + ": " + reason(e));

@@ -347,8 +347,12 @@ std::string layout::panel(std::size_t k) const {
     const std::string tag = std::to_string(1000 + j);
     const legend_entry& e = entries[j];
     if (!e.line.empty()) {
+      // A line type of its own per sample: gnuplot's SVG terminal draws
+      // arrows one after another as one path, in the first one's dash,
+      // while their colour, width and line type stay.
       s += "set arrow " + tag + " from " + screen((x + 0.3 * char_) / width_) + at_y + " to " +
-           screen((x + 3.3 * char_) / width_) + at_y + " nohead front " + e.line + "\n";
+           screen((x + 3.3 * char_) / width_) + at_y + " nohead front linetype " + std::to_string(j + 1) + " " + e.line +
+           "\n";
     }
     if (!e.point.empty()) {
       s += "set label " + tag + " '' " + at_screen((x + 1.8 * char_) / width_) + at_y + " point " + e.point + " front\n";

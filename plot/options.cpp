@@ -12,6 +12,8 @@
 #include "support/names.hpp"
 #include "support/number.hpp"
 
+#include "style.hpp"
+
 namespace plot {
 namespace {
 
@@ -103,7 +105,13 @@ std::string usage() {
 
 bool same_file(const std::string& a, const std::string& b) {
   const std::filesystem::path pa = support::path_of(a);
+#ifdef _WIN32
+  if (b == "-") return false;
   const std::filesystem::path pb = support::path_of(b);
+#else
+  // Standard input by the name of the file it reads.
+  const std::filesystem::path pb = b == "-" ? std::filesystem::path("/dev/stdin") : support::path_of(b);
+#endif
   if (pa == pb) return true;
   // Two names of one file: links, hard or symbolic, and other spellings of
   // its path. Where either is missing, or cannot be looked at, it is none.
@@ -149,12 +157,14 @@ options parse_options(const std::vector<std::string>& arguments) {
       o.what = options::action::data;
     } else if (name == "--title") {
       o.title = value();
-      for (const char c : *o.title) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-          throw bad_usage("--title " + recout::printable(*o.title) +
-                          ": a title is one line of text, without control characters (newlines, tabs)");
-        }
+      // Drawn as it is given, or refused: a title is not changed behind
+      // the user's back.
+      if (!is_utf8(*o.title)) {
+        throw bad_usage("--title " + recout::printable(*o.title) + ": a title is text in UTF-8");
+      }
+      if (drawable(*o.title) != *o.title) {
+        throw bad_usage("--title " + recout::printable(*o.title) +
+                        ": a title is one line of text, without control characters (newlines, tabs)");
       }
     } else if (name == "--font-scale") {
       const std::string text = value();
@@ -236,10 +246,10 @@ options parse_options(const std::vector<std::string>& arguments) {
   const std::optional<picture_format> format = format_of(o.output);
   if (!format) throw bad_usage(recout::printable(o.output) + ": the picture must be a .png, .svg or .pdf file");
   o.format = *format;
-  if (o.report != "-" && same_file(o.output, o.report)) {
+  if (same_file(o.output, o.report)) {
     throw bad_usage(recout::printable(o.output) + ": the picture would replace the report; name another");
   }
-  if (o.problem && *o.problem != "-" && same_file(o.output, *o.problem)) {
+  if (o.problem && same_file(o.output, *o.problem)) {
     throw bad_usage(recout::printable(o.output) + ": the picture would replace the problem file; name another");
   }
   if (o.problem && *o.problem == "-" && o.report == "-") {

@@ -62,7 +62,9 @@ options parse_options(const std::vector<std::string>& arguments);
 std::string usage();
 
 // Whether two names are one file: the same path, or, where both exist, the
-// same file by another name (a hard or symbolic link, another spelling).
+// same file by another name (a hard or symbolic link, another spelling);
+// `b` may be "-", standard input, which is the file it reads (on POSIX
+// systems, where that file has a name to compare).
 bool same_file(const std::string& a, const std::string& b);
 
 // The picture's name when none is given: the report's, its extension

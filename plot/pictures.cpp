@@ -2,10 +2,13 @@
 // rows to draw, the opening of the script, the refusal of a study with
 // nothing to draw and the reference slopes.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include <recout/printable.hpp>
+
+#include "support/float_chars.hpp"
 
 #include "columns.hpp"
 #include "picture.hpp"
@@ -47,7 +50,16 @@ void choose_transient(transient_study& s, const request& r) {
   if (!r.steps) return;
   for (const double step : *r.steps) {
     const bool held = std::any_of(s.rows.begin(), s.rows.end(), [&](const study_row& row) { return same_step(row.step, step); });
-    if (!held) throw bad_usage("--steps: the study has no step " + short_text(step) + " s");
+    // Named by the float's shortest decimal, which tells it from the
+    // study's steps (1.0000001e-4 is no 1e-4), or as given beyond the
+    // floats' range.
+    if (!held) {
+      const auto single = static_cast<float>(step);
+      throw bad_usage("--steps: the study has no step " +
+                      (std::isfinite(single) && single > 0 ? support::float_text(single, std::chars_format::general)
+                                                           : short_text(step)) +
+                      " s");
+    }
   }
   auto chosen = [&](double step) {
     return std::any_of(r.steps->begin(), r.steps->end(), [&](double s) { return same_step(s, step); });

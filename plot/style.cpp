@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "support/utf16.hpp"
+
 namespace plot {
 namespace {
 
@@ -38,15 +40,69 @@ std::string line_words(std::size_t k) {
 
 std::string colour_words(std::size_t k) { return "linecolor rgb '" + std::string(style_of(k).colour) + "'"; }
 
+namespace {
+
+// The characters of a text, decoded as the consoles decode it: each part
+// that is not UTF-8 one U+FFFD, a surrogate pair one character.
+std::u32string characters_of(std::string_view text) {
+  std::u16string units;
+  support::utf16_decoder decoder;
+  decoder.decode(text, units);
+  decoder.finish(units);
+  std::u32string out;
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    char32_t c = units[k];
+    if (c >= 0xD800 && c <= 0xDBFF && k + 1 < units.size()) c = 0x10000 + ((c - 0xD800) << 10) + (units[++k] - 0xDC00);
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string utf8_of(const std::u32string& text) {
+  std::string out;
+  for (const char32_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool is_utf8(std::string_view text) { return utf8_of(characters_of(text)) == text; }
+
+std::string drawable(std::string_view text) {
+  std::u32string kept = characters_of(text);
+  for (char32_t& c : kept) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+      c = ' ';
+    } else if ((c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF)) {
+      c = 0xFFFD;
+    }
+  }
+  return utf8_of(kept);
+}
+
 std::string quoted(std::string_view text) {
   std::string out = "'";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      out += ' ';
-      continue;
-    }
+  for (const char c : drawable(text)) {
     if (c == '\'') out += '\'';
+    // gnuplot's SVG terminal writes '>' as it stands, and XML text may not
+    // hold "]]>": a word joiner, which draws as nothing, keeps them apart.
+    if (c == '>' && out.size() >= 3 && out.compare(out.size() - 2, 2, "]]") == 0) out += "\xE2\x81\xA0";  // U+2060
     out += c;
   }
   return out + "'";

@@ -38,10 +38,20 @@ std::string colour_words(std::size_t k);
 // The grey of references (slopes, the switch-off time, the exact heat).
 inline constexpr const char* reference_grey = "#555555";
 
-// A text as a gnuplot string in single quotes: each quote doubled, and
-// every control character (which would end the command) a blank. Inside
-// single quotes gnuplot reads no backslash, backquote or macro: whatever
-// the text, it stays a string.
+// A text as every format draws it on one line: UTF-8 throughout (each part
+// that is not UTF-8 U+FFFD, as an SVG of other bytes is no XML), every
+// control character of either range (C0 and DEL would end the command;
+// the cairo terminals draw C1 as one glyph across the whole picture) and
+// the line and paragraph separators (which break a line that the layout
+// planned as one) a blank, and a noncharacter (drawn like C1) U+FFFD.
+std::string drawable(std::string_view text);
+
+// Whether a text is UTF-8 throughout.
+bool is_utf8(std::string_view text);
+
+// A text as a gnuplot string in single quotes: drawable, each quote
+// doubled. Inside single quotes gnuplot reads no backslash, backquote or
+// macro: whatever the text, it stays a string.
 std::string quoted(std::string_view text);
 
 // Lines of text as one gnuplot string expression: each line quoted, the

@@ -6,6 +6,7 @@
 // with no value to draw is left out.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "axes.hpp"
 #include "columns.hpp"
@@ -73,6 +74,20 @@ std::size_t beyond(const time_tables& data, std::size_t c) {
   return n;
 }
 
+// The values of column `c` (1: I, 2: U) with no neighbour in their table
+// to draw a line to, as "t value" rows: a line of one point draws nothing.
+std::string alone(const time_tables& data, std::size_t c) {
+  std::string out;
+  for (const auto& table : data.tables) {
+    for (std::size_t k = 0; k < table.size(); ++k) {
+      const bool before = k > 0 && !std::isnan(table[k - 1][c]);
+      const bool after = k + 1 < table.size() && !std::isnan(table[k + 1][c]);
+      if (!std::isnan(table[k][c]) && !before && !after) out += number_text(table[k][0]) + '\t' + number_text(table[k][c]) + '\n';
+    }
+  }
+  return out;
+}
+
 std::string times(const frame& f, std::size_t n) {
   if (f.lang == language::ru) return std::to_string(n) + " " + russian_plural(n, "значение", "значения", "значений");
   return std::to_string(n) + (n == 1 ? " value" : " values");
@@ -105,8 +120,10 @@ picture time_table_picture(const time_tables& data, const request& r, const know
   std::vector<legend_entry> legend;
   const std::string i_title = in(f, {"I(t), A", "I(t), А"});
   const std::string u_title = in(f, {"U(t), V", "U(t), В"});
-  if (i.any) legend.push_back(series_entry(f, i_title, 0, true, false));
-  if (u.any) legend.push_back(series_entry(f, u_title, 1, true, false));
+  const std::string i_alone = alone(data, 1);
+  const std::string u_alone = alone(data, 2);
+  if (i.any) legend.push_back(series_entry(f, i_title, 0, true, !i_alone.empty()));
+  if (u.any) legend.push_back(series_entry(f, u_title, 1, true, !u_alone.empty()));
   const std::string t1_title =
       t1 ? std::string("t1 = ") + short_text(*t1) + in(f, {" s: the source is switched off", " с: источник отключён"}) : "";
   if (t1) legend.push_back({t1_title, std::string("linecolor rgb '") + reference_grey + "' dashtype 2 linewidth 2", ""});
@@ -161,6 +178,17 @@ picture time_table_picture(const time_tables& data, const request& r, const know
     plot += "'data.tsv' using 1:3 axes x1y2 with lines linewidth 2 " + line_words(1) + " title " +
             quoted(l.entry(0, u_title)) + ", ";
   }
+  // The values alone, as points of their quantity's style.
+  std::vector<std::pair<std::string, std::string>> files{{"data.tsv", as_columns(report_data(data))}};
+  for (const auto& [file, rows, axes, style] :
+       {std::tuple<const char*, const std::string&, const char*, std::size_t>{"alone_i.tsv", i_alone, "", 0},
+        {"alone_u.tsv", u_alone, "axes x1y2 ", 1}}) {
+    if (rows.empty()) continue;
+    files.emplace_back(file, "# t\tvalue\n" + rows);
+    plot += std::string("'") + file + "' using 1:2 " + axes + "with points pointtype " +
+            std::to_string(style_of(style).point) + " pointsize " + point_size(f, 1) + " " + colour_words(style) +
+            " notitle, ";
+  }
   if (t1) {
     s += "set arrow from " + number_text(*t1) + ", graph 0 to " + number_text(*t1) +
          ", graph 1 nohead dashtype 2 linewidth 2 linecolor rgb '" + reference_grey + "'\n";
@@ -171,7 +199,6 @@ picture time_table_picture(const time_tables& data, const request& r, const know
   // top where the last value drawn before it was above zero, else at the
   // bottom; U's a mark's height inside I's, so that both show at a time
   // where both are beyond.
-  std::vector<std::pair<std::string, std::string>> files{{"data.tsv", as_columns(report_data(data))}};
   struct marks {
     int column;
     std::size_t n;

@@ -73,8 +73,8 @@ class step_format {
 // the first (the program's own step, by default) and the four finest, in
 // the list's order. Every curve reads the data file once: their number,
 // and so the drawing's time, stays bounded whatever the number of steps.
-std::vector<std::size_t> drawn_blocks(const std::vector<std::size_t>& stable, const std::vector<block>& blocks) {
-  constexpr std::size_t most = 5;
+std::vector<std::size_t> drawn_blocks(const std::vector<std::size_t>& stable, const std::vector<block>& blocks,
+                                      std::size_t most) {
   if (stable.size() <= most) return stable;
   std::vector<std::size_t> finest(stable.begin() + 1, stable.end());
   std::stable_sort(finest.begin(), finest.end(),
@@ -127,11 +127,23 @@ picture transient_study_picture(const transient_study& data, const request& r) {
       largest = k;
     }
   }
-  const std::vector<std::size_t> drawn = drawn_blocks(stable, blocks);
+  // The right panels' worst errors, before and after t1 in each
+  // arithmetic, take the last styles; the steps of the left and middle
+  // panels those before them, black being the exact response's: five
+  // stable steps at most, and with both arithmetics four where the
+  // largest stable one is not among them.
+  const std::vector<step_errors> errors = worst_errors(rows);
+  const bool both = !errors.empty() && errors.front().ideal != errors.back().ideal;
+  const int arithmetics = errors.empty() ? 0 : both ? 2 : 1;
+  const std::size_t step_styles = max_series - 1 - 2 * static_cast<std::size_t>(arithmetics);
+  std::vector<std::size_t> drawn = drawn_blocks(stable, blocks, 5);
+  if (largest && std::find(drawn.begin(), drawn.end(), *largest) == drawn.end() && drawn.size() + 1 > step_styles) {
+    drawn = drawn_blocks(stable, blocks, step_styles - 1);
+  }
 
-  // A style per step of the left and middle panels, in the list's order;
-  // black is the exact response's. Unstable steps beyond the styles left
-  // are not drawn, and the legend says so.
+  // A style per step of the left and middle panels, in the list's order.
+  // Unstable steps beyond the styles left are not drawn, and the legend
+  // says so.
   std::map<std::size_t, std::size_t> style;
   std::size_t next = 1;
   for (const std::size_t k : drawn) style[k] = next++;
@@ -142,7 +154,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
                       std::find(above.begin(), above.end(), k) != above.end() || (largest && *largest == k);
     if (!left) continue;
     if (style.count(k) == 0) {
-      if (next == max_series) continue;
+      if (next == step_styles + 1) continue;
       style[k] = next++;
     }
     states.push_back(k);
@@ -228,7 +240,6 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   for (int q = 0; q < 2; ++q) state_span[q].take(bound[q]);
 
   // The right panels' data.
-  const std::vector<step_errors> errors = worst_errors(rows);
   span steps;
   span worst_span[2];
   for (const step_errors& e : errors) {
@@ -246,9 +257,24 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   }
   for (const double step : unstable_steps) steps.take(step);
   if (limit) steps.take(*limit);
-  const bool both = !errors.empty() && errors.front().ideal != errors.back().ideal;
-  const int arithmetics = errors.empty() ? 0 : both ? 2 : 1;
   const int order = transient_rule_order(data.program);
+  // The rule's own order runs through half the worst error of the largest
+  // step within the stability limit, before t1 (or after it, where the rows
+  // lie after t1 only), so that it runs beside the curves where an order is
+  // formed: a step above the limit, though within the bound, has an error
+  // that follows no power of the step.
+  const step_errors* anchor = nullptr;
+  for (const step_errors& e : errors) {
+    if (e.ideal != errors.front().ideal || (limit && static_cast<float>(e.step) > static_cast<float>(*limit))) continue;
+    if (anchor == nullptr || e.step > anchor->step) anchor = &e;
+  }
+  auto reference_through = [&](int q) {
+    if (order <= 0 || anchor == nullptr) return 0.0;
+    const double before = q == 0 ? anchor->i_before : anchor->u_before;
+    const double after = q == 0 ? anchor->i_after : anchor->u_after;
+    return before > 0 ? before / 2 : after > 0 ? after / 2 : 0.0;
+  };
+  const bool any_reference = reference_through(0) > 0 || reference_through(1) > 0;
 
   // The middle panels' errors against time.
   span error_span[2];
@@ -339,7 +365,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     step_legend.push_back(series_entry(f, after_title + (ideal && both ? ideal_words : ""),
                                        max_series - 2 - 2 * static_cast<std::size_t>(b), true, true));
   }
-  if (order > 0 && arithmetics > 0) step_legend.push_back({order_name(f, order), grey + " dashtype 2 linewidth 1.5", ""});
+  if (any_reference) step_legend.push_back({order_name(f, order), grey + " dashtype 2 linewidth 1.5", ""});
   const std::string unstable_title = in(f, {"unstable step", "неустойчивый шаг"});
   if (!unstable_steps.empty()) {
     step_legend.push_back({unstable_title, "linecolor rgb 'black' dashtype 3 linewidth 2", ""});
@@ -492,20 +518,8 @@ picture transient_study_picture(const transient_study& data, const request& r) {
               style_words(max_series - 2 - 2 * static_cast<std::size_t>(b)) + " title " +
               quoted(l.entry(2, after_title + which)) + ", ";
     }
-    // The rule's own order, through the worst error before t1 at the
-    // largest stable step (or after it, where the rows lie after t1 only),
-    // half of it, so that it runs beside that curve.
-    if (order > 0 && !errors.empty()) {
-      const step_errors* from = &errors.front();
-      for (const step_errors& e : errors) {
-        if (e.ideal == errors.front().ideal && e.step > from->step) from = &e;
-      }
-      const double before = q == 0 ? from->i_before : from->u_before;
-      const double after = q == 0 ? from->i_after : from->u_after;
-      const double through = before > 0 ? before : after > 0 ? after : 0;
-      if (through > 0) {
-        plot += reference_slope(from->step, through / 2, order, l.entry(2, order_name(f, order)), 2) + ", ";
-      }
+    if (reference_through(q) > 0) {
+      plot += reference_slope(anchor->step, reference_through(q), order, l.entry(2, order_name(f, order)), 2) + ", ";
     }
     if (!unstable_steps.empty()) {
       plot += "keyentry with lines dashtype 3 linewidth 2 linecolor rgb 'black' title " + quoted(l.entry(2, unstable_title)) + ", ";

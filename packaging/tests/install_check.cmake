@@ -1,7 +1,8 @@
 # The install as a user meets it, one check per MODE:
 #
 #   files         both components installed into prefixes of their own hold
-#                 exactly the files of packaging/installed-files
+#                 exactly the files of packaging/installed-files, and the
+#                 documents their manual pages name, in that prefix
 #   find_package  a user's program built by find_package(recout) against the
 #                 dev component alone, and run
 #   pkg_config    the same program built by the flags of recout.pc alone,
@@ -13,7 +14,9 @@
 #                 here, or the unpacked zip ZIP): its files, the page of the
 #                 web build WEB among them, its read-me plain ASCII text with
 #                 CR LF line ends, every path and link that its documents
-#                 name, and every file that its page loads
+#                 name, no device, command or status that Windows lacks in
+#                 its texts and no word hyphenated in its manual pages, and
+#                 every file that its page loads
 #
 #   cmake -DMODE=... -DBUILD=... -DSOURCE=... -DWORK=... -DCONFIG=...
 #         -DLIBDIR=... -DCXX=... [-DUSER_FLAGS=...] [-DPKG_CONFIG=...]
@@ -112,6 +115,34 @@ if(MODE STREQUAL "files")
     list(SORT got)
     listed(${component} ${LIBDIR} expected)
     same_files("the ${component} component" "${got}" "${expected}")
+    # The documents that its manual pages name are where this install put
+    # them, in whatever prefix it was given.
+    set(prefix ${WORK}/${component})
+    set(named 0)
+    foreach(page ${got})
+      if(NOT page MATCHES "^share/man/man[1-9]/")
+        continue()
+      endif()
+      if(page MATCHES "\\.gz$")
+        find_program(GZIP gzip REQUIRED)
+        run(${GZIP} -dc ${prefix}/${page})
+        set(text "${out}")
+      else()
+        file(READ ${prefix}/${page} text)
+      endif()
+      string(REGEX MATCHALL "\n\\.I \\\\%/[^\n,]+" paths "${text}")
+      foreach(path ${paths})
+        string(REGEX REPLACE "^\n\\.I \\\\%" "" path "${path}")
+        string(REPLACE "\\-" "-" path "${path}")
+        if(NOT EXISTS "${path}")
+          message(FATAL_ERROR "${page}, installed into ${prefix}, names ${path}, which is not there")
+        endif()
+        math(EXPR named "${named} + 1")
+      endforeach()
+    endforeach()
+    if(named EQUAL 0)
+      message(FATAL_ERROR "the ${component} component's manual pages name no document: the search is broken")
+    endif()
   endforeach()
   # The copyright file grants the MIT licence in LICENSE's own words.
   file(READ ${SOURCE}/LICENSE licence)
@@ -337,6 +368,19 @@ elseif(MODE STREQUAL "zip")
     file(RELATIVE_PATH name ${zip} ${text})
     if(content MATCHES "/usr/(share|lib|include)")
       message(FATAL_ERROR "${name} names a Debian path: ${CMAKE_MATCH_0}")
+    endif()
+    # Nor what Windows does not have: a POSIX device, iconv or sed, a text
+    # quoted as the POSIX shell quotes it, or the status of a program that
+    # a signal ended (a write to a pipe whose reader had gone fails there as
+    # any other write does).
+    if(content MATCHES "/dev/[a-z]+|iconv|sed -i|--[a-z]+ '|\n +1(41|53) ")
+      string(STRIP "${CMAKE_MATCH_0}" what)
+      message(FATAL_ERROR "${name} names ${what}, which Windows does not have")
+    endif()
+    # A word stays whole, to be found by a search in Notepad: no line ends
+    # in a hyphen (U+2010) that the layout put into a word.
+    if(content MATCHES "[^\n ]*‐\n")
+      message(FATAL_ERROR "${name} breaks a word across two lines: ${CMAKE_MATCH_0}")
     endif()
     string(REGEX MATCHALL "([ (\"\n])(${folders})\\\\([-A-Za-z0-9_.\\\\]*[A-Za-z0-9_])?" paths "${content}")
     string(REGEX MATCHALL "recout-[0-9.]+-windows-x64[\\\\/]([-A-Za-z0-9_./\\\\]*[A-Za-z0-9_])" within "${content}")

@@ -107,6 +107,29 @@ TEST(LogAxis, LabelsTheMostThatFit) {
   EXPECT_EQ(preferred.ticks(120, 52), (std::vector<double>{100, 1000}));
 }
 
+// A digit at an end of the range, missed only by the rounding of a study's
+// single-precision steps (1.6e-4 times 1.25 is a hair below 2e-4), is a
+// tick of the axis: without it the labels crowd at the other end.
+TEST(LogAxis, TakesADigitThatTheStepsRoundingLeavesAHairOutside) {
+  const log_axis steps(static_cast<float>(1e-4), static_cast<float>(1.6e-4), 1.25);
+  EXPECT_EQ(steps.ticks(330, 80), (std::vector<double>{1e-4, 2e-4}));
+  const log_axis low_end(static_cast<float>(1.25e-4), static_cast<float>(3e-4), 1.25);
+  EXPECT_EQ(low_end.ticks(330, 80), (std::vector<double>{1e-4, 2e-4, 3e-4}));
+}
+
+// Where only some decades fit, the labelled ones stand across the range,
+// not bunched at its foot: a transient study's |I| at 1920x1080, 1e-5 to
+// 180 A on 164 pixels with labels 73 apart, labels 1e-03 and 1e+01, and
+// not 1e-05 and 1e-01, which left the bound at 100 A without a label near
+// it.
+TEST(LogAxis, ThinnedLabelsStandAcrossTheRange) {
+  const log_axis state(8e-6, 180, 1);
+  EXPECT_EQ(state.ticks(164, 73), (std::vector<double>{1e-3, 1e1}));
+  // Its |U|, 7.1e-4 to 7144 V: 1e-02 and 1e+02, not 1e-03 and 1e+01.
+  const log_axis voltage(7.1e-4, 7144, 1);
+  EXPECT_EQ(voltage.ticks(164, 73), (std::vector<double>{1e-2, 1e2}));
+}
+
 // The script's words: the range, the ticks with their labels, or the same
 // ticks unlabelled for an axis another panel labels.
 TEST(LogAxis, WritesItsTicksForTheScript) {

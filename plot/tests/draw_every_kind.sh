@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Draws every kind of picture with the real gnuplot, in English and in
 # Russian, at the default size, 600x400 and 1920x1080 as PNG and at the
-# default size, 12x8 cm and 25x15 cm as PDF, and checks each: a PNG of the
-# stated size; a PDF whose every text box (pdftotext -bbox) lies within its
-# page, none overlapping another, and, at 25x15 cm, none under 12 points.
+# default size, 12x8 cm and 25x15 cm as PDF and at the default size as SVG,
+# and checks each: a PNG of the stated size; a PDF whose every text box
+# (pdftotext -bbox) lies within its page, none overlapping another, and, at
+# 25x15 cm, none under 12 points; an SVG whose legend samples each keep
+# their own dash.
 # A few are drawn with --font-scale 4 too, which the pictures hold as far
 # as they can.
 # Usage: draw_every_kind.sh BUILD_DIR WORK_DIR
@@ -95,6 +97,29 @@ for input in "${inputs[@]}"; do
       [[ $size == 25x15 ]] && least=12
       check_pdf "$base-$size.pdf" "$least" || failed=1
     done
+  done
+done
+# As SVG: gnuplot's SVG terminal draws arrows one after another as one
+# path, in the first one's dash, while their colour and width stay; no
+# dashed path may hold two of the legend's short level samples.
+check_svg() {
+  awk -v name="$1" '
+    w == 0 && /^ *width="[0-9.]+"/ { match($0, /width="[0-9.]+"/); w = substr($0, RSTART + 7, RLENGTH - 8) + 0 }
+    /<path / && /stroke-dasharray/ {
+      d = $0; sub(/.* d=./, "", d); sub(/. *\/>.*/, "", d)
+      n = split(d, part, "M"); short = 0
+      for (k = 2; k <= n; k++) {
+        if (split(part[k], xy, /[ ,L]+/) == 5 && xy[2] == xy[4] && xy[3] - xy[1] < 0.1 * w) short++
+      }
+      if (short > 1) { print name ": legend samples drawn as one path: " d; bad = 1 }
+    }
+    END { exit bad }' "$1"
+}
+for input in "${inputs[@]}"; do
+  for lang in en ru; do
+    base=${input%.*}-$lang
+    "$plot" --lang "$lang" ${options[$input]:-} "$input" "$base.svg" || { echo "$base.svg: not drawn"; failed=1; continue; }
+    check_svg "$base.svg" || failed=1
   done
 done
 # Text four times its size: as large as each picture can hold with room

@@ -153,7 +153,8 @@ TEST_F(WithReport, ReportsABadTemporaryDirectory) {
   const auto result =
       run_with_environment(RECOUT_PLOT, {"t3.txt", "t3.png"}, {"TMPDIR=/nonexistent"}, "", dir.path());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "recout-plot: cannot find a directory for work files: No such file or directory\n");
+  EXPECT_EQ(result.err,
+            "recout-plot: cannot find a directory for work files: TMPDIR /nonexistent: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "t3.png"));
 }
 
@@ -229,6 +230,18 @@ INSTANTIATE_TEST_SUITE_P(
         gnuplot_case{"DrawsNothing", "exit 0", "recout-plot: gnuplot wrote no picture\n"},
         gnuplot_case{"DrawsAnEmptyPicture", ": > plot.png", "recout-plot: gnuplot wrote an empty picture\n"}),
     [](const testing::TestParamInfo<gnuplot_case>& info) { return std::string(info.param.what); });
+
+// A TMPDIR set but empty is as one unset: the work files go to /tmp, and
+// the picture is drawn.
+TEST_F(FakeGnuplot, TakesAnEmptyTemporaryDirectoryAsNone) {
+  install("printf 'picture' > plot.png");
+  std::vector<std::string> environment = settings();
+  environment.back() = "TMPDIR=";
+  const auto result = run_with_environment(RECOUT_PLOT, {"t3.txt", "t3.png"}, environment, "", dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(std::filesystem::exists(dir / "t3.png"));
+}
 
 TEST_F(FakeGnuplot, KeepsAnOlderPictureWhenDrawingFails) {
   install("exit 3");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -796,6 +797,92 @@ TEST_F(KeptScript, TheTransientStudyDrawsTheBlowUpAndTheLimit) {
 }
 
 // The steps of one legend in one format, with the digits the finest needs.
+// The rule's reference slope runs beside the steps within the stability
+// limit, where an order is formed: through half the worst error of the
+// largest of them, never through a step above the limit, whose error
+// follows no power of the step; where no step lies within the limit there
+// is no reference, nor a legend entry of one.
+TEST_F(KeptScript, TheTransientReferenceRunsBesideTheStepsWithinTheLimit) {
+  draw_csv(lecture_csv(true, true));
+  if (IsSkipped()) return;
+  const std::vector<std::string> references = [&] {
+    std::vector<std::string> out;
+    for (const std::string& line : lines_of()) {
+      for (const std::string& element : elements_of(line)) {
+        if (element.find(" * (x / ") != std::string::npos) out.push_back(element);
+      }
+    }
+    return out;
+  }();
+  ASSERT_EQ(references.size(), 2U) << script;
+  for (const std::string& r : references) {
+    EXPECT_NE(r.find(" * (x / 9.99999975e-05) ** (1) "), std::string::npos) << "through the step 1e-4: " << r;
+  }
+  draw_csv(lecture_csv(true, true), "study.csv", {"--steps", "1.3e-4"});
+  EXPECT_EQ(script.find(" * (x / "), std::string::npos) << script;
+  EXPECT_FALSE(has(legend_texts(script), "first order")) << script;
+}
+
+// gnuplot's SVG terminal draws arrows one after another as one path while
+// their colour, width and line type stay, in the first one's dash: the
+// legend's samples of the bound and t1, or of the three reference slopes,
+// came out alike. Each sample in a row of them is of a line type of its
+// own.
+TEST_F(KeptScript, DrawsEachLegendSampleInADashOfItsOwn) {
+  for (const bool heat : {false, true}) {
+    if (heat) {
+      draw_csv("rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
+               "left,100,1,1,1e-7,1,,full,no,0,program,heatquad1\nleft,200,1,1,5e-8,1,,full,no,0,program,heatquad1\n"
+               "central,100,1,1,1e-8,1,,full,no,0,program,heatquad1\ncentral,200,1,1,2.5e-9,1,,full,no,0,program,heatquad1\n"
+               "simpson,100,1,1,1e-9,1,,full,no,0,program,heatquad1\nsimpson,200,1,1,6.25e-11,1,,full,no,0,program,heatquad1\n",
+               "study.csv", {}, "study.svg");
+    } else {
+      draw_csv(lecture_csv(true, true), "study.csv", {}, "study.svg");
+    }
+    if (IsSkipped()) return;
+    std::size_t samples = 0;
+    std::string before;
+    for (const std::string& line : lines_of()) {
+      if (line.rfind("set arrow 1", 0) != 0 || line.find(" nohead front ") == std::string::npos) {
+        if (line.rfind("set arrow", 0) == 0 || line.rfind("plot ", 0) == 0) before.clear();
+        continue;
+      }
+      const std::string words = line.substr(line.find(" nohead front ") + 14);
+      auto word = [](const std::string& w, const char* name) { return after(" " + w, std::string(" ") + name + " "); };
+      if (!before.empty() && word(words, "linecolor rgb") == word(before, "linecolor rgb") &&
+          word(words, "linewidth") == word(before, "linewidth") && word(words, "dashtype") != word(before, "dashtype")) {
+        ++samples;
+        EXPECT_NE(word(words, "linetype"), word(before, "linetype")) << before << "\n" << words;
+      }
+      before = words;
+    }
+    EXPECT_GE(samples, heat ? 2U : 1U) << script;
+  }
+}
+
+// Many unstable steps take no style of the right panels' curves: a step
+// drawn like the worst error before t1 read as that curve's meaning.
+TEST_F(KeptScript, GivesNoStepTheStyleOfTheWorstErrors) {
+  // The last: more than five stable steps, the largest of them neither the
+  // first nor among the finest, in both arithmetics.
+  for (const auto& [steps, arithmetic] : {std::pair{"1e-3,9e-4,8e-4,7e-4,6e-4,5e-4,4e-4,3e-4,2e-4,1e-4", "program"},
+                                          std::pair{"1e-3,9e-4,8e-4,7e-4,6e-4,5e-4,4e-4,3e-4,2e-4,1e-4", "both"},
+                                          std::pair{"1e-5,2e-4,1e-4,5e-5,2.5e-5,1.25e-5,6e-6,3e-6,1.5e-6", "both"}}) {
+    SCOPED_TRACE(std::string(steps) + " " + arithmetic);
+    draw(TRANSIENT_STUDY, {"1", "--steps", steps, "--csv", "--arithmetic", arithmetic});
+    if (IsSkipped()) return;
+    std::set<std::string> worst, drawn_steps;
+    for (const curve& c : curves) {
+      if (c.title.empty()) continue;
+      (c.file == "errors.tsv" ? worst : drawn_steps).insert(c.style);
+    }
+    ASSERT_FALSE(worst.empty()) << script;
+    ASSERT_GE(drawn_steps.size(), 4U) << script;
+    for (const std::string& style : drawn_steps) EXPECT_EQ(worst.count(style), 0U) << style << "\n" << script;
+    expect_distinct_styles();
+  }
+}
+
 TEST_F(KeptScript, WritesTheStepsOfALegendAlike) {
   draw(TRANSIENT_STUDY, {"1", "--csv", "--steps", "2e-4,8e-5,1.25e-5"});
   if (IsSkipped()) return;
@@ -832,6 +919,11 @@ struct refusal_case {
 class RefusesAChoice : public KeptScript, public testing::WithParamInterface<refusal_case> {};
 
 TEST_P(RefusesAChoice, InOneLine) {
+#ifdef _WIN32
+  // Windows hands a program its arguments as wide text: a title there is
+  // always Unicode, and bytes not UTF-8 cannot reach it.
+  if (std::string(GetParam().what) == "ATitleThatIsNotUtf8") GTEST_SKIP() << "arguments are wide text on Windows";
+#endif
   const std::string kind = GetParam().input;
   std::string text = kind == "transient" ? lecture_csv(true)
                      : kind == "heat"    ? "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
@@ -852,6 +944,8 @@ INSTANTIATE_TEST_SUITE_P(
     Options, RefusesAChoice,
     testing::Values(
         refusal_case{"AStepNotInTheStudy", {"--steps", "3e-4"}, "transient", "recout-plot: --steps: the study has no step 0.0003 s\n"},
+        refusal_case{"AStepNextToOneOfTheStudy", {"--steps", "1.0000001e-4"}, "transient",
+                     "recout-plot: --steps: the study has no step 0.00010000001 s\n"},
         refusal_case{"AStepThatIsNoNumber", {"--steps", "1e-4,x"}, "transient",
                      "recout-plot: --steps 1e-4,x: x is not a step in seconds above zero\n"},
         refusal_case{"StepsOfAHeatStudy", {"--steps", "1e-4"}, "heat",
@@ -875,6 +969,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "recout-plot: --title a\\nsystem 'touch x': a title is one line of text, without control characters (newlines, tabs)\n"},
         refusal_case{"ATitleWithACarriageReturn", {"--title", "a\rb"}, "report",
                      "recout-plot: --title a\\rb: a title is one line of text, without control characters (newlines, tabs)\n"},
+        refusal_case{"ATitleWithAControlCharacterOfTheUpperRange", {"--title", "a\xC2\x85" "b"}, "report",
+                     "recout-plot: --title a\\u0085b: a title is one line of text, without control characters (newlines, tabs)\n"},
+        refusal_case{"ATitleWithALineSeparator", {"--title", "a\xE2\x80\xA8" "b"}, "report",
+                     "recout-plot: --title a\xE2\x80\xA8" "b: a title is one line of text, without control characters (newlines, tabs)\n"},
+        refusal_case{"ATitleThatIsNotUtf8", {"--title", "caf\xE9"}, "report",
+                     "recout-plot: --title caf\xE9: a title is text in UTF-8\n"},
         refusal_case{"AProblemForAStudy", {"--problem", "p.toml"}, "heat",
                      "recout-plot: --problem: only a heat report's picture takes a problem file\n"}),
     [](const testing::TestParamInfo<refusal_case>& info) { return std::string(info.param.what); });
@@ -937,6 +1037,63 @@ TEST_F(KeptScript, KeepsAHostileTitleOneString) {
   }
 }
 
+namespace {
+
+// The code points of a text that is UTF-8 throughout, or nothing.
+std::optional<std::vector<char32_t>> code_points(const std::string& text) {
+  std::vector<char32_t> out;
+  for (std::size_t k = 0; k < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[k]);
+    const int follow = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                                   : lead >= 0xF0 && lead <= 0xF4   ? 3
+                                                                    : -1;
+    if (follow < 0 || (follow > 0 && k + static_cast<std::size_t>(follow) >= text.size())) return std::nullopt;
+    char32_t code = follow == 0 ? lead : lead & (0x3F >> follow);
+    for (int j = 1; j <= follow; ++j) {
+      const auto next = static_cast<unsigned char>(text[k + static_cast<std::size_t>(j)]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      code = code << 6 | (next & 0x3F);
+    }
+    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (code < least[follow] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+    out.push_back(code);
+    k += static_cast<std::size_t>(follow) + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+// A report's name holds any bytes; the picture's text holds only what
+// every format draws as a text on its line: UTF-8 (an SVG of other bytes is
+// no XML), no control character of either range (the cairo terminals draw
+// C1's glyph across the whole picture), no line or paragraph separator
+// (the layout plans one line), no noncharacter, and no "]]>" (which gnuplot
+// writes into an SVG as it stands, where XML text may not hold it).
+TEST_F(KeptScript, GivesGnuplotOnlyTextThatEveryFormatDraws) {
+  const std::string report = report_text(testkit::report_in_file(TRANSIENT3));
+  const std::string name = "a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9" "d\xE9" "e\xEF\xBF\xBE" "f]]>g\xED\xA0\x80" "h\xF0\x9F\x93\x88.txt";
+  for (const char* picture : {"t.svg", "t.png"}) {
+    draw_csv(report + "  1.0 2.0 3.0\r\n", name, {}, picture);
+    if (IsSkipped()) return;
+    const std::optional<std::vector<char32_t>> codes = code_points(script);
+    ASSERT_TRUE(codes) << "the script is not UTF-8";
+    for (const char32_t c : *codes) {
+      EXPECT_FALSE((c < 0x20 && c != '\n') || (c >= 0x7F && c <= 0x9F)) << "a control character " << std::hex << +c;
+      EXPECT_FALSE(c == 0x2028 || c == 0x2029) << "a line or paragraph separator";
+      EXPECT_FALSE((c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF)) << "a noncharacter " << std::hex << +c;
+    }
+    EXPECT_EQ(script.find("]]>"), std::string::npos);
+    // The rest of the name as it was, its C1 control written out as a
+    // message writes it, each other part that cannot be drawn a blank or
+    // U+FFFD, and the chart emoji kept.
+    const std::string title = text_after("set title ");
+    for (const char* kept : {"a\\u0085b c d\xEF\xBF\xBD" "e\xEF\xBF\xBD" "f]]", "g\xEF\xBF\xBD", "h\xF0\x9F\x93\x88.txt: "}) {
+      EXPECT_NE(title.find(kept), std::string::npos) << kept << " in " << title;
+    }
+  }
+}
+
 // The capacitor voltage's axis in Russian, and its U left out where every
 // U is beyond its field; asterisks drawn as nothing false: a mark for each
 // at the edge of the plot and the count in the legend.
@@ -975,6 +1132,38 @@ TEST_F(KeptScript, DrawsValuesBeyondTheirFieldsAsNothingFalse) {
       ADD_FAILURE() << "a mark's sample unlike its mark: " << line;
     }
   }
+}
+
+// A value with no neighbour to draw a line to (between asterisks, or the
+// only row of a table) is drawn as a point of its quantity's colour, which
+// its legend's sample shows: a line of one point draws nothing, and the
+// axis of a U whose only value was the start's zero stood empty.
+TEST_F(KeptScript, DrawsAValueAloneBetweenAsterisksAsAPoint) {
+  TESTKIT_NEEDS_POSIX();
+  const std::string heading = "              t            I(t)             U(t)\r\n";
+  draw_csv(heading + "   0.000000E+00    0.000000E+00    0.000000E+00\r\n   1.000000E-03    1.960000E+01 **********\r\n"
+                     "   2.000000E-03 **************** **********\r\n   3.000000E-03    5.000000E+00 **********\r\n",
+           "above.txt");
+  if (IsSkipped()) return;
+  ASSERT_TRUE(std::filesystem::exists(dir / "kept" / "alone_i.tsv")) << script;
+  ASSERT_TRUE(std::filesystem::exists(dir / "kept" / "alone_u.tsv")) << script;
+  const auto alone_i = data("alone_i.tsv");
+  ASSERT_EQ(alone_i.size(), 1U) << script;
+  ASSERT_EQ(alone_i[0].size(), 1U);
+  EXPECT_EQ(number(alone_i[0][0][0]), 0.003);
+  EXPECT_EQ(number(alone_i[0][0][1]), 5);
+  const auto alone_u = data("alone_u.tsv");
+  ASSERT_EQ(alone_u.size(), 1U);
+  ASSERT_EQ(alone_u[0].size(), 1U);
+  EXPECT_EQ(number(alone_u[0][0][0]), 0);
+  EXPECT_NE(script.find("'alone_i.tsv' using 1:2 with points pointtype 7 "), std::string::npos) << script;
+  EXPECT_NE(script.find("'alone_u.tsv' using 1:2 axes x1y2 with points pointtype 5 "), std::string::npos) << script;
+  EXPECT_NE(script.find("set label 2001 'U(t), V'"), std::string::npos) << script;
+  EXPECT_NE(script.find("set label 1001 '' at screen"), std::string::npos) << "U's sample shows its point" << script;
+  // A report whose every value has a neighbour draws no point.
+  draw_csv(report_text(testkit::report_in_file(TRANSIENT3)), "t3.txt");
+  EXPECT_EQ(script.find("alone_"), std::string::npos);
+  EXPECT_EQ(script.find("set label 1000 '' at screen"), std::string::npos);
 }
 
 // The floor's legend only where a floor mark is drawn; with both
@@ -1016,6 +1205,16 @@ TEST_F(KeptScript, RefusesThePictureUnderAnyNameOfTheReport) {
     const auto result = testkit::run(RECOUT_PLOT, {"r.png", name}, "", dir.path());
     EXPECT_EQ(result.status, 2) << name;
     EXPECT_EQ(result.err, "recout-plot: " + name + ": the picture would replace the report; name another\n");
+  }
+  // Standard input is the report's file too, and so is the problem file's
+  // where --problem reads it.
+  for (const std::string command : {"exec \"$0\" - hard.png < r.png", "exec \"$0\" --problem - t3.txt soft.png < r.png"}) {
+    std::ofstream(dir / "t3.txt", std::ios::binary) << report_text(testkit::report_in_file(TRANSIENT3));
+    const auto result = testkit::run("/bin/sh", {"-c", command, RECOUT_PLOT}, "", dir.path());
+    EXPECT_EQ(result.status, 2) << command;
+    EXPECT_EQ(result.err, command.find("--problem") == std::string::npos
+                              ? "recout-plot: hard.png: the picture would replace the report; name another\n"
+                              : "recout-plot: soft.png: the picture would replace the problem file; name another\n");
   }
   EXPECT_EQ(read_file(dir / "r.png").substr(0, 10), report_text(testkit::report_in_file(TRANSIENT3)).substr(0, 10));
 }

@@ -58,6 +58,17 @@ const std::vector<example>& examples() {
        [] { return laid_out(layout{blanks(2), fixed(8, 3), fixed(10, 5)}, {0.25F, -1.5F}); }},
       {"write_laid_out(layout{blanks(1), fixed(4, 1), blanks(3)}, {123.4F})",
        [] { return laid_out(layout{blanks(1), fixed(4, 1), blanks(3)}, {123.4F}); }},
+      // A fixed-point field shows seven significant digits at most, and a
+      // negative value that rounds to zero without its sign.
+      {"write_laid_out(layout{blanks(1), fixed(10, 6), fixed(12, 1), fixed(5, 3)}, "
+       "{123.4567F, 16777216.0F, -0.0004F})",
+       [] {
+         return laid_out(layout{blanks(1), fixed(10, 6), fixed(12, 1), fixed(5, 3)},
+                         {123.4567F, 16777216.0F, -0.0004F});
+       }},
+      // Half up, and the period also at no decimals.
+      {"write_laid_out(layout{blanks(1), fixed(3, 0), fixed(4, 2)}, {2.5F, 0.125F})",
+       [] { return laid_out(layout{blanks(1), fixed(3, 0), fixed(4, 2)}, {2.5F, 0.125F}); }},
       {R"(write_laid_out(layout{blanks(1), text(6), integer(4), fixed(8, 3)}, {"n, t:", 12, 0.25F}))",
        [] { return laid_out(layout{blanks(1), text(6), integer(4), fixed(8, 3)}, {"n, t:", 12, 0.25F}); }},
       {R"(write_laid_out(layout{blanks(1), text(3), integer(3), integer(5)}, {"time", 1000, -999}))",

@@ -454,6 +454,27 @@ TEST(Cp866, RefusesAtRunTimeWhatIsNotUtf8OfItsCharacters) {
   }
 }
 
+// A text quoted in a message keeps to one line and sends the terminal no
+// control: C0 controls, DEL and the C1 controls in UTF-8 are escaped; the
+// rest, letters of any script and bytes that are not UTF-8, stay as they
+// are.
+TEST(Printable, EscapesEveryControlAndKeepsTheRest) {
+  const struct {
+    std::string_view text;
+    std::string_view shown;
+  } cases[] = {
+      {"a\nb\rc\td", "a\\nb\\rc\\td"},
+      {"\x1b[2J\x7f", "\\x1b[2J\\x7f"},
+      {"x\xC2\x9B" "31mx", "x\\u009b31mx"},          // CSI, U+009B
+      {"\xC2\x80\xC2\x85\xC2\x9F", "\\u0080\\u0085\\u009f"},
+      {"\xC2\xA0\xC2\x7F", "\xC2\xA0\xC2\\x7f"},   // U+00A0 is no control; a lead before DEL is no character
+      {"\xC2", "\xC2"},                             // cut short at the end
+      {"отчёт λ²", "отчёт λ²"},
+      {"\x92\x85\x8F", "\x92\x85\x8F"},                 // code page 866 bytes, not UTF-8
+  };
+  for (const auto& c : cases) EXPECT_EQ(recout::printable(c.text), c.shown) << c.shown;
+}
+
 TEST(Cp866, AgreesWithTheSystemsTableOnEveryByte) {
   const auto table = system_table();
   if (table['A'] != "A") GTEST_SKIP() << "the system has no table of code page 866 here";

@@ -39,6 +39,10 @@
 //     "      .250  -1.50000"
 //   write_laid_out(layout{blanks(1), fixed(4, 1), blanks(3)}, {123.4F})
 //     " ****"
+//   write_laid_out(layout{blanks(1), fixed(10, 6), fixed(12, 1), fixed(5, 3)}, {123.4567F, 16777216.0F, -0.0004F})
+//     " 123.456700  16777220.0 .000"
+//   write_laid_out(layout{blanks(1), fixed(3, 0), fixed(4, 2)}, {2.5F, 0.125F})
+//     "  3. .13"
 //   write_laid_out(layout{blanks(1), text(6), integer(4), fixed(8, 3)}, {"n, t:", 12, 0.25F})
 //     " n, t:   12    .250"
 //   write_laid_out(layout{blanks(1), text(3), integer(3), integer(5)}, {"time", 1000, -999})
@@ -281,9 +285,13 @@ inline constexpr int max_columns = 132;
 //
 //   blanks(n)    n blanks before the next field; blanks after the last
 //                field are never written
-//   fixed(w, d)  a number rounded to d decimals (0 to 132), right-justified,
-//                with no zero before the decimal point of a magnitude below
-//                1 (".250", "-.5"), or w asterisks when it does not fit
+//   fixed(w, d)  a number rounded half up to d decimals (0 to 132), but to
+//                seven significant digits at most, zeros past the seventh
+//                ("123.456700" for 123.4567 in fixed(10, 6)), right-justified,
+//                with its period also at no decimals ("3." for 2.5 in
+//                fixed(3, 0)), no zero before the period of a magnitude
+//                below 1 (".250", "-.5") and no sign when every digit shown
+//                is zero, or w asterisks when it does not fit
 //   integer(w)   an integer, right-justified, a '-' before the digits of a
 //                negative one, no '+' and no leading zeros, or w asterisks
 //                when it does not fit: integer(3) shows -99 as "-99", 7 as
@@ -385,6 +393,14 @@ inline constexpr std::size_t max_record_length = layout::capacity * max_columns;
 //                            cp866("…") text, a string literal checked
 //                            while compiling to be ASCII, or a text made at
 //                            run time, written as it is
+//
+// A text value refers to its text's bytes and does not copy them, as an
+// item does not: in the list of a call every text lives until the record
+// is written, but a value kept for later (in an array or a vector) must not
+// outlive its text. A std::string that a function returned, or a cp866()
+// text made in the statement, is gone at the end of that statement:
+// `row.push_back(std::to_string(n))` leaves the vector a value whose text
+// no longer exists; keep such a text in a variable of its own.
 class field_value {
  public:
   enum class kind : unsigned char { number, integer, text };
@@ -462,7 +478,8 @@ class field_value {
 // the destination.
 void write_laid_out(const layout& fields, std::initializer_list<field_value> values);
 // The same for values held elsewhere: an array or a vector of field
-// values, or of floats for a layout of fixed-point fields alone.
+// values (each text value's text still alive, as above), or of floats for
+// a layout of fixed-point fields alone.
 void write_laid_out(const layout& fields, std::span<const field_value> values);
 void write_laid_out(const layout& fields, std::span<const float> values);
 
@@ -519,8 +536,8 @@ std::string report_in_memory(Report&& report) {
 std::string render_free_form(float value);
 
 // The contents of a fixed-point field exactly `width` characters wide with
-// `decimals` digits after the period, or `width` asterisks when the value
-// does not fit. Throws std::invalid_argument for a width or a count of
+// `decimals` digits after the period (seven significant digits at most, as
+// fixed() says), or `width` asterisks when the value does not fit. Throws std::invalid_argument for a width or a count of
 // decimals outside 0 to max_columns.
 std::string render_fixed(float value, int width, int decimals);
 
