@@ -13,6 +13,7 @@
 //   node build/web/run.mjs transient-study 1 --csv
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -56,9 +57,32 @@ function closedByNode(fd) {
 // descriptor 0 gives (standard output written out first, so that a
 // question shows before its answer is read), its end is the host's, and a
 // failure is the host's, with its reason (a directory, a descriptor open
-// for writing alone).
+// for writing alone). Standard output and standard error open, each write
+// is the host's write, and so is its failure (a full device), which the
+// program meets where it writes.
 function hostStandardStreams(FS, failed) {
   for (const fd of [0, 1, 2]) if (closedByNode(fd)) FS.close(FS.getStream(fd));
+  for (const fd of [1, 2]) {
+    const out = FS.getStream(fd);
+    if (!out) continue;
+    out.stream_ops = {
+      ...out.stream_ops,
+      write: (s, buffer, offset, length) => {
+        flush();
+        for (;;) {
+          try {
+            return fs.writeSync(fd, buffer, offset, length);
+          } catch (error) {
+            if (error.code === 'EAGAIN') continue;
+            // Its reader gone, the native program ends by SIGPIPE, which
+            // node ignores: the same status, and no word.
+            if (error.code === 'EPIPE') process.exit(128 + os.constants.signals.SIGPIPE);
+            throw failed(error);
+          }
+        }
+      },
+    };
+  }
   const stream = FS.getStream(0);
   if (!stream) return;
   stream.stream_ops = {
@@ -103,6 +127,26 @@ function mountHost(FS) {
   FS.chdir(process.cwd());
 }
 
+// Whether `name` in the directory `directory` (a real path) is a
+// descriptor of node's that is not the program's: one that is not open, or
+// one that node opened for itself, its event loop's polls and counters and
+// the pipes of which it holds both ends. Natively a name of one is not
+// open, and a write into one would end node's loop.
+function nodesOwn(directory, name) {
+  const own = new RegExp(`^/proc/${process.pid}(?:/task/\\d+)?/fd$`);
+  if (!own.test(directory) || !/^\d+$/.test(name)) return false;
+  const target = (fd) => {
+    try {
+      return fs.readlinkSync(`/proc/self/fd/${fd}`);
+    } catch (error) {
+      return null;
+    }
+  };
+  const link = target(name);
+  if (link === null || link.startsWith('anon_inode:')) return true;
+  return link.startsWith('pipe:') && fs.readdirSync('/proc/self/fd').filter((fd) => target(fd) === link).length > 1;
+}
+
 // A file system of host paths that the host itself resolves: a name is
 // whatever the host's stat finds once it has followed every link, so that
 // the kernel's own links (/proc/self, /dev/fd/1, /dev/stdout) lead where
@@ -122,6 +166,7 @@ function hostDevices(FS, NODEFS) {
       throw failed(error);
     }
   };
+  const notOpen = () => new FS.ErrnoError(NODEFS.convertNodeCode({ code: 'ENOENT' }));
   const characterDevice = 0o020000;
   const modeOf = (stat) => (stat.isFile() || stat.isDirectory() ? stat.mode : (stat.mode & 0o7777) | characterDevice);
   const regular = (node) => FS.isFile(node.mode);
@@ -137,12 +182,20 @@ function hostDevices(FS, NODEFS) {
     node_ops: {
       ...NODEFS.node_ops,
       getattr: (node) => {
+        if (node.notGiven) throw notOpen();
         const stat = host(() => fs.statSync(NODEFS.realPath(node)));
         const { dev, ino, nlink, uid, gid, rdev, size, atime, mtime, ctime, blksize, blocks } = stat;
         return { dev, ino, mode: modeOf(stat), nlink, uid, gid, rdev, size, atime, mtime, ctime, blksize, blocks };
       },
       lookup: (parent, name) => {
         const path = `${NODEFS.realPath(parent)}/${name}`;
+        // One of node's own: a name that is not open, as natively, whose
+        // opening fails so (before the parent's permissions are asked).
+        if (nodesOwn(host(() => fs.realpathSync(NODEFS.realPath(parent))), name)) {
+          const none = devices.createNode(parent, name, characterDevice | 0o666);
+          none.notGiven = true;
+          return none;
+        }
         return devices.createNode(parent, name, modeOf(host(() => fs.statSync(path))));
       },
       mknod: (parent, name, mode) => {
@@ -155,6 +208,7 @@ function hostDevices(FS, NODEFS) {
     stream_ops: {
       ...NODEFS.stream_ops,
       open: (stream) => {
+        if (stream.node.notGiven) throw notOpen();
         if (FS.isDir(stream.node.mode)) return;
         stream.nfd = host(() => fs.openSync(NODEFS.realPath(stream.node), NODEFS.flagsForNode(stream.flags)));
       },

@@ -43,7 +43,7 @@
     const program = one('program');
     if (program !== null) {
       if (programs.includes(program)) state.program = program;
-      else note('program', program, 'no-such-program', 'shows-program', { program: fallback.program });
+      else note('program', program, program === '' ? 'no-value' : 'no-such-program', 'shows-program', { program: fallback.program });
     }
     const view = one('view');
     if (view !== null) {

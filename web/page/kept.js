@@ -13,23 +13,58 @@
 
   // ---- the edits of each program, in the browser's storage
 
+  // Where the browser keeps nothing (its storage full or turned off), the
+  // edits are kept here, for as long as the page is open, and the reader is
+  // told. What the storage held for each program when this page last read
+  // or wrote it (its entry's text, or null) tells another tab's edits kept
+  // since from this page's own.
   const storageKey = (program) => `recout-problem:${program}`;
-  function stored(program) {
+  const unstoredEdits = new Map();
+  const seen = new Map();
+  const parse = (raw) => {
     try {
-      const kept = JSON.parse(localStorage.getItem(storageKey(program)) || 'null');
+      const kept = JSON.parse(raw || 'null');
       return kept && typeof kept.text === 'string' && Array.isArray(kept.values) ? kept : null;
     } catch (error) {
       return null;
     }
+  };
+  const storedText = (program) => {
+    try {
+      return localStorage.getItem(storageKey(program));
+    } catch (error) {
+      return null;
+    }
+  };
+  function stored(program) {
+    if (unstoredEdits.has(program)) return unstoredEdits.get(program);
+    const raw = storedText(program);
+    seen.set(program, raw);
+    return parse(raw);
   }
   function keep(program, entry) {
+    const raw = entry ? JSON.stringify(entry) : null;
     try {
-      if (entry) localStorage.setItem(storageKey(program), JSON.stringify(entry));
+      if (entry) localStorage.setItem(storageKey(program), raw);
       else localStorage.removeItem(storageKey(program));
+      unstoredEdits.delete(program);
+      seen.set(program, raw);
     } catch (error) {
-      // A page from a file may keep nothing.
+      if (entry) unstoredEdits.set(program, entry);
+      else unstoredEdits.delete(program);
     }
   }
+  const unstored = (program) => unstoredEdits.has(program);
+  // Other edits of the program kept since this page last read them (by
+  // another tab), or null.
+  function keptSince(program) {
+    if (unstoredEdits.has(program)) return null;
+    const raw = storedText(program);
+    return raw !== (seen.has(program) ? seen.get(program) : null) ? parse(raw) : null;
+  }
+  // The edits kept now taken as read: the reader has chosen between them and
+  // the page's.
+  const acknowledge = (program) => seen.set(program, storedText(program));
   const sameValues = (a, b) => a.length === b.length &&
     a.every((x) => b.some((y) => y.key === x.key && P.single(y.text) === P.single(x.text)));
   const valuesText = (values) => values.map((v) => `${v.key} = ${v.text}`).join(', ');
@@ -39,6 +74,13 @@
   function remember() {
     const { problem } = S;
     if (!problem || S.conflict || problem.text === null) return;
+    // Another tab's edits, kept since: offered, not replaced unasked.
+    const other = keptSince(problem.program);
+    if (other) {
+      S.conflict = other;
+      S.showNotes();
+      return;
+    }
     const base = S.own[problem.program];
     if (base && problem.text === base.text && !problem.bytes) keep(problem.program, null);
     else keep(problem.program, { text: problem.text, values: S.currentValues() });
@@ -59,6 +101,7 @@
     open.addEventListener('click', async () => {
       const kept = S.conflict;
       S.conflict = null;
+      acknowledge(S.state.program);
       S.problem = { program: S.state.program, text: kept.text, bytes: null };
       await S.check();
       S.syncAddress(true);
@@ -70,9 +113,10 @@
     replace.textContent = t('replace-kept');
     replace.addEventListener('click', () => {
       S.conflict = null;
+      acknowledge(S.state.program);
       remember();
       S.showNotes();
-      $('problem-kept').hidden = true;
+      S.showKeptWarning();
     });
     p.append(open, ' ', replace);
     return p;
@@ -119,8 +163,8 @@
     confirmInPage(t('confirm-discard', { program, list: editsList() }), t('discard'), async () => {
       const base = S.own[program];
       S.problem = { program, text: base.text, bytes: null, written: base.written, refusal: null, values: [] };
-      S.conflict = null;
-      keep(program, null);
+      // Other edits kept beside the problem shown stay kept, and offered.
+      if (!S.conflict) keep(program, null);
       S.syncAddress(true);
       S.show('view');
     });
@@ -134,7 +178,9 @@
   });
 
   // A file opened (chosen or dropped): read by the tool of its family, the
-  // program it names shown with it.
+  // program it names shown with it. The edits shown are replaced only once
+  // the reader confirms it, and another program's kept edits are offered
+  // beside its file, not replaced.
   async function openFile(file) {
     let bytes;
     try {
@@ -144,22 +190,31 @@
       return;
     }
     const text = new TextDecoder().decode(bytes);
-    const replace = async () => {
-      let r = await S.reading(S.state.program, bytes);
-      let program = r.written ? r.written.program : S.state.program;
-      if (r.refusal && /is not a program this tool takes/.test(r.refusal.what)) {
-        const other = S.family(S.state.program) === 'heat' ? 'transient-study' : 'heatquad-study';
-        const again = await S.reading(S.state.program, bytes, other);
-        if (again.written) {
-          r = again;
-          program = again.written.program;
-        }
+    const from = S.state.program;
+    let r = await S.reading(from, bytes);
+    let program = r.written ? r.written.program : from;
+    const ofOtherKind = r.refusal && /program = "([a-z0-9]+)" is not a program this tool takes/.exec(r.refusal.what);
+    if (ofOtherKind) {
+      const other = S.family(from) === 'heat' ? 'transient-study' : 'heatquad-study';
+      const again = await S.reading(from, bytes, other);
+      if (again.written) {
+        r = again;
+        program = again.written.program;
+      } else if (recoutAddress.programs.includes(ofOtherKind[1]) && !/is not a program this tool takes/.test(again.refusal.what)) {
+        // A file of the other kind of program, refused by its own tool.
+        r = again;
+        program = ofOtherKind[1];
       }
-      if (program !== S.state.program) {
+    }
+    const replace = async () => {
+      if (S.state.program !== from) return;  // another program chosen meanwhile
+      const switched = program !== from;
+      if (switched) {
         S.state = { ...S.state, program, list: '' };
         await S.ownOf(program);
       }
-      S.conflict = null;
+      const kept = switched ? stored(program) : null;
+      S.conflict = kept && kept.text !== text ? kept : null;
       S.problem = { program, text, bytes, written: r.written || null, refusal: r.refusal || null };
       if (S.problem.written) S.problem.values = S.differencesOf(program, S.problem.written);
       remember();
@@ -167,8 +222,8 @@
       S.setStatus(t('opened-file', { file: file.name }));
       S.show('view');
     };
-    if (hasEdits() && text !== S.problem.text) {
-      confirmInPage(t('confirm-replace', { program: S.state.program, list: editsList(), file: file.name }), t('replace'), replace);
+    if (program === from && hasEdits() && text !== S.problem.text) {
+      confirmInPage(t('confirm-replace', { program: from, list: editsList(), file: file.name }), t('replace'), replace);
     } else {
       await replace();
     }
@@ -182,17 +237,22 @@
     $('problem-file').value = '';
     opened(file);
   });
+  // A file dropped on the editor opens; text dragged within it is the
+  // editor's to move.
   const editor = $('problem-text');
+  const carriesFile = (event) => Boolean(event.dataTransfer) && [...event.dataTransfer.types].includes('Files');
   editor.addEventListener('dragover', (event) => {
+    if (!carriesFile(event)) return;
     event.preventDefault();
     editor.classList.add('dropping');
   });
   editor.addEventListener('dragleave', () => editor.classList.remove('dropping'));
   editor.addEventListener('drop', (event) => {
-    event.preventDefault();
     editor.classList.remove('dropping');
+    if (!carriesFile(event)) return;
+    event.preventDefault();
     opened(event.dataTransfer.files[0]);
   });
 
-  Object.assign(S, { stored, keep, sameValues, valuesText, remember, keptOffer, confirmInPage, hasEdits, editsList });
+  Object.assign(S, { stored, keep, unstored, sameValues, valuesText, remember, keptOffer, confirmInPage, hasEdits, editsList });
 })();

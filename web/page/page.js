@@ -25,8 +25,7 @@
     $('report').hidden = s.view !== 'report';
     $('study').hidden = s.view !== 'study';
     $('problem').hidden = s.view !== 'problem';
-    $('problem-kept').hidden = !S.conflict;
-    if (S.conflict) S.showKeptWarning();
+    S.showKeptWarning();
     document.title = t('page-title', { program: s.program, view: t(`view-title-${s.view}`) });
   }
 
@@ -115,7 +114,9 @@
       const p = document.createElement('p');
       const reason = n.tool !== undefined ? n.tool
         : t(n.reason, { value: n.value, ...n.args, otherFamily: n.args && n.args.other ? t(`family-${n.args.other === 'steps' ? 'transient' : 'heat'}`) : '' });
-      p.textContent = t('note', { name: n.name, value: n.value, reason, instead: t(n.instead, n.args || {}) });
+      // A reason that ends its own sentence (the tools' "did you mean 'r3'?") takes no full stop.
+      p.textContent = t('note', { name: n.name, value: n.value, reason, stop: /[.?!]$/.test(reason) ? '' : '.',
+        instead: t(n.instead, n.args || {}) });
       box.appendChild(p);
     }
     const offer = S.keptOffer();

@@ -9,14 +9,77 @@
 (function (root) {
   'use strict';
 
+  // The sign of the decimal `text` less the double `x`, exactly (both
+  // finite, of one sign), or null for a text that is not a decimal's
+  // digits: ±DIGITS[.DIGITS][e±N], underscores between digits as TOML has
+  // them.
+  const doubleBits = new BigUint64Array(1);
+  const doubleValue = new Float64Array(doubleBits.buffer);
+  function compareDecimal(text, x) {
+    const m = /^([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?$/.exec(text.replace(/_/g, ''));
+    if (!m || `${m[2]}${m[3] || ''}` === '') return null;
+    const fraction = m[3] || '';
+    const digits = BigInt(`${m[2]}${fraction}`);
+    const exponent = Number(m[4] || 0) - fraction.length;
+    doubleValue[0] = Math.abs(x);
+    const biased = Number(doubleBits[0] >> 52n);
+    const field = doubleBits[0] & ((1n << 52n) - 1n);
+    const mantissa = biased === 0 ? field : field | (1n << 52n);
+    const power = (biased === 0 ? 1 : biased) - 1075;
+    // digits 10^exponent against mantissa 2^power, in whole numbers.
+    const left = digits * 10n ** BigInt(Math.max(exponent, 0)) * 2n ** BigInt(Math.max(-power, 0));
+    const right = mantissa * 2n ** BigInt(Math.max(power, 0)) * 10n ** BigInt(Math.max(-exponent, 0));
+    const sign = left > right ? 1 : left < right ? -1 : 0;
+    return m[1] === '-' ? -sign : sign;
+  }
+
+  // The float next to the float `f` on the side of `towards` (beyond the
+  // largest, a float's infinity).
+  const floatBits = new Uint32Array(1);
+  const floatValue = new Float32Array(floatBits.buffer);
+  function nextFloat(f, towards) {
+    if (!Number.isFinite(f)) return Math.sign(f) * 3.4028234663852886e38;
+    if (f === 0) return Math.sign(towards) * 1.401298464324817e-45;
+    floatValue[0] = f;
+    floatBits[0] += (towards > f) === (f > 0) ? 1 : -1;
+    return floatValue[0];
+  }
+  // A float's infinity where the floats would go on: 2^128.
+  const beyond = (f) => (Number.isFinite(f) ? f : Math.sign(f) * 2 ** 128);
+
+  // The single-precision value of a decimal as the tools store it: the
+  // nearest float, rounded once. Through a double that is the same, but
+  // where the double lies exactly halfway between two floats and the
+  // decimal a hair to one side of it: there the decimal itself decides.
+  // (Other spellings, such as 0x10, are read through a double.)
+  function single(text) {
+    const d = Number(text);
+    const f = Math.fround(d);
+    if (!Number.isFinite(d) || d === f) return f;
+    const g = nextFloat(f, d);
+    if (d !== (beyond(f) + beyond(g)) / 2) return f;
+    const side = compareDecimal(String(text).trim(), d);
+    if (side === null || side === 0) return f;
+    return side > 0 ? Math.max(f, g) : Math.min(f, g);
+  }
+
   // The shortest decimal that reads back as the float `value` (already a
-  // single-precision value), in fixed notation or with an exponent,
-  // whichever is shorter (fixed on a tie): 30, 1.88, 5e-6, 3.2e-4.
+  // single-precision value), and of those the nearest, in fixed notation or
+  // with an exponent, whichever is shorter (fixed on a tie): 30, 1.88,
+  // 5e-6, 3.2e-4. Of each length the nearest decimal is tried, then the
+  // one on the float's other side, which may read back where the nearest
+  // does not (at a power of two, whose floats below lie twice as close).
   function shortest(value) {
     if (value === 0) return Object.is(value, -0) ? '-0' : '0';
-    let digits = 1;
-    while (digits < 9 && Math.fround(Number(value.toPrecision(digits))) !== value) ++digits;
-    const [mantissa, exponent] = value.toExponential(digits - 1).split('e');
+    let chosen = null;
+    for (let digits = 1; digits <= 9 && chosen === null; ++digits) {
+      const near = value.toExponential(digits - 1);
+      const [m, e] = near.split('e');
+      const whole = Number(m.replace('.', ''));
+      const other = `${Number(near) > value ? whole - 1 : whole + 1}e${Number(e) - (digits - 1)}`;
+      chosen = [near, other].find((c) => single(c) === value) || null;
+    }
+    const [mantissa, exponent] = Number(chosen).toExponential().split('e');
     const sign = mantissa.startsWith('-') ? '-' : '';
     const figures = mantissa.replace(/^-/, '').replace('.', '').replace(/0+$/, '') || '0';
     const e = Number(exponent);
@@ -28,11 +91,6 @@
     fixed = sign + fixed;
     return scientific.length < fixed.length ? scientific : fixed;
   }
-
-  // The single-precision value of a decimal as the tools store it: the
-  // nearest float. (The tools read the file; this serves the page's own
-  // lists and the values the tools wrote back.)
-  const single = (text) => Math.fround(Number(text));
 
   // A file as --print-data writes it: comment lines, `program = "NAME"`,
   // then `key = number  # unit: meaning` for each quantity. Gives

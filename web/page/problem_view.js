@@ -116,7 +116,7 @@
     S.problem = { ...S.problem, text, bytes: null };
     if ($('problem-text').value !== text.replace(/\r\n/g, '\n')) $('problem-text').value = text;
     S.remember();
-    if (S.conflict) showKeptWarning();
+    showKeptWarning();
     clearTimeout(reread);
     reread = setTimeout(() => readEdits(), 120);
   }
@@ -136,9 +136,15 @@
   // Whether an edit waits to be read.
   const unread = () => reread !== null;
   $('problem-text').addEventListener('input', () => edited($('problem-text').value));
+  // Whether the edits shown are kept: not while other edits are kept for
+  // the program, nor where the browser keeps nothing.
   function showKeptWarning() {
-    $('problem-kept').textContent = t('not-kept-yet', { program: S.state.program, list: S.valuesText(S.conflict.values) });
-    $('problem-kept').hidden = false;
+    const box = $('problem-kept');
+    const { program } = S.state;
+    const unkept = S.conflict && S.hasEdits();
+    if (unkept) box.textContent = t('not-kept-yet', { program, list: S.valuesText(S.conflict.values) });
+    else if (S.unstored(program)) box.textContent = t('not-stored', { program });
+    box.hidden = !unkept && !S.unstored(program);
   }
 
   $('study-problem').addEventListener('click', () => S.go({ ...S.state, view: 'study' }));

@@ -89,7 +89,10 @@
   // The problem of the address's values: the program's own file with them,
   // each value the tools refuse named with their reason and left out, as
   // the tool writes it back (--print-data --problem), the file that the
-  // same values give natively.
+  // same values give natively. A refusal at a line of the program's own (a
+  // rule between values, such as t1 before t2) is laid to the values that
+  // break it: each is added in turn to those taken so far, and those that
+  // the tool then refuses are named.
   async function fromValues(program, values) {
     const base = await ownOf(program);
     let kept = values.slice();
@@ -99,7 +102,15 @@
       if (r.written) return { text: r.echo, written: r.written, values: kept };
       const key = r.refusal.line ? P.keyOnLine(text, r.refusal.line) : null;
       const bad = kept.find((v) => v.key === key);
-      if (!bad) {
+      if (!bad && key !== null && kept.length > 1) {
+        const taken = [];
+        for (const v of kept) {
+          const tried = await reading(program, P.withValues(base.text, [...taken, v]));
+          if (tried.written) taken.push(v);
+          else S.notes.push({ name: v.key, value: v.text, tool: tried.refusal.what, instead: 'own-value-used' });
+        }
+        kept = taken;
+      } else if (!bad) {
         for (const v of kept) S.notes.push({ name: v.key, value: v.text, tool: r.refusal.what, instead: 'own-value-used' });
         kept = [];
       } else {

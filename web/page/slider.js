@@ -89,9 +89,10 @@
   function sliderValueOf(own) {
     const { state } = S;
     if (!state.list) return own;
-    const v = Number(state.list.split(',')[0]);
+    const first = state.list.split(',')[0];
+    const v = Number(first);
     if (!(v > 0 && Number.isFinite(v))) return own;
-    return family(state.program) === 'transient' ? Math.fround(v) : v;
+    return family(state.program) === 'transient' ? P.single(first) : v;
   }
   // The stability limit of each problem studied, so that the slider's
   // scale stands still from one study of it to the next.

@@ -65,6 +65,8 @@
     'open-kept': 'Open the kept edits',
     'replace-kept': 'Keep these instead',
     'not-kept-yet': 'These edits are not kept yet: this browser keeps other edits of {program} ({list}).',
+    'not-stored': 'This browser does not keep the page\'s edits (its storage is full or turned off): the edits of ' +
+      '{program} last while the page is open, and their values are in its address. Save the file to keep them.',
     'opened-file': 'Opened {file}.',
     'no-differences': 'no value differs',
 
@@ -99,7 +101,7 @@
     'save-png': 'Download PNG ({width} × {height} px)',
 
     // The address's values that cannot be used.
-    'note': 'The address\'s {name}={value} cannot be used: {reason}. {instead}',
+    'note': 'The address\'s {name}={value} cannot be used: {reason}{stop} {instead}',
     'no-such-program': 'there is no program {value}: the programs are heatquad1 to heatquad4 and transient1 to transient4',
     'no-such-view': 'the views are report, study and problem',
     'no-such-language': 'the languages are en and ru',
@@ -243,6 +245,8 @@
     'open-kept': 'Открыть сохранённые изменения',
     'replace-kept': 'Хранить вместо них эти',
     'not-kept-yet': 'Эти изменения ещё не сохранены: браузер хранит другие изменения {program} ({list}).',
+    'not-stored': 'Этот браузер не хранит изменений страницы (его хранилище заполнено или отключено): изменения ' +
+      '{program} живут, пока открыта страница, а их значения — в её адресе. Сохраните файл, чтобы не потерять их.',
     'opened-file': 'Открыт файл {file}.',
     'no-differences': 'ни одно значение не отличается',
 
@@ -276,7 +280,7 @@
     'cancel': 'Отменить',
     'save-png': 'Скачать PNG ({width} × {height} пикс.)',
 
-    'note': 'Значение адреса {name}={value} не подходит: {reason}. {instead}',
+    'note': 'Значение адреса {name}={value} не подходит: {reason}{stop} {instead}',
     'no-such-program': 'программы {value} нет: программы — heatquad1…heatquad4 и transient1…transient4',
     'no-such-view': 'виды — report, study и problem',
     'no-such-language': 'языки — en и ru',

@@ -267,10 +267,14 @@ checks: try {
     ['?program=heatquad1&view=study&steps=1e-4', /steps=1e-4.*subintervals=/, 'studyShown', '?program=heatquad1&view=study'],
     ['?program=transient2&view=study&subintervals=100', /subintervals=100.*steps=/, 'studyShown', '?program=transient2&view=study'],
     ['?program=transient1&lang=fr', /lang=fr/, 'reportShown', '?program=transient1'],
-    ['?program=transient1&view=problem&R3=10', /R3=10.*unknown key 'R3' for transient1; did you mean 'r3'\?/,
+    ['?program=transient1&view=problem&R3=10', /R3=10.*unknown key 'R3' for transient1; did you mean 'r3'\? The page keeps/,
       'problemShown', '?program=transient1&view=problem'],
     ['?program=transient1&view=problem&r3=-5&c=5e-6', /r3=-5.*r3 must be positive, not -5/, 'problemShown',
       '?program=transient1&view=problem&c=5e-6'],
+    // A rule between values refused: the value that breaks it is named,
+    // the others are kept.
+    ['?program=transient1&view=problem&r3=10&t2=0.005', /^(?![^]*r3=10 cannot)[^]*t2=0\.005 cannot be used: t1 must lie after start and before t2/,
+      'problemShown', '?program=transient1&view=problem&r3=10'],
     ['?program=heatquad1&view=problem&n_steps=1.5', /n_steps=1\.5.*whole number/, 'problemShown',
       '?program=heatquad1&view=problem'],
     ['?program=transient1&view=problem&r3=%0Ar4%3D1', /not the text of a number/, 'problemShown',
@@ -376,6 +380,19 @@ checks: try {
       `the opened file's address is ${await search(fresh)}`);
     // Saved again, the same bytes.
     check((await download(fresh, '#save-problem', 'transient1.toml')).equals(saved), 'save, open, save changed the bytes');
+    // Text dragged within the editor (no file) is the editor's to move, as
+    // in any text field: the page leaves it alone.
+    const textDrag = await fresh.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', 'r3 = 10');
+      const editor = document.getElementById('problem-text');
+      return ['dragover', 'drop'].map((kind) => {
+        const event = new DragEvent(kind, { dataTransfer: data, bubbles: true, cancelable: true });
+        editor.dispatchEvent(event);
+        return event.defaultPrevented;
+      });
+    });
+    check(!textDrag[0] && !textDrag[1], `text dragged within the editor is stopped by the page: ${textDrag}`);
     // Dropped on the editor: each valid spelling of TOML is the tools' to
     // read, and the report of it is the native one.
     const spellings = own1.replace(/^h = \S+/m, '"h" = 0.5e-4').replace(/^r1 = \S+/m, 'r1 = 0x14');
@@ -475,6 +492,121 @@ checks: try {
   await tab.select('#program', 'transient1');
   await shown(tab, 'problemShown');
   check(await search(tab) === '?program=transient1&view=problem&r3=20&c=1e-5', `the replaced kept edits: ${await search(tab)}`);
+
+  // Never lost where the browser keeps nothing (its storage full or turned
+  // off): the edits stay across a change of program and back, and the page
+  // says that they are not kept.
+  for (const refused of ['full', 'off']) {
+    const fresh = await freshTab();
+    await fresh.evaluateOnNewDocument((how) => {
+      if (how === 'full') {
+        Storage.prototype.setItem = () => {
+          throw new DOMException('the quota is exceeded', 'QuotaExceededError');
+        };
+      } else {
+        Object.defineProperty(window, 'localStorage', { get: () => { throw new DOMException('denied', 'SecurityError'); } });
+      }
+    }, refused);
+    await open(fresh, '?program=transient1&view=problem', 'problemShown');
+    await forget(fresh, 'problemRead');
+    await type(fresh, '#field-r3', '10');
+    await shown(fresh, 'problemRead');
+    check(await fresh.$eval('#problem-kept', (e) => !e.hidden && /not keep/.test(e.textContent)),
+      `storage ${refused}: the page does not say that the edits are not kept`);
+    await forget(fresh, 'problemShown');
+    await fresh.select('#program', 'heatquad1');
+    await shown(fresh, 'problemShown');
+    await forget(fresh, 'problemShown');
+    await fresh.select('#program', 'transient1');
+    await shown(fresh, 'problemShown');
+    check(await search(fresh) === '?program=transient1&view=problem&r3=10' &&
+      (await fresh.$eval('#problem-text', (e) => e.value)).includes('\nr3 = 10 '),
+    `storage ${refused}: a change of program and back lost the edits: ${await search(fresh)}`);
+    await fresh.browserContext().close();
+  }
+  // The address's problem discarded beside other kept edits: those stay
+  // kept, and offered, for the discard asked about the problem shown alone.
+  {
+    const fresh = await freshTab();
+    await open(fresh, '?program=transient1&view=problem', 'problemShown');
+    await forget(fresh, 'problemRead');
+    await type(fresh, '#field-r3', '10');
+    await shown(fresh, 'problemRead');
+    await open(fresh, '?program=transient1&view=problem&r3=20', 'problemShown');
+    await fresh.click('#reset-problem');
+    await fresh.waitForSelector('#problem-confirm:not([hidden])');
+    await forget(fresh, 'problemShown');
+    await fresh.click('#confirm-yes');
+    await shown(fresh, 'problemShown');
+    const keptNow = await fresh.evaluate(() => localStorage.getItem('recout-problem:transient1'));
+    check(/"key":"r3","text":"10"/.test(keptNow || '') && /keeps other edits of transient1.*r3 = 10/.test(await text(fresh, '#notes')),
+      `the kept edits, discarded with the address's problem: ${keptNow}, "${await text(fresh, '#notes')}"`);
+    await fresh.browserContext().close();
+  }
+  // Two tabs of one browser: the edits of one are not replaced unasked by
+  // the other's; the other is told that its own are not kept.
+  {
+    const first = await freshTab();
+    const second = await first.browserContext().newPage();
+    await second.setViewport({ width: 1280, height: 900 });
+    for (const t of [first, second]) {
+      await t.bringToFront();
+      await open(t, '?program=transient1&view=problem', 'problemShown');
+    }
+    for (const [t, field, value] of [[first, '#field-r3', '10'], [second, '#field-c', '5e-6']]) {
+      await t.bringToFront();
+      await forget(t, 'problemRead');
+      await type(t, field, value);
+      await shown(t, 'problemRead');
+    }
+    check(await second.$eval('#problem-kept', (e) => !e.hidden), 'the second tab does not say that its edits are not kept');
+    await first.bringToFront();
+    await forget(first, 'problemShown');
+    await first.select('#program', 'heatquad1');
+    await shown(first, 'problemShown');
+    await forget(first, 'problemShown');
+    await first.select('#program', 'transient1');
+    await shown(first, 'problemShown');
+    check(await search(first) === '?program=transient1&view=problem&r3=10',
+      `the first tab's edits, replaced by the second's: ${await search(first)}`);
+    await first.browserContext().close();
+  }
+  // A file of another program opened: that program's kept edits are not
+  // replaced unasked, but offered beside it; a file of the other kind of
+  // program that its tool refuses is named with that tool's reason, under
+  // its own program.
+  {
+    const fresh = await freshTab();
+    await open(fresh, '?program=transient2&view=problem', 'problemShown');
+    await forget(fresh, 'problemRead');
+    await type(fresh, '#field-r3', '10');
+    await shown(fresh, 'problemRead');
+    await forget(fresh, 'problemShown');
+    await fresh.select('#program', 'transient1');
+    await shown(fresh, 'problemShown');
+    fs.writeFileSync(path.join(work, 'transient2.toml'), edited('transient2', { c: '5e-6' }));
+    await forget(fresh, 'problemShown');
+    await (await fresh.$('#problem-file')).uploadFile(path.join(work, 'transient2.toml'));
+    await fresh.waitForFunction(() => document.getElementById('program').value === 'transient2' &&
+      document.documentElement.dataset.problemShown, { timeout: 20000 });
+    const keptNow = await fresh.evaluate(() => localStorage.getItem('recout-problem:transient2'));
+    check(/"key":"r3"/.test(keptNow || ''), `transient2's kept edits, replaced by a file opened on transient1: ${keptNow}`);
+    check(/keeps other edits of transient2.*r3 = 10/.test(await text(fresh, '#notes')),
+      `transient2's kept edits are not offered beside the file: "${await text(fresh, '#notes')}"`);
+    const faulty = edited('heatquad1', { n_steps: '0' });
+    fs.writeFileSync(path.join(work, 'faulty.toml'), faulty);
+    const reason = /faulty\.toml:(\d+):(\d+): (.*)/.exec(nativeRun('heatquad-study', ['--problem', 'faulty.toml']).stderr.toString());
+    // Nothing of transient2's is replaced by it: nothing to confirm.
+    await forget(fresh, 'problemShown');
+    await (await fresh.$('#problem-file')).uploadFile(path.join(work, 'faulty.toml'));
+    await shown(fresh, 'problemShown');
+    check(await fresh.$eval('#problem-confirm', (e) => e.hidden), 'a file of another program asks to replace transient2\'s edits');
+    const said = await text(fresh, '#problem-message');
+    check(await fresh.$eval('#program', (e) => e.value) === 'heatquad1' && reason &&
+      said.includes(`Line ${reason[1]}, column ${reason[2]}: ${reason[3]}`),
+    `a faulty heatquad1 file opened on transient2: ${await fresh.$eval('#program', (e) => e.value)}, "${said.slice(0, 160)}"`);
+    await fresh.browserContext().close();
+  }
 
   // A broken file: the refusal at its line, the caret under its column.
   for (const [line, replaced] of [[/^r1 = .*$/m, 'r1 = -30'], [/^omega = .*$/m, '\tomega = 314.15927 junk']]) {

@@ -28,6 +28,31 @@ for (const [value, text] of [[30, '30'], [1.88, '1.88'], [5e-6, '5e-6'], [3.2e-4
   [1e-45, '1e-45'], [314.15927, '314.15927'], [0.00557, '0.00557'], [2e-5, '2e-5'], [12410.999, '12410.999']]) {
   same(P.shortest(Math.fround(value)), text, `shortest(${value})`);
 }
+// A decimal read as the tools read it, rounded once, straight to single
+// precision, and the shortest decimals of the floats where a reading
+// through a double misleads: 7.038531e-26 lies a hair below the halfway
+// point between two floats, which is a double, so that its double rounds
+// up where the decimal rounds down; below a power of two the floats lie
+// twice as close, so that the nearest decimal of a length may miss where
+// the other one of that length reads back. Each float is named by its
+// bits, each decimal is the one std::to_chars writes.
+{
+  const bits = new Uint32Array(1);
+  const float = new Float32Array(bits.buffer);
+  const ofBits = (b) => {
+    bits[0] = b;
+    return float[0];
+  };
+  for (const [text, b] of [['7.038531e-26', 0x15ae43fd], ['7.0385313e-26', 0x15ae43fe], ['7.0385310000000001e-26', 0x15ae43fd],
+    ['7.0385310000000003e-26', 0x15ae43fe], ['1.5474251e26', 0x6b000000], ['16777217', 0x4b800000], ['16777219', 0x4b800002],
+    ['3.4028235e38', 0x7f7fffff], ['-7.038531e-26', 0x95ae43fd], ['1e-45', 0x00000001]]) {
+    same(P.single(text), ofBits(b), `single(${text}), the float of bits ${b.toString(16)}`);
+  }
+  for (const [b, text] of [[0x15ae43fe, '7.0385313e-26'], [0x15ae43fd, '7.038531e-26'], [0x6b000000, '1.5474251e26'],
+    [0x6c800000, '1.2379401e27'], [0x0f800000, '1.2621775e-29'], [0x95ae43fe, '-7.0385313e-26']]) {
+    same(P.shortest(ofBits(b)), text, `shortest of the float of bits ${b.toString(16)}`);
+  }
+}
 {
   const bits = new Uint32Array(1);
   const float = new Float32Array(bits.buffer);
@@ -102,6 +127,7 @@ same(read('').state, { program: 'transient3', view: 'report', arithmetic: 'progr
 }
 for (const [query, name, reason, instead] of [
   ['?program=transient9', 'program', 'no-such-program', 'shows-program'],
+  ['?program=', 'program', 'no-value', 'shows-program'],
   ['?view=graph', 'view', 'no-such-view', 'shows-view'],
   ['?arithmetic=quad', 'arithmetic', 'no-such-arithmetic', 'uses-program-arithmetic'],
   ['?lang=fr', 'lang', 'no-such-language', 'uses-english'],

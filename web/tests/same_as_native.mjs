@@ -151,6 +151,37 @@ for (const p of programs) {
   }
 }
 
+// The descriptors are the program's alone: /dev/fd/N of one that node
+// opened for itself (its event loop's pipes, polls and counters) cannot be
+// opened, as natively, where it is not open; one that the shell opened
+// (9>FILE) is written, and a full standard output fails in the program's
+// own line.
+{
+  const sh = (script, argv) => {
+    const r = spawnSync('sh', ['-c', script, 'sh', ...argv], { cwd: work });
+    return { status: r.status, stdout: r.stdout, stderr: r.stderr };
+  };
+  const web = (program, args) => ['node', path.resolve(page, 'run.mjs'), program, ...args];
+  for (let fd = 3; fd <= 12; ++fd) {
+    const d = fd === 6 ? `/proc/self/fd/${fd}` : `/dev/fd/${fd}`;
+    sameRun(`transient3 ${d}, a descriptor the program was not given`,
+      { web: sh('exec "$@"', web('transient3', [d])), native: sh('exec "$@"', [nativePath('transient3'), d]) });
+  }
+  const nine = (argv, name) => {
+    const r = sh(`exec "$@" 9>"${name}"`, argv);
+    return { ...r, stdout: fs.readFileSync(path.join(work, name)) };
+  };
+  const given = { web: nine(web('heatquad3', ['/dev/fd/9']), 'web9.txt'),
+    native: nine([nativePath('heatquad3'), '/dev/fd/9'], 'native9.txt') };
+  sameRun('heatquad3 /dev/fd/9, a descriptor the shell opened', given);
+  if (given.web.stdout.length === 0) fail('heatquad3 /dev/fd/9, a descriptor the shell opened: nothing written');
+  for (const p of ['transient3', 'heatquad1']) {
+    const r = { web: sh('exec "$@" >/dev/full', web(p, ['CON'])), native: sh('exec "$@" >/dev/full', [nativePath(p), 'CON']) };
+    sameRun(`${p} CON, standard output /dev/full`, r);
+    if (r.web.status === 0) fail(`${p} CON, standard output /dev/full: status 0`);
+  }
+}
+
 // The question shows before the program waits for its answer: the answer
 // is typed only once the question has been read.
 async function askedFirst(program) {
