@@ -27,6 +27,18 @@ namespace {
 using testkit::run;
 using testkit::split;
 
+// Whether the evaluation type holds values beyond a double's range, above
+// and below it, as this machine computes them: a machine that emulates the
+// 80-bit type may declare its limits and compute within a double's, and the
+// tools run on the same machine as the test.
+bool evaluates_beyond_a_double() {
+  volatile recout::extended largest = std::numeric_limits<double>::max();
+  volatile recout::extended smallest = std::numeric_limits<double>::denorm_min();
+  const recout::extended above = largest * 2;
+  const recout::extended below = smallest / 2;
+  return std::isfinite(above) && below != 0;
+}
+
 std::vector<std::string> words(const std::string& line) {
   std::vector<std::string> out;
   std::istringstream in(line);
@@ -1092,7 +1104,7 @@ TEST(Verdict, WhereEveryCountIsAtTheFloorSuggestsFewer) {
 // the same pulse faults, a result like any other, and so does the rule's
 // own where the build evaluates in double precision.
 TEST(HeatStudy, StopsWhereAValueLiesBeyondTheDoublesItPrints) {
-  const bool wide = std::numeric_limits<recout::extended>::max_exponent > std::numeric_limits<double>::max_exponent;
+  const bool wide = evaluates_beyond_a_double();
   const testkit::scratch_directory scratch;
   std::ofstream(scratch / "huge.toml", std::ios::binary)
       << heat_file({{"resistance", "3e38"}, {"t_end", "3e38"}, {"t_break", "1e38"}, {"late_cubic", "3e38"}});
@@ -1220,7 +1232,7 @@ namespace {
 // (Above a double's range the study stops without a result.) Where the
 // build evaluates in double precision, the values are the double's.
 TEST(HeatStudy, PrintsValuesBelowADoubleAsTheyAre) {
-  const bool wide = std::numeric_limits<recout::extended>::max_exponent > std::numeric_limits<double>::max_exponent;
+  const bool wide = evaluates_beyond_a_double();
   const std::string file = heat_file({{"t_start", "0"},
                                       {"t_end", "1e-38"},
                                       {"t_break", "0"},
@@ -1349,7 +1361,7 @@ namespace {
 // prints no inf; where it evaluates in a wider type, the heat lies beyond
 // the doubles the study prints, and the study stops without a result.
 TEST(HeatStudy, OfAHeatBeyondTheEvaluationTypeIsAFault) {
-  const bool wide = std::numeric_limits<recout::extended>::max_exponent > std::numeric_limits<double>::max_exponent;
+  const bool wide = evaluates_beyond_a_double();
   const std::string file = heat_file({{"resistance", "1e10"},
                                       {"t_end", "3e38"},
                                       {"t_break", "0"},
