@@ -175,6 +175,15 @@ for (const p of programs) {
     native: nine([nativePath('heatquad3'), '/dev/fd/9'], 'native9.txt') };
   sameRun('heatquad3 /dev/fd/9, a descriptor the shell opened', given);
   if (given.web.stdout.length === 0) fail('heatquad3 /dev/fd/9, a descriptor the shell opened: nothing written');
+  // Two descriptors of one end of a pipe (2>&1, 9>&1 into a pipe) are the
+  // program's, though both name the same pipe: a report to either reaches
+  // the reader.
+  for (const [d, redirect] of [['/dev/fd/1', '2>&1'], ['/dev/fd/9', '9>&1']]) {
+    const piped = (argv) => sh(`"$@" ${redirect} | cat`, argv);
+    const r = { web: piped(web('heatquad3', [d])), native: piped([nativePath('heatquad3'), d]) };
+    sameRun(`heatquad3 ${d} with ${redirect} into a pipe`, r);
+    if (r.web.stdout.length === 0) fail(`heatquad3 ${d} with ${redirect} into a pipe: nothing written`);
+  }
   for (const p of ['transient3', 'heatquad1']) {
     const r = { web: sh('exec "$@" >/dev/full', web(p, ['CON'])), native: sh('exec "$@" >/dev/full', [nativePath(p), 'CON']) };
     sameRun(`${p} CON, standard output /dev/full`, r);
