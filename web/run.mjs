@@ -46,11 +46,19 @@ function flush() {
 // which no shell does for a redirection, and that is how it is told.
 function closedByNode(fd) {
   try {
-    const flags = /^flags:\s*(\d+)$/m.exec(fs.readFileSync(`/proc/self/fdinfo/${fd}`, 'utf8'));
-    return fs.readlinkSync(`/proc/self/fd/${fd}`) === '/dev/null' && flags !== null &&
-      (parseInt(flags[1], 8) & 3) === fs.constants.O_RDWR;
+    return fs.readlinkSync(`/proc/self/fd/${fd}`) === '/dev/null' && accessOf(fd) === fs.constants.O_RDWR;
   } catch (error) {
     return false;
+  }
+}
+// The access mode of node's descriptor fd (O_RDONLY, O_WRONLY or O_RDWR),
+// or null where it is not open.
+function accessOf(fd) {
+  try {
+    const flags = /^flags:\s*([0-7]+)$/m.exec(fs.readFileSync(`/proc/self/fdinfo/${fd}`, 'latin1'));
+    return flags === null ? null : Number.parseInt(flags[1], 8) & 3;
+  } catch (error) {
+    return null;
   }
 }
 // Standard input open, each read takes what one read of the host's
@@ -130,8 +138,10 @@ function mountHost(FS) {
 // Whether `name` in the directory `directory` (a real path) is a
 // descriptor of node's that is not the program's: one that is not open, or
 // one that node opened for itself, its event loop's polls and counters and
-// the pipes of which it holds both ends. Natively a name of one is not
-// open, and a write into one would end node's loop.
+// the pipes of which it holds both ends, one for reading and one for
+// writing (two descriptors of one end, as 2>&1 into a pipe gives, are the
+// shell's). Natively a name of one is not open, and a write into one would
+// end node's loop.
 function nodesOwn(directory, name) {
   const own = new RegExp(`^/proc/${process.pid}(?:/task/\\d+)?/fd$`);
   if (!own.test(directory) || !/^\d+$/.test(name)) return false;
@@ -144,7 +154,9 @@ function nodesOwn(directory, name) {
   };
   const link = target(name);
   if (link === null || link.startsWith('anon_inode:')) return true;
-  return link.startsWith('pipe:') && fs.readdirSync('/proc/self/fd').filter((fd) => target(fd) === link).length > 1;
+  if (!link.startsWith('pipe:')) return false;
+  const ends = new Set(fs.readdirSync('/proc/self/fd').filter((fd) => target(fd) === link).map(accessOf));
+  return ends.has(fs.constants.O_RDONLY) && ends.has(fs.constants.O_WRONLY);
 }
 
 // A file system of host paths that the host itself resolves: a name is
