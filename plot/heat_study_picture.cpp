@@ -118,6 +118,20 @@ picture heat_study_picture(const heat_study& data, const request& r) {
                                          : " errors of zero not drawn: logarithmic axes have no zero)"));
     legend.push_back({left_out, "", ""});
   }
+  std::string below;
+  if (data.below_a_double > 0) {
+    const std::size_t n = data.below_a_double;
+    below = "(" + std::to_string(n) +
+            (f.lang == language::ru
+                 ? std::string(" ") +
+                       russian_plural(n, "погрешность ниже диапазона double не показана",
+                                      "погрешности ниже диапазона double не показаны",
+                                      "погрешностей ниже диапазона double не показано") +
+                       ": рисунок строится в double)"
+                 : std::string(n == 1 ? " error below a double's range not drawn: the picture is drawn in doubles)"
+                                      : " errors below a double's range not drawn: the picture is drawn in doubles)"));
+    legend.push_back({below, "", ""});
+  }
 
   log_axis x(low, high, 1.2, true);
   std::vector<double> counts;
@@ -172,7 +186,9 @@ picture heat_study_picture(const heat_study& data, const request& r) {
     const double through = std::exp(log_sum / static_cast<double>(from.errors.size()));
     s += reference_slope(from.count, through / 2, -order, l.entry(0, title), dash++) + ", ";
   }
-  if (!left_out.empty()) s += "keyentry with points pointtype 0 title " + quoted(l.entry(0, left_out)) + ", ";
+  for (const std::string& note : {left_out, below}) {
+    if (!note.empty()) s += "keyentry with points pointtype 0 title " + quoted(l.entry(0, note)) + ", ";
+  }
   s.resize(s.size() - 2);
   return {s + "\n" + l.after(0), {{"data.tsv", as_columns(report_data(data))}}, l.cramped()};
 }

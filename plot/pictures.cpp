@@ -129,8 +129,11 @@ std::string order_name(const frame& f, int order) {
 
 const char* nothing_to_draw(const report_data& data) {
   if (const auto* heat = std::get_if<heat_study>(&data)) {
-    return heat->rows.empty() ? "nothing to draw: every error of the study is zero, and logarithmic axes have no zero"
-                              : nullptr;
+    if (!heat->rows.empty()) return nullptr;
+    return heat->below_a_double == 0
+               ? "nothing to draw: every error of the study is zero, and logarithmic axes have no zero"
+               : "nothing to draw: every error of the study is zero or lies below the range of a double (about "
+                 "2.2e-308), in which the picture is drawn";
   }
   const auto* study = std::get_if<transient_study>(&data);
   if (study == nullptr) return nullptr;

@@ -342,7 +342,8 @@ void report_reader::take_heat_study_line(std::string_view line) {
   if (f[8] != "yes" && f[8] != "no") refuse();
   any_row_ = true;
   if (!(std::fabs(numbers[2]) >= std::numeric_limits<double>::min())) {
-    ++study.left_out;
+    const std::string_view error = f[4];
+    ++(error.find_first_of("123456789") < error.find_first_of("eE") ? study.below_a_double : study.left_out);
     return;
   }
   study.rows.push_back({std::string(f[0]), count, numbers[2], f[7] == "full", f[8] == "yes", f[10] == "ideal"});

@@ -98,11 +98,13 @@ struct heat_study_row {
 // A heat study: the rules' errors, rule by rule whatever the order of the
 // lines, for each arithmetic in turn. A rule left out at a count (Simpson's
 // on an odd one) has no line, and neither has an error that logarithmic
-// axes cannot show (zero, or below the smallest normal double), which
-// left_out counts.
+// axes cannot show: one of zero, which left_out counts, and one below the
+// smallest normal double (which the tools print as it is, from their
+// extended type), which below_a_double counts.
 struct heat_study {
   std::vector<heat_study_row> rows;
   std::size_t left_out = 0;
+  std::size_t below_a_double = 0;
   std::string program;
 };
 

@@ -110,6 +110,15 @@ TEST_F(WithReport, AStudyOfZeroErrorsIsNothingToDraw) {
   EXPECT_EQ(heat.status, 1);
   EXPECT_EQ(heat.err, "recout-plot: nothing to draw: every error of the study is zero, and logarithmic axes have no "
                       "zero\n");
+  // The tools print their extended type's values below a double's range as
+  // they are: such an error is no zero.
+  write("tiny.csv",
+        "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
+        "left,4,1e-357,2e-357,-1.8e-357,-0.66,,full,no,0,ideal,heatquad2\nleft,8,1,1,0,0,,full,no,0,ideal,heatquad2\n");
+  const auto tiny = run(RECOUT_PLOT, {"tiny.csv", "tiny.png"}, "", dir.path());
+  EXPECT_EQ(tiny.status, 1);
+  EXPECT_EQ(tiny.err, "recout-plot: nothing to draw: every error of the study is zero or lies below the range of a "
+                      "double (about 2.2e-308), in which the picture is drawn\n");
   write("transient.csv",
         "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program\n"
         "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1\n0.0001,1,2,0.001,0,0,0,0,stable,program,0.01,transient1\n");

@@ -476,6 +476,32 @@ TEST_F(KeptScript, TheTransientStudyDrawsEachQuantityFromItsOwnColumn) {
   expect_distinct_styles();
 }
 
+// A heat study's errors that logarithmic axes cannot show are counted in
+// the legend by what they are: of zero, or below a double's range (which
+// the tools print as it is, from their extended type), in either language.
+TEST_F(KeptScript, AHeatStudyCountsTheErrorsItCannotDrawByWhatTheyAre) {
+  const std::string text =
+      "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
+      "left,4,1,1,0.25,0.25,,full,no,0,ideal,heatquad2\nleft,8,1,1,0.125,0.125,1,full,no,0,ideal,heatquad2\n"
+      "right,4,1,1,0.0e+00,0,,full,no,0,ideal,heatquad2\nright,8,1,1,-1.8e-357,0,,full,no,0,ideal,heatquad2\n"
+      "central,4,1,1,4.9e-324,0,,full,no,0,ideal,heatquad2\n";
+  struct lang_case {
+    std::vector<std::string> options;
+    const char* zero;
+    const char* below;
+  };
+  for (const lang_case& c :
+       {lang_case{{}, "title '(1 error of zero not drawn: logarithmic axes have no zero)'",
+                  "title '(2 errors below a double''s range not drawn: the picture is drawn in doubles)'"},
+        lang_case{{"--lang", "ru"}, "title '(1 нулевая погрешность не показана: на логарифмической оси нет нуля)'",
+                  "title '(2 погрешности ниже диапазона double не показаны: рисунок строится в double)'"}}) {
+    draw_csv(text, "study.csv", c.options);
+    if (IsSkipped()) return;
+    EXPECT_NE(script.find(c.zero), std::string::npos) << script;
+    EXPECT_NE(script.find(c.below), std::string::npos) << script;
+  }
+}
+
 // The left panels draw the first step and the four finest wherever the list
 // puts them, and say how many they left out: each curve makes gnuplot read
 // the data once, so the drawing takes time in proportion to the input, and

@@ -188,11 +188,14 @@ TEST(ReadReport, GroupsAHeatStudysLinesByRule) {
       csv += std::string(rule) + "," + std::to_string(n) + ",1,1,1e-" + std::to_string(n / 100) + ",1,,full,no,0,program,heatquad1\n";
     }
     csv += "right," + std::to_string(n) + ",1,1,0,0,,full,no,0,program,heatquad1\n";
-    csv += "right," + std::to_string(n) + ",1,1,4.9e-324,0,,full,no,0,program,heatquad1\n";
+    csv += "right," + std::to_string(n) + ",-0.0e+00,1,0.0e+00,0,,full,no,0,program,heatquad1\n";
+    csv += "right," + std::to_string(n) + ",1,1,4.9e-324,0,,full,no,0,ideal,heatquad1\n";
+    csv += "right," + std::to_string(n) + ",1,1,-1.8e-357,0,,full,no,0,ideal,heatquad1\n";
   }
   const report_data read = read_report(csv);
   const auto& d = std::get<plot::heat_study>(read);
-  EXPECT_EQ(d.left_out, 10U);
+  EXPECT_EQ(d.left_out, 10U) << "an error of zero";
+  EXPECT_EQ(d.below_a_double, 10U) << "an error other than zero that a double holds as subnormal or as zero";
   std::vector<std::string> blocks;
   for (const auto& r : d.rows) {
     if (blocks.empty() || blocks.back() != r.rule) blocks.push_back(r.rule);

@@ -70,6 +70,7 @@
     const series = [];
     const marks = [];
     let zeros = 0;
+    let belowDouble = 0;
     let anyFloor = false;
     let anyMissed = false;
     const atFirst = {};  // the |error| of each order's rules at the first count
@@ -80,7 +81,11 @@
         const n = Number(r.subintervals);
         const e = Math.abs(Number(r.error));
         if (!(e > 0)) {
-          ++zeros;
+          // The tools print their extended type's values below a double's
+          // range as they are: an error other than zero that a double holds
+          // as zero is no zero.
+          if (/[1-9]/.test(r.error.split(/[eE]/)[0])) ++belowDouble;
+          else ++zeros;
           continue;
         }
         if (r.passes !== 'full') {
@@ -115,7 +120,11 @@
       series.push({ label: orderText(p), colour: 'reference', dash: dashes[p], points: false, width: 1.5,
         data: counts.map((n) => [n, e0 * Math.pow(first / n, p)]), within: false });
     }
-    const notes = zeros > 0 ? [t(zeros === 1 ? 'zero-errors-1' : 'zero-errors', { count: zeros })] : [];
+    const notes = [];
+    if (zeros > 0) notes.push(t(zeros === 1 ? 'zero-errors-1' : 'zero-errors', { count: zeros }));
+    if (belowDouble > 0) {
+      notes.push(t(belowDouble === 1 ? 'below-double-errors-1' : 'below-double-errors', { count: belowDouble }));
+    }
     return [{
       title: t('heat-study-title', { program }),
       x: { label: t('subintervals-n'), scale: 'log', min: first / 1.25, max: counts[counts.length - 1] * 1.25 },

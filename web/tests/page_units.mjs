@@ -159,6 +159,23 @@ for (const [min, max] of [[1, 10], [2.1e-5, 3.9e-4], [0.3, 0.7], [4e-3, 6e-3], [
   if (powers.length >= 2) check(powers.some((k) => k.text), `logTicks(${min}, ${max}): no power of ten numbered`);
 }
 
+// A heat study's errors that logarithmic axes cannot show are counted by
+// what they are: of zero, or below a double's range, which the tools print
+// as it is from their extended type and a double reads as zero.
+{
+  globalThis.self = globalThis;
+  globalThis.recoutProblem = P;
+  globalThis.recoutTexts = require(path.join(page, 'texts.js'));
+  require(path.join(page, 'charts.js'));
+  const C = globalThis.recoutCharts;
+  const csv = 'rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n' +
+    'left,4,1,1,0.25,0.25,,full,no,0,ideal,heatquad2\nleft,8,1,1,0.125,0.125,1,full,no,0,ideal,heatquad2\n' +
+    'right,4,1,1,0.0e+00,0,,full,no,0,ideal,heatquad2\nright,8,1,1,-1.8e-357,0,,full,no,0,ideal,heatquad2\n' +
+    'central,4,1,1,-0,0,,full,no,0,ideal,heatquad2\ncentral,8,1,1,9e-400,0,,full,no,0,ideal,heatquad2\n';
+  same(C.heatCharts(C.records(csv))[0].notes, ['(2 errors of zero not drawn: logarithmic axes have no zero)',
+    "(2 errors below a double's range not drawn: the picture is drawn in doubles)"], 'the errors a heat chart leaves out');
+}
+
 if (failures > 0) {
   console.log(`${failures} failures`);
   process.exit(1);
