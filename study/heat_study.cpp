@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <optional>
@@ -265,13 +266,27 @@ long double breakpoint_fraction(const program& p, int subintervals) {
   return fraction < tolerance || fraction > 1 - tolerance ? 0 : fraction;
 }
 
+namespace {
+
+// A place in a cell off its nodes: two decimals, or as many as keep it off
+// the node that 0.00 or 1.00 would name (four at most, the place being at
+// least the tolerance away from a node).
+std::string fraction_text(long double fraction) {
+  char text[16];
+  for (int decimals = 2;; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(fraction));
+    const double shown = std::strtod(text, nullptr);
+    if ((shown > 0 && shown < 1) || decimals == 4) return text;
+  }
+}
+
+}  // namespace
+
 std::string breakpoint_place(const program& p, int subintervals) {
   const long double fraction = breakpoint_fraction(p, subintervals);
   if (fraction == 0) return "node";
   if (std::fabs(fraction - 0.5L) < 1e-4L) return "mid-cell";
-  char text[16];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(fraction));
-  return text;
+  return fraction_text(fraction);
 }
 
 namespace {
@@ -314,9 +329,7 @@ std::string jump_reason(const program& p, const std::vector<int>& counts,
     const long double f = breakpoint_fraction(p, n);
     if (f == 0) continue;
     inside.push_back(n);
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(f));
-    fractions.push_back(text);
+    fractions.push_back(fraction_text(f));
   }
   if (inside.empty()) {
     const std::string start =

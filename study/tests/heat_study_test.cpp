@@ -283,6 +283,18 @@ program with(int n, const ::study::tests::changes& edits) {
       ::study::tests::edited_problem(*built_in.quantities, built_in.values, edits, heat_quantities()));
 }
 
+// A breakpoint close to a node, though not on it, is named at as many
+// decimals as keep it off the node: on [0, 2^-7] with the breakpoint at its
+// end, the rounded steps put it 0.0025 of a cell past a node at 10^6
+// subintervals, 0.00076 at 300000 and 0.99967 at 30000.
+TEST(BreakpointPlace, NearANodeIsNoNode) {
+  const program p = with(2, {{"t_start", "0"}, {"t_end", "0.0078125"}, {"t_break", "0.0078125"}});
+  EXPECT_EQ(breakpoint_place(p, 1000000), "0.003");
+  EXPECT_EQ(breakpoint_place(p, 300000), "0.001");
+  EXPECT_EQ(breakpoint_place(p, 30000), "0.9997");
+  EXPECT_EQ(breakpoint_place(p, 1000), "node");
+}
+
 // heatquad2 with the late piece made the early one: no jump and no kink,
 // so in the rule's own arithmetic each rule shows its textbook order, and
 // the counts that lose a pass in the program's arithmetic lose none.
