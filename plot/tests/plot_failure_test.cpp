@@ -126,7 +126,16 @@ TEST_F(WithReport, AStudyOfZeroErrorsIsNothingToDraw) {
   EXPECT_EQ(transient.status, 1);
   EXPECT_EQ(transient.err, "recout-plot: nothing to draw: no stable step of the study has an error above zero, which "
                            "logarithmic axes need\n");
+  // Unstable steps whose every value is zero give no state to draw either.
+  write("zero.csv",
+        "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program\n"
+        "0.0004,1,1,0,0,0,0,0,unstable,program,0.01,transient1\n0.0004,1,,0.001,0,0,0,0,unstable,program,0.01,transient1\n");
+  const auto zero = run(RECOUT_PLOT, {"zero.csv", "zero.png"}, "", dir.path());
+  EXPECT_EQ(zero.status, 1);
+  EXPECT_EQ(zero.err, "recout-plot: nothing to draw: every value of the study is zero, and logarithmic axes have no "
+                      "zero\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "heat.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "zero.png"));
 }
 
 TEST(ReadFailure, GivesTheSystemsReason) {

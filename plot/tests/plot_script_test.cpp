@@ -822,6 +822,95 @@ TEST_F(KeptScript, TheTransientStudyDrawsTheBlowUpAndTheLimit) {
   EXPECT_EQ(script.find("h*"), std::string::npos) << script;
 }
 
+// A study with no stable step to give errors, or none with an error above
+// zero, still holds the blow-up: its state panels are the picture, with
+// the unstable steps up to their departures, the largest stable step where
+// there is one, the exact response and the bound; the error panels are
+// left out, and the legend says why and names h*, which only they drew.
+struct state_alone_case {
+  const char* what;
+  std::vector<std::string> options;
+  std::size_t steps_drawn;  // the blocks of states.tsv
+  const char* unstable_title;
+  const char* why;
+  const char* limit;
+};
+
+class StateAlone : public KeptScript, public testing::WithParamInterface<state_alone_case> {};
+
+TEST_P(StateAlone, DrawsTheStatePanelsOnly) {
+  const state_alone_case& c = GetParam();
+  draw_csv(lecture_csv(true, true), "study.csv", c.options);
+  if (IsSkipped()) return;
+  const auto states = data("states.tsv");
+  ASSERT_EQ(states.size(), c.steps_drawn) << read_file(dir / "kept" / "states.tsv");
+  ASSERT_EQ(states[0].size(), 3U) << "the unstable step's two rows and its departure";
+  EXPECT_NEAR(number(states[0][2][1]), 242.8, 1e-9);
+  ASSERT_EQ(data("departures.tsv").size(), 1U);
+  const std::vector<std::string> lines = lines_of();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("plot 'exact.tsv'", 0) == 0; }), 2)
+      << script;
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("plot", 0) == 0; }), 2)
+      << "no panel but the state's: " << script;
+  EXPECT_EQ(script.find("'data.tsv'"), std::string::npos) << script;
+  EXPECT_EQ(script.find("'errors.tsv'"), std::string::npos) << script;
+  EXPECT_NE(script.find(", 151.580912 with lines dashtype 4"), std::string::npos) << script;
+  EXPECT_NE(script.find(", 2215.25063 with lines dashtype 4"), std::string::npos) << script;
+  const std::vector<std::string> legend = legend_texts(script);
+  EXPECT_TRUE(has(legend, c.unstable_title)) << script;
+  EXPECT_TRUE(has(legend, c.why)) << script;
+  EXPECT_TRUE(has(legend, c.limit)) << script;
+  // Nothing that only the error panels drew: t1's mark, the count of the
+  // unstable steps that they leave out.
+  for (const std::string& text : legend) {
+    EXPECT_EQ(text.find("t1 = "), std::string::npos) << text;
+    EXPECT_EQ(text.find("(the errors leave out"), std::string::npos) << text;
+    EXPECT_EQ(text.find("(погрешности без"), std::string::npos) << text;
+  }
+  EXPECT_EQ(script.find("set arrow 1 "), std::string::npos) << script;
+  EXPECT_EQ(script.find("worst |"), std::string::npos) << script;
+  EXPECT_EQ(script.find("наибольшая |"), std::string::npos) << script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateAlone,
+    testing::Values(
+        state_alone_case{"UnstableAlone", {"--steps", "2e-4"}, 1, "h = 2.0e-04 s: unstable",
+                         "(no stable step: the errors need one)", "(stability limit h* = 1.285e-04 s)"},
+        state_alone_case{"UnstableAloneInRussian", {"--lang", "ru", "--steps", "2e-4"}, 1, "h = 2.0e-04 с: неустойчив",
+                         "(нет устойчивого шага: без него нет погрешностей)", "(предел устойчивости h* = 1.285e-04 с)"}),
+    [](const testing::TestParamInfo<state_alone_case>& info) { return std::string(info.param.what); });
+
+// Stable steps whose errors are all zero give the error panels nothing,
+// though the largest of them is drawn in the state panels beside the
+// unstable one.
+TEST_F(KeptScript, StableStepsOfZeroErrorLeaveTheStateAlone) {
+  const std::string header = "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program,h_limit\n";
+  draw_csv(header +
+           "0.0002,1,1,0,0.1,2,0.1,2,unstable,program,0.01,transient3,0.0001285\n"
+           "0.0002,1,2,0.002,3,60,0.1,2,unstable,program,0.01,transient3,0.0001285\n"
+           "0.0002,1,,0.0026,-242.8,978.7,-0.05,0.16,unstable,program,0.01,transient3,0.0001285\n"
+           "0.0001,1,1,0,0.1,2,0.1,2,stable,program,0.01,transient3,0.0001285\n"
+           "0.0001,1,2,0.002,0.1,2,0.1,2,stable,program,0.01,transient3,0.0001285\n");
+  if (IsSkipped()) return;
+  ASSERT_EQ(data("states.tsv").size(), 2U) << read_file(dir / "kept" / "states.tsv");
+  const std::vector<std::string> legend = legend_texts(script);
+  EXPECT_TRUE(has(legend, "h = 1e-04 s")) << script;
+  EXPECT_TRUE(has(legend, "(no stable step has an error above zero: no errors drawn)")) << script;
+  EXPECT_EQ(script.find("'data.tsv'"), std::string::npos) << script;
+}
+
+// The real study of a step above the limit alone, and of two such steps.
+TEST_F(KeptScript, TheStudyOfUnstableStepsAloneIsDrawn) {
+  for (const char* steps : {"4e-4", "4e-4,8e-4"}) {
+    draw(TRANSIENT_STUDY, {"1", "--steps", steps, "--csv"});
+    if (IsSkipped()) return;
+    EXPECT_EQ(data("states.tsv").size(), std::string(steps).size() > 4 ? 2U : 1U) << steps;
+    EXPECT_EQ(script.find("'errors.tsv'"), std::string::npos) << script;
+    EXPECT_TRUE(has(legend_texts(script), "(no stable step: the errors need one)")) << script;
+  }
+}
+
 // The steps of one legend in one format, with the digits the finest needs.
 // The rule's reference slope runs beside the steps within the stability
 // limit, where an order is formed: through half the worst error of the
