@@ -1,5 +1,6 @@
 #include "columns.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -106,6 +107,12 @@ std::string columns_of(const heat_study& data) {
 
 std::string as_columns(const report_data& data) {
   return std::visit([](const auto& kind) { return columns_of(kind); }, data);
+}
+
+bool any_error_above_zero(const std::vector<step_errors>& errors) {
+  return std::any_of(errors.begin(), errors.end(), [](const step_errors& e) {
+    return e.i_before > 0 || e.i_after > 0 || e.u_before > 0 || e.u_after > 0;
+  });
 }
 
 }  // namespace plot

@@ -25,6 +25,10 @@ struct step_errors {
 
 std::vector<step_errors> worst_errors(const std::vector<study_row>& rows);
 
+// Whether any worst error lies above zero: what the error panels of a
+// transient study's picture need (logarithmic axes have no zero).
+bool any_error_above_zero(const std::vector<step_errors>& errors);
+
 // The worst errors as "step i_before i_after u_before u_after" columns
 // under a "#" line naming them, with two blank lines between arithmetics.
 std::string as_columns(const std::vector<step_errors>& errors);

@@ -47,8 +47,9 @@ picture_size pixels_of(const report_data& data);
 // given for data of another kind.
 void choose(report_data& data, const request& r);
 
-// Why a study has nothing to draw (every error zero: logarithmic axes have
-// no zero), or nullptr.
+// Why a study has nothing to draw (every error zero, and for a transient
+// study no unstable step whose state lies above zero: logarithmic axes
+// have no zero), or nullptr.
 const char* nothing_to_draw(const report_data& data);
 
 // The picture of any report or study, its text as large as the frame asks

@@ -137,12 +137,23 @@ const char* nothing_to_draw(const report_data& data) {
   }
   const auto* study = std::get_if<transient_study>(&data);
   if (study == nullptr) return nullptr;
-  for (const step_errors& e : worst_errors(study->rows)) {
-    for (const double v : {e.i_before, e.i_after, e.u_before, e.u_after}) {
-      if (v > 0) return nullptr;
-    }
+  if (any_error_above_zero(worst_errors(study->rows))) return nullptr;
+  // Without an error to draw, the state of the unstable steps is the
+  // picture, where a value of it, or the bound it left, lies above zero.
+  const bool any_unstable = !study->departures.empty() ||
+                            std::any_of(study->rows.begin(), study->rows.end(), [](const study_row& row) { return row.unstable; });
+  if (!any_unstable) return "nothing to draw: no stable step of the study has an error above zero, which logarithmic axes need";
+  auto positive = [](double v) { return std::isfinite(v) && std::fabs(v) > 0; };
+  for (const study_row& row : study->rows) {
+    if (positive(row.i) || positive(row.u) || positive(row.i_exact) || positive(row.u_exact)) return nullptr;
   }
-  return "nothing to draw: no stable step of the study has an error above zero, which logarithmic axes need";
+  for (const departure& d : study->departures) {
+    if (positive(d.i) || positive(d.u) || positive(d.i_exact) || positive(d.u_exact)) return nullptr;
+  }
+  for (const std::optional<state_bound>& b : study->bound) {
+    if (b && (positive(b->i) || positive(b->u))) return nullptr;
+  }
+  return "nothing to draw: every value of the study is zero, and logarithmic axes have no zero";
 }
 
 picture picture_of(const report_data& data, const request& asked) {

@@ -9,7 +9,9 @@
 // and u_bound), or, for a CSV without them, the rows' estimate of it, named
 // so. A step keeps its style in the left and middle panels, which share one
 // legend; the right panels have theirs; the two panels of a column share
-// their x axis.
+// their x axis. Where no stable step has an error above zero (a study of
+// unstable steps alone), the state panels are the picture, and their
+// legend says why the errors are not drawn and names h*.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -140,6 +142,9 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   if (largest && std::find(drawn.begin(), drawn.end(), *largest) == drawn.end() && drawn.size() + 1 > step_styles) {
     drawn = drawn_blocks(stable, blocks, step_styles - 1);
   }
+  // The error panels, where they have an error to draw.
+  const bool errors_drawn = any_error_above_zero(errors);
+  if (!errors_drawn) drawn.clear();
 
   // A style per step of the left and middle panels, in the list's order.
   // Unstable steps beyond the styles left are not drawn, and the legend
@@ -318,7 +323,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   }
   const double t1 = rows.empty() ? 0 : rows.front().t1;
   const std::string t1_title = "t1 = " + short_text(t1) + in(f, {" s: source off", " с: источник отключён"});
-  time_legend.push_back({t1_title, grey + " dashtype 2 linewidth 2", ""});
+  if (errors_drawn) time_legend.push_back({t1_title, grey + " dashtype 2 linewidth 2", ""});
   const bool ru = f.lang == language::ru;
   std::string unstable_not_drawn;
   if (unstable.size() > unstable_drawn) {
@@ -340,7 +345,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     time_legend.push_back({not_drawn, "", ""});
   }
   const std::size_t unstable_total = unstable_steps.size();
-  if (unstable_total > 0) {
+  if (unstable_total > 0 && errors_drawn) {
     left_out = "(" + std::string(in(f, {"the errors leave out ", "погрешности без "})) + std::to_string(unstable_total) +
                (ru ? std::string(" ") + russian_plural(unstable_total, "неустойчивого шага", "неустойчивых шагов",
                                                        "неустойчивых шагов")
@@ -356,6 +361,17 @@ picture transient_study_picture(const transient_study& data, const request& r) {
       first_ideal ? in(f, {"(ideal arithmetic)", "(идеальная арифметика)"})
                   : in(f, {"(the program's arithmetic)", "(арифметика программы)"});
   if (any_ideal) time_legend.push_back({arithmetic_note, "", ""});
+  // Without the error panels: why, and the limit that they would draw.
+  const std::string no_errors =
+      stable.empty() ? in(f, {"(no stable step: the errors need one)", "(нет устойчивого шага: без него нет погрешностей)"})
+                     : in(f, {"(no stable step has an error above zero: no errors drawn)",
+                              "(у устойчивых шагов нет погрешности больше нуля: погрешности не показаны)"});
+  const std::string limit_note =
+      limit ? in(f, {"(stability limit h* = ", "(предел устойчивости h* = "}) + limit_text(*limit) + seconds + ")" : "";
+  if (!errors_drawn) {
+    time_legend.push_back({no_errors, "", ""});
+    if (limit) time_legend.push_back({limit_note, "", ""});
+  }
   const std::string before_title = in(f, {"before t1", "до t1"});
   const std::string after_title = in(f, {"after t1", "после t1"});
   for (int b = 0; b < arithmetics; ++b) {
@@ -390,8 +406,9 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   const char* quantities_ru[2][3] = {{"|I|, А", "|I - I точн.|, А", "наибольшая |I - I точн.|, А"},
                                      {"|U|, В", "|U - U точн.|, В", "наибольшая |U - U точн.|, В"}};
   std::vector<panel_texts> panels;
+  const int columns = errors_drawn ? 3 : 1;
   for (int q = 0; q < 2; ++q) {
-    for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < columns; ++c) {
       panel_texts p;
       p.xlabel = c == 2 ? in(f, {"step h, s", "шаг h, с"}) : time_label;
       p.ylabel = f.lang == language::ru ? quantities_ru[q][c] : quantities[q][c];
@@ -403,11 +420,15 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   }
   const std::string title =
       title_of(r, "transient-study, " + data.program +
-                      in(f, {": the state, the error against time at each step, and the worst error against the step",
-                             ": состояние, погрешность во времени на каждом шаге и наибольшая погрешность в "
-                             "зависимости от шага"}));
-  const std::vector<std::vector<legend_entry>> legends{time_legend, {}, step_legend};
-  const std::vector<std::size_t> spans{2, 1, 1};
+                      (errors_drawn
+                           ? in(f, {": the state, the error against time at each step, and the worst error against the step",
+                                    ": состояние, погрешность во времени на каждом шаге и наибольшая погрешность в "
+                                    "зависимости от шага"})
+                           : in(f, {": the state at each step", ": состояние на каждом шаге"})));
+  const std::vector<std::vector<legend_entry>> legends =
+      errors_drawn ? std::vector<std::vector<legend_entry>>{time_legend, {}, step_legend}
+                   : std::vector<std::vector<legend_entry>>{time_legend};
+  const std::vector<std::size_t> spans = errors_drawn ? std::vector<std::size_t>{2, 1, 1} : std::vector<std::size_t>{1};
   const double chars = character_pixels(f);
 
   // The limit's label above its line in the upper of the two panels, whose
@@ -416,8 +437,8 @@ picture transient_study_picture(const transient_study& data, const request& r) {
   // its own above the plot where the axis's heading would cover it.
   const std::string limit_label = limit ? "h* = " + limit_text(*limit) + seconds : "";
   std::string limit_place = "center";
-  layout l(f, title, 3, panels, legends, spans);
-  if (limit) {
+  layout l(f, title, static_cast<std::size_t>(columns), panels, legends, spans);
+  if (limit && errors_drawn) {
     const double at = std::log(*limit / step_axis.low()) / std::log(step_axis.high() / step_axis.low()) * l.plot_width();
     const double width = static_cast<double>(characters(limit_label)) * chars;
     double from = at - width / 2;
@@ -431,7 +452,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     }
     bool moved = false;
     if (l.heading_covers(2, from, from + width)) panels[2].label_above = moved = true;
-    if (moved) l = layout(f, title, 3, panels, legends, spans);
+    if (moved) l = layout(f, title, static_cast<std::size_t>(columns), panels, legends, spans);
   }
   const double line = line_pixels(f);
 
@@ -450,7 +471,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
                               ", graph 1 nohead dashtype 2 linewidth 2 linecolor rgb '" + reference_grey + "'\n";
   const std::string departure_size = point_size(f, 2.2);
   for (int q = 0; q < 2; ++q) {
-    const std::size_t row = static_cast<std::size_t>(q) * 3;
+    const std::size_t row = static_cast<std::size_t>(q) * static_cast<std::size_t>(columns);
     const int column = q == 0 ? 2 : 3;  // of |I| or |U| in the left panels' files
     const bool labelled = q == 1;
 
@@ -471,6 +492,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     }
     if (!unstable_not_drawn.empty()) plot += "keyentry with points pointtype 0 title " + quoted(l.entry(0, unstable_not_drawn)) + ", ";
     s += plot.substr(0, plot.size() - 2) + "\n" + l.after(row);
+    if (!errors_drawn) continue;
 
     // The error against time.
     const int value = q == 0 ? 3 : 4;  // I or U in data.tsv, its exact value two columns on

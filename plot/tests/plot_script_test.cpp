@@ -875,9 +875,9 @@ TEST_P(StateAlone, DrawsTheStatePanelsOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StateAlone,
     testing::Values(
-        state_alone_case{"UnstableAlone", {"--steps", "2e-4"}, 1, "h = 2.0e-04 s: unstable",
+        state_alone_case{"UnstableAlone", {"--steps", "2e-4"}, 1, "h = 2e-04 s: unstable",
                          "(no stable step: the errors need one)", "(stability limit h* = 1.285e-04 s)"},
-        state_alone_case{"UnstableAloneInRussian", {"--lang", "ru", "--steps", "2e-4"}, 1, "h = 2.0e-04 с: неустойчив",
+        state_alone_case{"UnstableAloneInRussian", {"--lang", "ru", "--steps", "2e-4"}, 1, "h = 2e-04 с: неустойчив",
                          "(нет устойчивого шага: без него нет погрешностей)", "(предел устойчивости h* = 1.285e-04 с)"}),
     [](const testing::TestParamInfo<state_alone_case>& info) { return std::string(info.param.what); });
 
