@@ -897,6 +897,9 @@ TEST_F(KeptScript, StableStepsOfZeroErrorLeaveTheStateAlone) {
   const std::vector<std::string> legend = legend_texts(script);
   EXPECT_TRUE(has(legend, "h = 1e-04 s")) << script;
   EXPECT_TRUE(has(legend, "(no stable step has an error above zero: no errors drawn)")) << script;
+  // The stable step is drawn where it can be, and no count of the error
+  // panels' steps says otherwise.
+  for (const std::string& text : legend) EXPECT_EQ(text.find("not drawn)"), std::string::npos) << text;
   EXPECT_EQ(script.find("'data.tsv'"), std::string::npos) << script;
 }
 
