@@ -336,7 +336,7 @@ picture transient_study_picture(const transient_study& data, const request& r) {
     time_legend.push_back({unstable_not_drawn, "", ""});
   }
   std::string not_drawn, left_out;
-  if (drawn.size() < stable.size()) {
+  if (errors_drawn && drawn.size() < stable.size()) {
     const std::size_t n = stable.size() - drawn.size();
     not_drawn = "(" + std::to_string(n) +
                 (ru ? std::string(" ") + russian_plural(n, "шаг не показан", "шага не показаны", "шагов не показаны")
