@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -294,6 +295,42 @@ TEST(BreakpointPlace, NearANodeIsNoNode) {
   EXPECT_EQ(breakpoint_place(p, 30000), "0.9997");
   EXPECT_EQ(breakpoint_place(p, 1000), "node");
 }
+
+// Values beyond a double's range in the rule's own arithmetic, as this
+// process computes it: integrals of about 2.8e345, the heats of integrals
+// of about 1e300, and integrals of about 1e-357. Where the evaluation type
+// holds them, they are values, finite and as they are; where it does not,
+// those above are faults, and no infinity passes as a value.
+TEST(IdealArithmetic, HoldsValuesBeyondADoubleWhereItsTypeDoes) {
+  volatile extended largest = std::numeric_limits<double>::max();
+  volatile extended smallest = std::numeric_limits<double>::denorm_min();
+  const bool wide = std::isfinite(static_cast<extended>(largest * 2)) && static_cast<extended>(smallest / 2) != 0;
+  const auto ideal = [](const program& p) { return study_rules(p, {4}, exact_answer_of(p), arithmetic::ideal); };
+  const auto huge = ideal(with(2, {{"resistance", "3e38"}, {"t_end", "3e38"}, {"t_break", "1e38"}, {"late_cubic", "3e38"}}));
+  const auto hot = ideal(with(2, {{"resistance", "1e10"}, {"t_end", "3e38"}, {"t_break", "0"}, {"late_slope", "0"},
+                                  {"late_curvature", "0"}, {"late_cubic", "5.6e15"}}));
+  const auto tiny = ideal(with(2, {{"t_start", "0"}, {"t_end", "1e-38"}, {"t_break", "0"}, {"late_constant", "0"},
+                                   {"late_slope", "0"}, {"late_curvature", "0"}, {"late_cubic", "1e-45"}}));
+  constexpr long double double_max = std::numeric_limits<double>::max();
+  for (std::size_t r = 0; r < rule_count; ++r) {
+    SCOPED_TRACE(rule_names[r]);
+    const rule_result& a = huge[0][r];
+    const rule_result& b = hot[0][r];
+    const rule_result& c = tiny[0][r];
+    ASSERT_EQ(c.how, standing::computed);
+    if (wide) {
+      ASSERT_EQ(a.how, standing::computed);
+      EXPECT_TRUE(std::isfinite(a.integral) && a.integral > double_max) << a.integral;
+      ASSERT_EQ(b.how, standing::computed);
+      EXPECT_TRUE(b.integral < double_max && std::isfinite(b.heat) && b.heat > double_max) << b.heat;
+      EXPECT_TRUE(c.integral != 0 && std::fabs(c.integral) < std::numeric_limits<double>::min()) << c.integral;
+    } else {
+      EXPECT_EQ(a.how, standing::fault);
+      EXPECT_EQ(b.how, standing::fault);
+    }
+  }
+}
+
 
 // heatquad2 with the late piece made the early one: no jump and no kink,
 // so in the rule's own arithmetic each rule shows its textbook order, and
