@@ -302,9 +302,15 @@ TEST(BreakpointPlace, NearANodeIsNoNode) {
 // holds them, they are values, finite and as they are; where it does not,
 // those above are faults, and no infinity passes as a value.
 TEST(IdealArithmetic, HoldsValuesBeyondADoubleWhereItsTypeDoes) {
-  volatile extended largest = std::numeric_limits<double>::max();
-  volatile extended smallest = std::numeric_limits<double>::denorm_min();
-  const bool wide = std::isfinite(static_cast<extended>(largest * 2)) && static_cast<extended>(smallest / 2) != 0;
+  // What the machine's evaluation type makes of such values: the square of
+  // a current of 3e38 (3e38)^3 A times a hundred steps of 3e36 s, 1e10 ohm
+  // times 1e301, and the square of 1e-45 (1e-38)^3 A times 2.5e-39 s.
+  volatile extended big = 3e38L;
+  volatile extended small = 1e-38L;
+  const extended current = big * (big * big * big);
+  const extended slight = 1e-45L * (small * small * small);
+  const bool wide = std::isfinite(current * current * 100 * 3e36L) && std::isfinite(big / 3e28L * 1e301L) &&
+                    slight * slight * 2.5e-39L != 0;
   const auto ideal = [](const program& p) { return study_rules(p, {4}, exact_answer_of(p), arithmetic::ideal); };
   const auto huge = ideal(with(2, {{"resistance", "3e38"}, {"t_end", "3e38"}, {"t_break", "1e38"}, {"late_cubic", "3e38"}}));
   const auto hot = ideal(with(2, {{"resistance", "1e10"}, {"t_end", "3e38"}, {"t_break", "0"}, {"late_slope", "0"},
