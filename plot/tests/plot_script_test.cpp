@@ -914,6 +914,20 @@ TEST_F(KeptScript, TheStudyOfUnstableStepsAloneIsDrawn) {
   }
 }
 
+// Without a stable step the exact response is known only at the unstable
+// steps' rows and their departures: it runs on to the departure, so that a
+// step that departs after one printed row still has an exact response drawn.
+TEST_F(KeptScript, TheExactResponseOfUnstableStepsAloneRunsToTheirDeparture) {
+  draw(TRANSIENT_STUDY, {"4", "--steps", "1e-3", "--csv"});
+  if (IsSkipped()) return;
+  const auto exact = data("exact.tsv");
+  ASSERT_EQ(exact.size(), 1U) << read_file(dir / "kept" / "exact.tsv");
+  ASSERT_EQ(exact[0].size(), 2U) << read_file(dir / "kept" / "exact.tsv");
+  EXPECT_NEAR(number(exact[0][1][0]), 0.002, 1e-9) << "the departure's time";
+  EXPECT_NEAR(number(exact[0][1][1]), 0.0753061463, 1e-9) << "the departure's exact |I|";
+  EXPECT_NEAR(number(exact[0][1][2]), 3.73106191, 1e-7) << "the departure's exact |U|";
+}
+
 // The steps of one legend in one format, with the digits the finest needs.
 // The rule's reference slope runs beside the steps within the stability
 // limit, where an order is formed: through half the worst error of the
