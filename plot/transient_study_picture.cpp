@@ -219,6 +219,14 @@ picture transient_study_picture(const transient_study& data, const request& r) {
       state_span[0].take(std::fabs(rows[k].i_exact));
       state_span[1].take(std::fabs(rows[k].u_exact));
     }
+    // An unstable block's rows end at its departure, whose exact response
+    // the CSV gives too: without a stable step it is all there is.
+    for (const departure& d : data.departures) {
+      if (d.step != b.step || d.ideal != b.ideal) continue;
+      exact_tsv += tsv(d.t, std::fabs(d.i_exact), std::fabs(d.u_exact));
+      state_span[0].take(std::fabs(d.i_exact));
+      state_span[1].take(std::fabs(d.u_exact));
+    }
   }
   std::string states_tsv = "# t\t|I|\t|U|\n";
   std::string departures_tsv = "# t\t|I|\t|U|\n";
