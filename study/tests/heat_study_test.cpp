@@ -337,7 +337,6 @@ TEST(IdealArithmetic, HoldsValuesBeyondADoubleWhereItsTypeDoes) {
   }
 }
 
-
 // heatquad2 with the late piece made the early one: no jump and no kink,
 // so in the rule's own arithmetic each rule shows its textbook order, and
 // the counts that lose a pass in the program's arithmetic lose none.
