@@ -101,41 +101,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<bad_input>& info) { return std::string(info.param.what); });
 
 // A study whose every error is zero has nothing for logarithmic axes: one
-// line and status 1, before gnuplot is ever run.
+// line and status 1, before gnuplot is ever run. The tools print their
+// extended type's values below a double's range as they are: such an error
+// is no zero. Unstable steps whose every value is zero give no state to
+// draw either.
 TEST_F(WithReport, AStudyOfZeroErrorsIsNothingToDraw) {
-  write("heat.csv",
-        "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
-        "left,100,1,1,0,0,,full,no,0,program,heatquad1\nleft,200,1,1,0,0,,full,no,0,program,heatquad1\n");
-  const auto heat = run(RECOUT_PLOT, {"heat.csv", "heat.png"}, "", dir.path());
-  EXPECT_EQ(heat.status, 1);
-  EXPECT_EQ(heat.err, "recout-plot: nothing to draw: every error of the study is zero, and logarithmic axes have no "
-                      "zero\n");
-  // The tools print their extended type's values below a double's range as
-  // they are: such an error is no zero.
-  write("tiny.csv",
-        "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,program\n"
-        "left,4,1e-357,2e-357,-1.8e-357,-0.66,,full,no,0,ideal,heatquad2\nleft,8,1,1,0,0,,full,no,0,ideal,heatquad2\n");
-  const auto tiny = run(RECOUT_PLOT, {"tiny.csv", "tiny.png"}, "", dir.path());
-  EXPECT_EQ(tiny.status, 1);
-  EXPECT_EQ(tiny.err, "recout-plot: nothing to draw: every error of the study is zero or lies below the range of a "
-                      "double (about 2.2e-308), in which the picture is drawn\n");
-  write("transient.csv",
-        "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program\n"
-        "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1\n0.0001,1,2,0.001,0,0,0,0,stable,program,0.01,transient1\n");
-  const auto transient = run(RECOUT_PLOT, {"transient.csv", "transient.png"}, "", dir.path());
-  EXPECT_EQ(transient.status, 1);
-  EXPECT_EQ(transient.err, "recout-plot: nothing to draw: no stable step of the study has an error above zero, which "
-                           "logarithmic axes need\n");
-  // Unstable steps whose every value is zero give no state to draw either.
-  write("zero.csv",
-        "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program\n"
-        "0.0004,1,1,0,0,0,0,0,unstable,program,0.01,transient1\n0.0004,1,,0.001,0,0,0,0,unstable,program,0.01,transient1\n");
-  const auto zero = run(RECOUT_PLOT, {"zero.csv", "zero.png"}, "", dir.path());
-  EXPECT_EQ(zero.status, 1);
-  EXPECT_EQ(zero.err, "recout-plot: nothing to draw: every value of the study is zero, and logarithmic axes have no "
-                      "zero\n");
-  EXPECT_FALSE(std::filesystem::exists(dir / "heat.png"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "zero.png"));
+  const std::string heat = "rule,subintervals,integral,heat,error,relative_error,order,passes,floor,breakpoint,arithmetic,"
+                           "program\n";
+  const std::string transient = "step,table,row,t,i,u,i_exact,u_exact,state,arithmetic,t1,program\n";
+  struct nothing_case {
+    const char* name;
+    std::string csv;
+    const char* why;
+  };
+  for (const nothing_case& c : {
+           nothing_case{"heat",
+                        heat + "left,100,1,1,0,0,,full,no,0,program,heatquad1\nleft,200,1,1,0,0,,full,no,0,program,heatquad1\n",
+                        "every error of the study is zero, and logarithmic axes have no zero"},
+           nothing_case{"tiny",
+                        heat + "left,4,1e-357,2e-357,-1.8e-357,-0.66,,full,no,0,ideal,heatquad2\n"
+                               "left,8,1,1,0,0,,full,no,0,ideal,heatquad2\n",
+                        "every error of the study is zero or lies below the range of a double (about 2.2e-308), in "
+                        "which the picture is drawn"},
+           nothing_case{"transient",
+                        transient + "0.0001,1,1,0,0,0,0,0,stable,program,0.01,transient1\n"
+                                    "0.0001,1,2,0.001,0,0,0,0,stable,program,0.01,transient1\n",
+                        "no stable step of the study has an error above zero, which logarithmic axes need"},
+           nothing_case{"zero",
+                        transient + "0.0004,1,1,0,0,0,0,0,unstable,program,0.01,transient1\n"
+                                    "0.0004,1,,0.001,0,0,0,0,unstable,program,0.01,transient1\n",
+                        "every value of the study is zero, and logarithmic axes have no zero"}}) {
+    SCOPED_TRACE(c.name);
+    write(std::string(c.name) + ".csv", c.csv);
+    const auto drawn = run(RECOUT_PLOT, {std::string(c.name) + ".csv", std::string(c.name) + ".png"}, "", dir.path());
+    EXPECT_EQ(drawn.status, 1);
+    EXPECT_EQ(drawn.err, std::string("recout-plot: nothing to draw: ") + c.why + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / (std::string(c.name) + ".png")));
+  }
 }
 
 TEST(ReadFailure, GivesTheSystemsReason) {
